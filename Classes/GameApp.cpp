@@ -1,0 +1,229 @@
+#include "GameApp.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/FileUtils.h"
+#include "engine/textures/TextureCache.h"
+
+#include "SplashScene.h"
+
+namespace {
+
+// The store page of this game and the maker's more-games page.
+constexpr const char* kRateUrl = "market://details?id=com.quillbox.games.marblewick";
+constexpr const char* kMoreGamesPath = "/moregames/index.html";
+
+} // namespace
+
+GameApp::GameApp()
+{
+    netStates_ = NetStates::create();
+    gameStates_ = GameStates::create();
+    screenSize_ = mw::Size(0.0f, 0.0f);
+    appId_ = MARBLEWICK_APP_ID;
+}
+
+GameApp::~GameApp()
+{
+    config_ = nullptr;
+    sound_ = nullptr;
+    gameStates_ = nullptr;
+    netStates_ = nullptr;
+}
+
+GameApp* GameApp::sharedGameApp() { return static_cast<GameApp*>(mw::Application::getInstance()); }
+
+float GameApp::scaleFactorForFrame(const mw::Size& framePixels)
+{
+    if (framePixels.width > kSmallScreenWidth) {
+        return 2.0f;
+    }
+    return std::min(kSmallScreenWidth / kDesignWidth, kSmallScreenHeight / kDesignHeight);
+}
+
+bool GameApp::applicationDidFinishLaunching()
+{
+    mw::Director* director = mw::Director::getInstance();
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, mw::ResolutionPolicy::ExactFit);
+
+    const mw::Size frame = director->getFrameSize();
+    const mw::Size win = director->getWinSize();
+    MW_LOGD("FrameSize:width=%f,height=%f", frame.width, frame.height);
+    MW_LOGD("winSize:width=%f,height=%f", win.width, win.height);
+    director->setContentScaleFactor(scaleFactorForFrame(frame));
+    mw::TextureCache::getInstance()->setCompressedTexturesPremultiplied(true);
+
+    config_ = mw::RefPtr<Config>::adopt(new Config());
+    sound_ = Sound::create();
+    gameStates_->setPlayCount(gameStates_->getPlayCount() + 1);
+
+    director->setAnimationInterval(1.0 / 60.0);
+    director->runWithScene(SplashScene::scene());
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground()
+{
+    mw::Director* director = mw::Director::getInstance();
+    director->pause();
+    MW_LOGD("applicationDidEnterBackground 1: director paused");
+    director->stopAnimation();
+    MW_LOGD("applicationDidEnterBackground 2: animation stopped");
+    if (sound_) {
+        sound_->stopSoundBackground();
+    }
+    MW_LOGD("applicationDidEnterBackground 3: background sound stopped");
+    if (gameStates_->getGameState() == GAME_PLAYING) {
+        gameStates_->setGameState(GAME_PAUSED);
+    }
+    MW_LOGD("applicationDidEnterBackground 4: game state %d", static_cast<int>(gameStates_->getGameState()));
+    director->getAudioEngine()->pauseBackgroundMusic();
+    MW_LOGD("applicationDidEnterBackground 5: music paused");
+}
+
+void GameApp::applicationWillEnterForeground()
+{
+    mw::Director* director = mw::Director::getInstance();
+    director->resume();
+    MW_LOGD("applicationWillEnterForeground 1: director resumed");
+    director->startAnimation();
+    MW_LOGD("applicationWillEnterForeground 2: animation started");
+    const auto musicWanted = [this] { return gameStates_->getIsPlayingMusics() && gameStates_->getIsMusics(); };
+    if (musicWanted()) {
+        director->getAudioEngine()->resumeBackgroundMusic();
+    }
+    MW_LOGD("applicationWillEnterForeground 3: music %s", musicWanted() ? "resumed" : "left paused");
+    if (sound_) {
+        if (musicWanted()) {
+            sound_->resumeSoundBackground();
+        } else {
+            sound_->stopSoundBackground();
+        }
+    }
+    MW_LOGD("applicationWillEnterForeground 4: background sound %s", musicWanted() ? "resumed" : "stopped");
+}
+
+void GameApp::pauseForInterruption()
+{
+    mw::Director* director = mw::Director::getInstance();
+    director->pause();
+    director->stopAnimation();
+}
+
+void GameApp::applicationWillResignActive()
+{
+    pauseForInterruption();
+    if (sound_) {
+        sound_->stopSoundBackground();
+        sound_->stopAllEffect();
+    }
+    if (gameStates_->getGameState() == GAME_PLAYING) {
+        gameStates_->setGameState(GAME_PAUSED);
+    }
+}
+
+void GameApp::applicationDidBecomeActive()
+{
+    mw::Director* director = mw::Director::getInstance();
+    director->resume();
+    director->startAnimation();
+    if (!sound_) {
+        return;
+    }
+    if (gameStates_->getIsPlayingMusics() && gameStates_->getIsMusics()) {
+        sound_->resumeSoundBackground();
+    } else {
+        sound_->stopSoundBackground();
+    }
+}
+
+bool GameApp::callHost(const char* name, const char* signature, const std::vector<mw::HostValue>& args,
+                       mw::HostValue* result)
+{
+    mw::HostBridge* bridge = mw::Director::getInstance()->getHostBridge();
+    const std::optional<mw::HostBridge::Method> method = bridge->findStaticMethod(kHostClass, name, signature);
+    if (!method) {
+        return false;
+    }
+    mw::HostValue value = bridge->callStaticMethod(*method, args);
+    if (result) {
+        *result = std::move(value);
+    }
+    return true;
+}
+
+void GameApp::showAdView(bool show)
+{
+    if (!callHost("showAdView", "(I)V", {show ? 1 : 0})) {
+        MW_LOGD("Ad error");
+    }
+}
+
+void GameApp::setAdPos(int position)
+{
+    if (!callHost("setAdViewPos", "(I)V", {position})) {
+        MW_LOGD("Ad error");
+    }
+}
+
+void GameApp::showInterAd() { callHost("showInterAdView", "()V", {}); }
+
+void GameApp::contactUs() { callHost("contactUs", "()V", {}); }
+
+void GameApp::playShakeEffect(float, float)
+{
+    if (gameStates_->getIsVibrate()) {
+        callHost("shake", "()V", {});
+    }
+}
+
+std::string GameApp::getCurrentAppVersion()
+{
+    mw::HostValue version;
+    if (callHost("getVersion", "()Ljava/lang/String;", {}, &version)) {
+        if (const std::string* text = std::get_if<std::string>(&version)) {
+            return *text;
+        }
+    }
+    return "1.0";
+}
+
+void GameApp::openURL(const mw::String* url)
+{
+    if (!url) {
+        return;
+    }
+    mw::HostBridge* bridge = mw::Director::getInstance()->getHostBridge();
+    const std::optional<mw::HostBridge::Method> method =
+        bridge->findStaticMethod(kHostClass, "openURL", "(Ljava/lang/String;)V");
+    if (!method) {
+        MW_LOGD("=========isHave=false");
+        return;
+    }
+    MW_LOGD("=========isHave=true");
+    MW_LOGD("=========url=%s", url->getCString());
+    bridge->callStaticMethod(*method, {url->getString()});
+}
+
+void GameApp::openMoreGame()
+{
+    openURL(mw::String::create(std::string(MARBLEWICK_MAKER_SITE) + kMoreGamesPath));
+}
+
+void GameApp::openRateUS() { openURL(mw::String::create(kRateUrl)); }
+
+mw::String* GameApp::getAppImageSavePath() const
+{
+    return mw::String::create(mw::FileUtils::getInstance()->getWritablePath());
+}
+
+bool GameApp::checkInstalledApplication(const mw::String*) const { return false; }
+
+void GameApp::trackerView(const mw::String*) const {}
+
+void GameApp::setAutoLockScreenEnable(bool) const {}
+
+mw::Application* createGameApplication() { return new GameApp(); }

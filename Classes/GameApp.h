@@ -1,0 +1,121 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/math/Size.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/HostBridge.h"
+
+#include "Config.h"
+#include "GameStates.h"
+#include "NetStates.h"
+#include "Sound.h"
+
+namespace mw {
+class String;
+}
+
+/// Banner advert positions; only the host interprets the values.
+enum ADMOD_POS_INDEX {
+    ADMOD_POS_TOP = 0,
+    ADMOD_POS_BOTTOM = 1,
+    ADMOD_POS_NONE = 4,
+};
+
+/// The application object: launch sequence, display scaling, lifecycle, the
+/// owner of the process-wide service objects (`Config`, `Sound`, `GameStates`,
+/// `NetStates`) and the only place that calls the host's static methods.
+///
+/// Constructing it creates `NetStates` and `GameStates` and nothing else, so
+/// tests and tools may make one without launching; `Config` and `Sound` come
+/// with `applicationDidFinishLaunching`.
+class GameApp : public mw::Application {
+public:
+    /// The host class whose static methods the bridge calls.
+    static constexpr const char* kHostClass = "com/quillbox/games/marblewick/MarblewickAnd";
+    /// Design resolution, points.
+    static constexpr float kDesignWidth = 320.0f;
+    static constexpr float kDesignHeight = 480.0f;
+    /// Frames up to this size in pixels count as a small screen (scale 1).
+    static constexpr float kSmallScreenWidth = 320.0f;
+    static constexpr float kSmallScreenHeight = 480.0f;
+
+    GameApp();
+    ~GameApp() override;
+
+    /// The live application object, or null.
+    static GameApp* sharedGameApp();
+
+    /// The content scale factor for a frame width × height in pixels:
+    /// 2 for frames wider than 320 pixels, else 1.
+    static float scaleFactorForFrame(const mw::Size& framePixels);
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    /// A temporary interruption begins (no Android event raises it).
+    virtual void applicationWillResignActive();
+    /// The interruption ends.
+    virtual void applicationDidBecomeActive();
+    virtual std::string getAppID() const { return appId_; }
+    virtual void setAppID(const std::string& appId) { appId_ = appId; }
+    virtual mw::Size getScreenSize() const { return screenSize_; }
+    virtual void setScreenSize(const mw::Size& size) { screenSize_ = size; }
+    virtual bool getAddAdMob() const { return addAdMob_; }
+    virtual void setAddAdMob(bool value) { addAdMob_ = value; }
+    virtual ADMOD_POS_INDEX getisShowAdMobPos() const { return showAdMobPos_; }
+    virtual void setisShowAdMobPos(ADMOD_POS_INDEX value) { showAdMobPos_ = value; }
+
+    /// Service objects; config and sound are null before launch.
+    Config* getConfig() const { return config_.get(); }
+    Sound* getSound() const { return sound_.get(); }
+    GameStates* getGameStates() const { return gameStates_.get(); }
+    NetStates* getNetStates() const { return netStates_.get(); }
+
+    /// Shows (true) the banner advert.
+    void showAdView(bool show);
+    /// Moves the banner advert: 0 or 1.
+    void setAdPos(int position);
+    /// Asks for a full-screen advert.
+    void showInterAd();
+    void contactUs();
+    /// Shakes the device when vibration is on; both values are ignored.
+    void playShakeEffect(float strength, float duration);
+    /// The application's version text from the host; "1.0" when it has none.
+    std::string getCurrentAppVersion();
+    /// Asks the host to open url.
+    void openURL(const mw::String* url);
+    /// Opens the maker's more-games page.
+    void openMoreGame();
+    /// Opens this game's store page.
+    void openRateUS();
+    /// The writable directory, ending with "/"; autoreleased.
+    mw::String* getAppImageSavePath() const;
+    /// Always false on this platform.
+    bool checkInstalledApplication(const mw::String* packageName) const;
+    /// Screen view tracking; does nothing on this platform.
+    void trackerView(const mw::String* screenName) const;
+    /// Screen auto-lock; does nothing on this platform.
+    void setAutoLockScreenEnable(bool enable) const;
+
+private:
+    /// Finds kHostClass.name(signature) and calls it; false when the host lacks it.
+    bool callHost(const char* name, const char* signature, const std::vector<mw::HostValue>& args,
+                  mw::HostValue* result = nullptr);
+    void pauseForInterruption();
+
+    mw::RefPtr<Config> config_;
+    mw::RefPtr<Sound> sound_;
+    mw::RefPtr<GameStates> gameStates_;
+    mw::RefPtr<NetStates> netStates_;
+    std::string appId_;
+    mw::Size screenSize_;
+    bool addAdMob_ = false;
+    ADMOD_POS_INDEX showAdMobPos_ = ADMOD_POS_NONE;
+};
+
+/// Creates the game's application object; hosts call this once.
+mw::Application* createGameApplication();

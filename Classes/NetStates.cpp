@@ -1,0 +1,3 @@
+#include "NetStates.h"
+
+NetStates* NetStates::create() { return mw::createAutoreleased<NetStates>(); }

@@ -1,0 +1,44 @@
+#include "SplashScene.h"
+
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+#include "KBLMainScene.h"
+
+namespace {
+constexpr const char* kTickKey = "splash_tick";
+}
+
+mw::Scene* SplashScene::scene()
+{
+    mw::Scene* scene = mw::Scene::create();
+    scene->addChild(SplashScene::create());
+    return scene;
+}
+
+SplashScene* SplashScene::create() { return mw::createAutoreleased<SplashScene>(); }
+
+bool SplashScene::init()
+{
+    if (!mw::Layer::init()) {
+        return false;
+    }
+    tickCount_ = 0;
+    const mw::Size win = mw::Director::getInstance()->getWinSize();
+    if (mw::Sprite* splash = mw::Sprite::create("splash.png")) {
+        splash->setPosition(mw::Vec2(win.width / 2, win.height / 2));
+        addChild(splash);
+    }
+    schedule([this](float dt) { tick(dt); }, kTickInterval, kTickKey);
+    return true;
+}
+
+void SplashScene::tick(float)
+{
+    ++tickCount_;
+    if (tickCount_ > kTicksShown - 1) {
+        unschedule(kTickKey);
+        mw::Director::getInstance()->replaceScene(KBLMainScene::scene());
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace mw {
+class Scene;
+}
+
+/// The first screen: shows "splash.png" centred in the window and hands over
+/// to the home screen on the ninth one-second tick.
+class SplashScene : public mw::Layer {
+public:
+    /// Ticks shown before the hand-over.
+    static constexpr int kTicksShown = 9;
+    /// Seconds between ticks.
+    static constexpr float kTickInterval = 1.0f;
+
+    /// A new scene holding one splash layer; autoreleased.
+    static mw::Scene* scene();
+    static SplashScene* create();
+
+    /// Ticks counted so far.
+    int getTickCount() const { return tickCount_; }
+
+private:
+    SplashScene() = default;
+    bool init() override;
+    template <typename T, typename... Args>
+    friend T* mw::createAutoreleased(Args&&...);
+
+    void tick(float dt);
+
+    int tickCount_ = 0;
+};
