@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+/// Finding and reading files: the resource search path and the writable
+/// directory. Process-wide; safe to call from any thread.
+class FileUtils {
+public:
+    /// Default cap of a whole-file read.
+    static constexpr std::size_t kDefaultMaxBytes = 64u * 1024u * 1024u;
+
+    static FileUtils* getInstance();
+
+    /// Directories searched, in order, for relative names. Empty by default.
+    void setSearchPaths(const std::vector<std::string>& directories);
+    /// Appends one directory to the search path.
+    void addSearchPath(const std::string& directory);
+    std::vector<std::string> getSearchPaths() const;
+
+    /// An absolute path is returned as it is. A relative name is looked up in
+    /// each search directory in turn; the first regular file found wins.
+    /// "" when it is found nowhere.
+    std::string fullPathForFilename(const std::string& name) const;
+
+    /// True when path (absolute, or relative to the search path) is a regular file.
+    bool isFileExist(const std::string& path) const;
+
+    /// The whole content of path (resolved as above). Empty, with a logged
+    /// reason, when the file is missing, unreadable, or larger than maxBytes.
+    std::vector<std::uint8_t> getDataFromFile(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes) const;
+    /// The same as text.
+    std::string getStringFromFile(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes) const;
+
+    /// The directory where the application may write, ending with "/". It is
+    /// created (with its parents) when missing. Default: $XDG_DATA_HOME, else
+    /// ~/.local/share, followed by the program's name.
+    std::string getWritablePath() const;
+    /// Replaces the writable directory; a missing trailing "/" is added, and ""
+    /// restores the default.
+    void setWritablePath(const std::string& directory);
+
+private:
+    FileUtils() = default;
+
+    mutable std::mutex mutex_;
+    std::vector<std::string> searchPaths_;
+    std::string writablePath_;
+};
+
+} // namespace mw

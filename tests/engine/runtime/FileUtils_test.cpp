@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/runtime/FileUtils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::path(::testing::TempDir()) / "fileutils_test";
+        fs::remove_all(root);
+        fs::create_directories(root / "first");
+        fs::create_directories(root / "second" / "sub");
+        fs::create_directories(root / "first" / "dir.txt");
+        std::ofstream(root / "second" / "a.txt") << "from second";
+        std::ofstream(root / "first" / "b.txt") << "from first";
+        std::ofstream(root / "second" / "b.txt") << "shadowed";
+        std::ofstream(root / "second" / "sub" / "c.txt") << "nested";
+        std::ofstream(root / "second" / "dir.txt") << "file behind a directory";
+        saved = files->getSearchPaths();
+        files->setSearchPaths({(root / "first").string(), (root / "second").string() + "/"});
+    }
+    void TearDown() override
+    {
+        files->setSearchPaths(saved);
+        files->setWritablePath("");
+        fs::remove_all(root);
+    }
+
+    mw::FileUtils* files = mw::FileUtils::getInstance();
+    fs::path root;
+    std::vector<std::string> saved;
+};
+
+TEST_F(FileUtilsTest, SearchPathOrderDecidesAndOnlyRegularFilesCount)
+{
+    EXPECT_EQ(files->fullPathForFilename("b.txt"), (root / "first" / "b.txt").string());
+    EXPECT_EQ(files->fullPathForFilename("a.txt"), (root / "second" / "a.txt").string());
+    EXPECT_EQ(files->fullPathForFilename("sub/c.txt"), (root / "second" / "sub" / "c.txt").string());
+    EXPECT_EQ(files->fullPathForFilename("dir.txt"), (root / "second" / "dir.txt").string());
+    EXPECT_EQ(files->fullPathForFilename("missing.txt"), "");
+    EXPECT_EQ(files->fullPathForFilename(""), "");
+    EXPECT_EQ(files->fullPathForFilename("/absolute/anything"), "/absolute/anything");
+
+    EXPECT_TRUE(files->isFileExist("a.txt"));
+    EXPECT_TRUE(files->isFileExist((root / "first" / "b.txt").string()));
+    EXPECT_FALSE(files->isFileExist((root / "first").string()));
+    EXPECT_FALSE(files->isFileExist("missing.txt"));
+
+    files->addSearchPath((root / "second" / "sub").string());
+    EXPECT_EQ(files->getStringFromFile("c.txt"), "nested");
+}
+
+TEST_F(FileUtilsTest, WholeFileReadHonoursTheCap)
+{
+    EXPECT_EQ(files->getStringFromFile("a.txt"), "from second");
+    const std::vector<std::uint8_t> exact = files->getDataFromFile("a.txt", 11);
+    EXPECT_EQ(exact.size(), 11u);
+    EXPECT_TRUE(files->getDataFromFile("a.txt", 10).empty());
+    EXPECT_TRUE(files->getDataFromFile("missing.txt").empty());
+    EXPECT_TRUE(files->getDataFromFile((root / "first").string()).empty());
+    EXPECT_TRUE(files->getDataFromFile("/dev/zero").empty()) << "not a regular file";
+}
+
+TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreatedOnDemand)
+{
+    const fs::path target = root / "w" / "deep";
+    files->setWritablePath(target.string());
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(files->getWritablePath(), target.string() + "/");
+    EXPECT_TRUE(fs::is_directory(target));
+
+    files->setWritablePath(target.string() + "/");
+    EXPECT_EQ(files->getWritablePath(), target.string() + "/");
+
+    const fs::path xdg = root / "xdg";
+    ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+    files->setWritablePath("");
+    EXPECT_EQ(files->getWritablePath(), xdg.string() + "/" + program_invocation_short_name + "/");
+    EXPECT_TRUE(fs::is_directory(xdg / program_invocation_short_name));
+    ::unsetenv("XDG_DATA_HOME");
+}
+
+} // namespace
