@@ -15,7 +15,8 @@ namespace mw {
 /// rectInPixels: where the trimmed pixels sit in the texture (for a rotated
 /// frame, the width and height before rotation, i.e. as displayed).
 /// rotated: the packer stored the region turned 90° clockwise.
-/// offsetInPixels: centre of the trimmed region minus centre of the original image.
+/// offsetInPixels: centre of the trimmed region minus centre of the original
+/// image, x right and y up (as frame lists store it).
 /// originalSizeInPixels: size before trimming.
 /// The point versions divide by the content scale factor.
 class SpriteFrame : public Ref {

@@ -19,6 +19,13 @@ public:
     /// Returns an autoreleased texture, or null when the sizes are not 1–8192
     /// or there is no renderer.
     static Texture2D* createWithPixels(int width, int height, const std::uint8_t* rgba, bool premultiplied);
+    /// The same, taking over rgba (width × height × 4 bytes) instead of copying it.
+    static Texture2D* createWithPixels(int width, int height, std::vector<std::uint8_t>&& rgba, bool premultiplied);
+
+    /// Declares that every ".pvr.ccz" texture carries premultiplied alpha,
+    /// whatever its header flag says. Default false: the header decides.
+    static void setPVRImagesHavePremultipliedAlpha(bool premultiplied);
+    static bool getPVRImagesHavePremultipliedAlpha();
 
     /// Renderer handle of the pixels.
     TextureId getName() const { return name_; }
@@ -28,16 +35,24 @@ public:
     Size getContentSize() const;
     bool hasPremultipliedAlpha() const { return premultiplied_; }
 
-    /// Uploads the kept pixels again, after the rendering context was recreated.
+    /// Uploads the kept pixels again to the director's current renderer, after
+    /// the rendering context was recreated. The old handle is taken to have
+    /// died with the old context and is not destroyed.
     bool reload();
+
+    /// The kept pixels (RGBA8888, rows top to bottom).
+    const std::vector<std::uint8_t>& getPixels() const { return pixels_; }
 
 private:
     Texture2D() = default;
     ~Texture2D() override;
-    bool init(int width, int height, const std::uint8_t* rgba, bool premultiplied);
+    bool init(int width, int height, std::vector<std::uint8_t>&& rgba, bool premultiplied);
     template <typename T, typename... Args>
     friend T* createAutoreleased(Args&&...);
 
+    // The renderer holding name_ (not owned): a texture is only destroyed on the
+    // renderer that made it, and only while the director still uses that renderer.
+    Renderer* renderer_ = nullptr;
     TextureId name_ = 0;
     int pixelsWide_ = 0;
     int pixelsHigh_ = 0;

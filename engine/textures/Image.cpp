@@ -1,0 +1,273 @@
+#include "engine/textures/Image.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/runtime/FileUtils.h"
+#include "engine/textures/StbImageDecoder.h"
+
+namespace mw {
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t kCczHeaderBytes = 16;
+constexpr std::size_t kPvrHeaderBytes = 52;
+constexpr std::uint32_t kPvrVersion = 0x03525650;
+constexpr std::uint32_t kPvrPremultipliedFlag = 0x02;
+// Channel-order pixel format: 'r','g','b','a' then 8,8,8,8 bits, little-endian u64.
+constexpr std::uint64_t kPvrRgba8888 = 0x0808080861626772ull;
+// Deflate cannot expand data by more than about 1032 to 1; anything above that
+// declared for a file of this size is a lie.
+constexpr std::uint64_t kMaxDeflateRatio = 1032;
+
+std::uint32_t readBe16(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 8) | p[1];
+}
+
+std::uint32_t readBe32(const std::uint8_t* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+std::uint32_t readLe32(const std::uint8_t* p)
+{
+    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
+}
+
+std::uint64_t readLe64(const std::uint8_t* p)
+{
+    return std::uint64_t{readLe32(p)} | (std::uint64_t{readLe32(p + 4)} << 32);
+}
+
+/// Pulls exact byte counts out of a zlib stream held in memory.
+class Inflater {
+public:
+    Inflater(const std::uint8_t* data, std::size_t size)
+    {
+        stream_.next_in = const_cast<Bytef*>(data);
+        stream_.avail_in = static_cast<uInt>(size);
+        ready_ = inflateInit(&stream_) == Z_OK;
+    }
+    ~Inflater()
+    {
+        if (ready_) {
+            inflateEnd(&stream_);
+        }
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    /// Fills exactly count bytes; false with a reason when the stream ends early or is corrupt.
+    bool read(std::uint8_t* out, std::size_t count, std::string& error)
+    {
+        if (!ready_) {
+            error = "zlib could not start";
+            return false;
+        }
+        while (count > 0) {
+            const uInt chunk = static_cast<uInt>(std::min<std::size_t>(count, 1u << 30));
+            stream_.next_out = out;
+            stream_.avail_out = chunk;
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            const std::size_t produced = chunk - stream_.avail_out;
+            out += produced;
+            count -= produced;
+            if (count == 0) {
+                break;
+            }
+            if (status == Z_STREAM_END) {
+                error = "compressed data ends before the declared length";
+                return false;
+            }
+            if (status != Z_OK) {
+                error = status == Z_BUF_ERROR ? "compressed data is truncated" : "compressed data is corrupt";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// True when the stream ends here, checksum included, with nothing more to give.
+    bool finish(std::string& error)
+    {
+        std::uint8_t extra = 0;
+        stream_.next_out = &extra;
+        stream_.avail_out = 1;
+        const int status = inflate(&stream_, Z_FINISH);
+        if (stream_.avail_out == 0) {
+            error = "compressed data is longer than declared";
+            return false;
+        }
+        if (status != Z_STREAM_END) {
+            error = status == Z_DATA_ERROR ? "compressed data is corrupt" : "compressed data is truncated";
+            return false;
+        }
+        return true;
+    }
+
+private:
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
+} // namespace
+
+bool Image::initWithData(const std::uint8_t* data, std::size_t size, std::string* error)
+{
+    clear();
+    std::string reason;
+    bool ok = false;
+    if (data && size >= sizeof kPngSignature && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0) {
+        ok = decodePng(data, size, reason);
+    } else if (data && size >= 4 && std::memcmp(data, "CCZ!", 4) == 0) {
+        ok = decodePvrCcz(data, size, reason);
+    } else {
+        reason = "not a PNG or .pvr.ccz image";
+    }
+    if (!ok) {
+        clear();
+        if (error) {
+            *error = reason;
+        }
+    }
+    return ok;
+}
+
+bool Image::initWithFile(const std::string& path)
+{
+    const std::vector<std::uint8_t> data = FileUtils::getInstance()->getDataFromFile(path);
+    if (data.empty()) {
+        MW_LOGE("image \"%s\" could not be read", path.c_str());
+        clear();
+        return false;
+    }
+    std::string error;
+    if (!initWithData(data.data(), data.size(), &error)) {
+        MW_LOGE("image \"%s\" rejected: %s", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> Image::takePixels()
+{
+    std::vector<std::uint8_t> pixels = std::move(pixels_);
+    clear();
+    return pixels;
+}
+
+void Image::clear()
+{
+    width_ = 0;
+    height_ = 0;
+    format_ = Format::None;
+    premultiplied_ = false;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
+bool Image::decodePng(const std::uint8_t* data, std::size_t size, std::string& error)
+{
+    int width = 0;
+    int height = 0;
+    if (!stb::pngInfo(data, size, width, height)) {
+        error = "PNG header is malformed";
+        return false;
+    }
+    if (width < 1 || height < 1 || width > kMaxDimension || height > kMaxDimension) {
+        error = formatString("PNG is %d x %d pixels, outside 1-%d", width, height, kMaxDimension);
+        return false;
+    }
+    if (!stb::decodePng(data, size, pixels_, width_, height_, error)) {
+        return false;
+    }
+    format_ = Format::Png;
+    premultiplied_ = false;
+    return true;
+}
+
+bool Image::decodePvrCcz(const std::uint8_t* data, std::size_t size, std::string& error)
+{
+    if (size < kCczHeaderBytes) {
+        error = "CCZ header is truncated";
+        return false;
+    }
+    const std::uint32_t compression = readBe16(data + 4);
+    const std::uint64_t declared = readBe32(data + 12);
+    if (compression != 0) {
+        error = formatString("CCZ compression type %u is not zlib (0)", compression);
+        return false;
+    }
+    const std::uint64_t compressedBytes = size - kCczHeaderBytes;
+    if (declared < kPvrHeaderBytes || declared > compressedBytes * kMaxDeflateRatio + 64) {
+        error = formatString("declared length %llu is impossible for %llu compressed bytes",
+                             static_cast<unsigned long long>(declared), static_cast<unsigned long long>(compressedBytes));
+        return false;
+    }
+
+    Inflater inflater(data + kCczHeaderBytes, compressedBytes);
+    std::uint8_t header[kPvrHeaderBytes];
+    if (!inflater.read(header, sizeof header, error)) {
+        return false;
+    }
+    if (readLe32(header) != kPvrVersion) {
+        error = "compressed data is not a PVR v3 image";
+        return false;
+    }
+    const std::uint32_t flags = readLe32(header + 4);
+    const std::uint64_t pixelFormat = readLe64(header + 8);
+    const std::uint32_t height = readLe32(header + 24);
+    const std::uint32_t width = readLe32(header + 28);
+    const std::uint32_t depth = readLe32(header + 32);
+    const std::uint32_t surfaces = readLe32(header + 36);
+    const std::uint32_t faces = readLe32(header + 40);
+    const std::uint32_t mipmaps = readLe32(header + 44);
+    const std::uint32_t metadataBytes = readLe32(header + 48);
+    if (pixelFormat != kPvrRgba8888) {
+        error = "PVR pixel format is not RGBA8888";
+        return false;
+    }
+    if (width < 1 || height < 1 || width > static_cast<std::uint32_t>(kMaxDimension) ||
+        height > static_cast<std::uint32_t>(kMaxDimension)) {
+        error = formatString("PVR is %u x %u pixels, outside 1-%d", width, height, kMaxDimension);
+        return false;
+    }
+    if (depth > 1 || surfaces > 1 || faces > 1 || mipmaps > 1) {
+        error = "PVR holds more than one flat image";
+        return false;
+    }
+    const std::uint64_t pixelBytes = std::uint64_t{width} * height * 4u;
+    const std::uint64_t expected = kPvrHeaderBytes + std::uint64_t{metadataBytes} + pixelBytes;
+    if (expected != declared) {
+        error = formatString("declared length %llu does not match %u x %u pixels (%llu bytes)",
+                             static_cast<unsigned long long>(declared), width, height,
+                             static_cast<unsigned long long>(expected));
+        return false;
+    }
+
+    std::uint8_t scratch[4096];
+    for (std::uint64_t left = metadataBytes; left > 0;) {
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof scratch));
+        if (!inflater.read(scratch, chunk, error)) {
+            return false;
+        }
+        left -= chunk;
+    }
+    // Sizes are now bounded by both the dimension limit and the input's size.
+    pixels_.resize(static_cast<std::size_t>(pixelBytes));
+    if (!inflater.read(pixels_.data(), pixels_.size(), error) || !inflater.finish(error)) {
+        return false;
+    }
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
+    format_ = Format::PvrCcz;
+    premultiplied_ = (flags & kPvrPremultipliedFlag) != 0;
+    return true;
+}
+
+} // namespace mw

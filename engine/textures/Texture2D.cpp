@@ -1,0 +1,92 @@
+#include "engine/textures/Texture2D.h"
+
+#include <atomic>
+
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/textures/Image.h"
+
+namespace mw {
+namespace {
+
+std::atomic<bool> g_pvrPremultiplied{false};
+
+bool validSize(int width, int height)
+{
+    return width >= 1 && height >= 1 && width <= Image::kMaxDimension && height <= Image::kMaxDimension;
+}
+
+} // namespace
+
+Texture2D* Texture2D::createWithPixels(int width, int height, const std::uint8_t* rgba, bool premultiplied)
+{
+    if (!rgba || !validSize(width, height)) {
+        MW_LOGE("texture of %d x %d pixels refused", width, height);
+        return nullptr;
+    }
+    std::vector<std::uint8_t> copy(rgba, rgba + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+    return createAutoreleased<Texture2D>(width, height, std::move(copy), premultiplied);
+}
+
+Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<std::uint8_t>&& rgba, bool premultiplied)
+{
+    return createAutoreleased<Texture2D>(width, height, std::move(rgba), premultiplied);
+}
+
+void Texture2D::setPVRImagesHavePremultipliedAlpha(bool premultiplied)
+{
+    g_pvrPremultiplied = premultiplied;
+}
+
+bool Texture2D::getPVRImagesHavePremultipliedAlpha()
+{
+    return g_pvrPremultiplied;
+}
+
+bool Texture2D::init(int width, int height, std::vector<std::uint8_t>&& rgba, bool premultiplied)
+{
+    if (!validSize(width, height) ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u) {
+        MW_LOGE("texture of %d x %d pixels refused (%zu bytes given)", width, height, rgba.size());
+        return false;
+    }
+    pixelsWide_ = width;
+    pixelsHigh_ = height;
+    premultiplied_ = premultiplied;
+    pixels_ = std::move(rgba);
+    return reload();
+}
+
+Texture2D::~Texture2D()
+{
+    Renderer* current = Director::getInstance()->getRenderer();
+    if (name_ != 0 && renderer_ == current) {
+        current->destroyTexture(name_);
+    }
+}
+
+Size Texture2D::getContentSize() const
+{
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    const Size pixels(static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_));
+    return scale > 0.0f ? pixels / scale : pixels;
+}
+
+bool Texture2D::reload()
+{
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (!renderer) {
+        MW_LOGE("no renderer to upload a texture to");
+        return false;
+    }
+    const TextureId name = renderer->createTexture(pixelsWide_, pixelsHigh_, pixels_.data(), premultiplied_);
+    if (name == 0) {
+        MW_LOGE("the renderer refused a texture of %d x %d pixels", pixelsWide_, pixelsHigh_);
+        return false;
+    }
+    renderer_ = renderer;
+    name_ = name;
+    return true;
+}
+
+} // namespace mw
