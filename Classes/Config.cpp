@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/base/Array.h"
+#include "engine/base/Log.h"
 #include "engine/base/String.h"
 #include "engine/runtime/WallClock.h"
 

@@ -8,7 +8,11 @@
 #include "engine/runtime/FileUtils.h"
 #include "engine/textures/TextureCache.h"
 
+#include "Config.h"
+#include "GameStates.h"
+#include "NetStates.h"
 #include "SplashScene.h"
+#include "Sound.h"
 
 namespace {
 

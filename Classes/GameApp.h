@@ -8,10 +8,10 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/HostBridge.h"
 
-#include "Config.h"
-#include "GameStates.h"
-#include "NetStates.h"
-#include "Sound.h"
+class Config;
+class GameStates;
+class NetStates;
+class Sound;
 
 namespace mw {
 class String;
