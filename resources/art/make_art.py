@@ -911,18 +911,21 @@ def make_debris():
 
 def make_demo():
     # Pointing hand, index finger down (the tip at the bottom centre).
-    W, H = 36.0, 46.0
-    skin, skin_d = "#ffd9b3", "#e8ae7c"
-    hand = ""
-    hand += path("M13,4 q4.5,-2.2 9,0 v24 h-9 Z", fill=skin, stroke=OUT, sw=1.8)                      # cuff side
-    hand += '<rect x="10" y="1.5" width="16" height="7" rx="2.5" fill="#6fb7ea" stroke="%s" stroke-width="1.8"/>\n' % OUT
-    hand += path("M7,16 q0,-5 5,-6 h13 q5,1 5,6 v10 q0,5 -4,7 l-4,2 h-11 q-4,-2 -4,-7 Z",
-                 fill=skin, stroke=OUT, sw=1.8)
-    for x in (9.5, 15, 20.5, 26):
-        hand += path("M%s,24 q0,3 2.6,3.4" % fmt(x), stroke=skin_d, sw=1.2)
-    hand += path("M14,30 v11.5 q0,3.2 3.2,3.2 q3.2,0 3.2,-3.2 V30 Z", fill=skin, stroke=OUT, sw=1.8)
-    hand += path("M15.6,40.5 q1.6,1.6 3.2,0", stroke=skin_d, sw=1.0)
-    hand += path("M10,14 q4,-2.5 8,-0.5", stroke="#fff0dc", sw=1.4)
+    W, H = 40.0, 54.0
+    skin, skin_d, skin_l = "#ffd9b3", "#e2a474", "#fff0dc"
+    hand = '<rect x="9" y="1.5" width="22" height="9" rx="3" fill="#6fb7ea" stroke="%s" stroke-width="2"/>\n' % OUT
+    hand += line(13, 6, 27, 6, "#a9d8f7", 1.4)
+    # Fist: back of the hand with three curled fingers along its bottom.
+    hand += path("M7,19 q0,-8 8,-8.5 h10 q8,0.5 8,8.5 v9 q0,4 -3,6 h-20 q-3,-2 -3,-6 Z",
+                 fill=skin, stroke=OUT, sw=2)
+    for x in (9.5, 16.5, 23.5):
+        hand += path("M%s,30 q0,6 3.5,6 q3.5,0 3.5,-6" % fmt(x), fill=skin, stroke=OUT, sw=1.6)
+    hand += path("M29,22 q5,0 4.5,5 q-0.5,4 -5,3.5", fill=skin, stroke=OUT, sw=1.6)      # thumb
+    # Index finger pointing down.
+    hand += path("M15.5,26 V48 q0,4.5 4.5,4.5 q4.5,0 4.5,-4.5 V26 Z", fill=skin, stroke=OUT, sw=2)
+    hand += path("M17.4,47.5 q2.6,2.4 5.2,0 v2.2 q-2.6,1.6 -5.2,0 Z", fill="#ffeede", stroke=skin_d, sw=0.8)
+    hand += path("M17.5,36 q2.5,1.5 5,0", stroke=skin_d, sw=1.1)
+    hand += path("M10,16 q5,-3 10,-1.5", stroke=skin_l, sw=1.8)
     write("demoItems", "demo_finger", svg_doc(W, H, hand))
 
     def arrow(rot, W, H):
@@ -936,13 +939,15 @@ def make_demo():
     write("demoItems", "demo_arrow_1", arrow(90, 36, 36))
 
     # Tip: "Don't tap the cage!" in a speech bubble.
-    W, H = 172.0, 56.0
-    b = path("M12,2 H160 q10,0 10,10 V34 q0,10 -10,10 H48 l-12,10 l1,-10 H12 q-10,0 -10,-10 V12 q0,-10 10,-10 Z",
-             fill="#fffaf0", stroke=OUT, sw=2.4)
-    b += circle(19, 23, 9, "#e5483b", OUT, 1.6)
-    b += line(13.5, 23, 24.5, 23, "#ffffff", 3.0)
-    t, _ = outlined_text("Don't tap the cage!", 14.5, 99, 28.5, "#e5483b", ow=0.0)
-    b += t
+    size = 13.0
+    _, tw = text_path("Don't tap the cage!", size, 0, 0)
+    W, H = 46.0 + tw + 12, 58.0
+    b = path("M12,2 H%s q10,0 10,10 V34 q0,10 -10,10 H48 l-12,10 l1,-10 H12 q-10,0 -10,-10 V12 q0,-10 10,-10 Z"
+             % fmt(W - 12), fill="#fffaf0", stroke=OUT, sw=2.4)
+    b += circle(22, 23, 10, "#e5483b", OUT, 1.6)
+    b += line(16, 23, 28, 23, "#ffffff", 3.2)
+    d, _ = text_path("Don't tap the cage!", size, 40, 28, anchor="start")
+    b += path(d, fill="#c7352a")
     write("demoItems", "demo_tip", svg_doc(W, H, b))
 
     # Tutorial done: a wooden sign button.
@@ -969,16 +974,16 @@ DIGIT_CELL = (15, 25)
 
 def make_digits():
     cw, ch = DIGIT_CELL
-    size = 21.0
+    size = 18.0
+    stretch = 1.3  # tall, narrow digits carved into the table's front
     s = ""
     for i in range(10):
         x0, y0, x1, y1 = glyph_bounds(str(i), size)
         cx = i * cw + cw / 2
-        base = ch / 2 + (y1 + y0) / 2  # centre the glyph's ink vertically
-        d, _ = text_path(str(i), size, cx, base)
-        s += path(d, fill="#f7cd88", extra=' transform="translate(0,0.9)"')
-        s += path(d, fill="#5a2f12", stroke="#5a2f12", sw=0.6)
-        s += path(d, fill="#7b4520", extra=' transform="translate(0,0)" opacity="0.0"')
+        d, _ = text_path(str(i), size, cx, (y1 + y0) / 2)  # ink centred on y = 0
+        tf = "translate(0,%s) scale(1,%s)" % (fmt(ch / 2), fmt(stretch))
+        s += group(path(d, fill="#f7cd88"), transform="translate(0,0.9) " + tf)
+        s += group(path(d, fill="#5a2f12", stroke="#5a2f12", sw=0.5), transform=tf)
     write("images", "play_number_inside", svg_doc(cw * 10, ch, s))
 
 
@@ -1028,7 +1033,7 @@ def make_splash():
     cx, cy = 160, surface - 120 - 28
     s += splash_cage(cx, cy)
     # Title.
-    t, _ = outlined_text("Marblewick", 50, W / 2, 110, "url(#ttl)", ow=3.2, tracking=-1.0, shadow="#7a3f12")
+    t, _ = outlined_text("Marblewick", 45, W / 2, 112, "url(#ttl)", ow=3.2, tracking=-1.0, shadow="#7a3f12")
     s += group(t, transform="rotate(-4 160 96)")
     t, _ = outlined_text("Save the Bimbles!", 17, W / 2, 146, "#ffffff", ow=2.0)
     s += t
