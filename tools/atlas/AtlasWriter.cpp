@@ -1,0 +1,210 @@
+#include "AtlasWriter.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace atlas {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void putBe16(Bytes& out, std::uint32_t v)
+{
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+void putBe32(Bytes& out, std::uint32_t v)
+{
+    putBe16(out, v >> 16);
+    putBe16(out, v & 0xFFFF);
+}
+
+void putLe32(Bytes& out, std::uint32_t v)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>(v >> shift));
+    }
+}
+
+Bytes deflateAll(const Bytes& raw)
+{
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes out(size);
+    compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION);
+    out.resize(size);
+    return out;
+}
+
+std::string escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string number(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
+}
+
+std::string pair(double a, double b)
+{
+    return "{" + number(a) + "," + number(b) + "}";
+}
+
+std::string rect(int x, int y, int w, int h)
+{
+    return "{" + pair(x, y) + "," + pair(w, h) + "}";
+}
+
+std::string keyString(const std::string& indent, const std::string& key, const std::string& value)
+{
+    return indent + "<key>" + key + "</key>\n" + indent + "<string>" + escaped(value) + "</string>\n";
+}
+
+} // namespace
+
+std::string frameListXml(const std::vector<FrameEntry>& frames, int format, int textureWidth, int textureHeight,
+                         const std::string& textureFileName)
+{
+    std::vector<const FrameEntry*> sorted;
+    for (const FrameEntry& frame : frames) {
+        sorted.push_back(&frame);
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const FrameEntry* a, const FrameEntry* b) { return a->name < b->name; });
+
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                      "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
+    const std::string in = "\t\t\t";
+    for (const FrameEntry* frame : sorted) {
+        const PixelRect& p = frame->place;
+        const PixelRect& t = frame->trimmed;
+        // Centre of the trimmed part minus centre of the whole, y up.
+        const double offsetX = t.x + t.width / 2.0 - frame->sourceWidth / 2.0;
+        const double offsetY = frame->sourceHeight / 2.0 - (t.y + t.height / 2.0);
+        xml += "\t\t<key>" + escaped(frame->name) + "</key>\n\t\t<dict>\n";
+        if (format == 3) {
+            xml += in + "<key>aliases</key>\n" + in + "<array/>\n";
+            xml += keyString(in, "spriteOffset", pair(offsetX, offsetY));
+            xml += keyString(in, "spriteSize", pair(t.width, t.height));
+            xml += keyString(in, "spriteSourceSize", pair(frame->sourceWidth, frame->sourceHeight));
+            xml += keyString(in, "textureRect", rect(p.x, p.y, p.width, p.height));
+            xml += in + "<key>textureRotated</key>\n" + in + "<false/>\n";
+        } else {
+            xml += keyString(in, "frame", rect(p.x, p.y, p.width, p.height));
+            xml += keyString(in, "offset", pair(offsetX, offsetY));
+            xml += in + "<key>rotated</key>\n" + in + "<false/>\n";
+            xml += keyString(in, "sourceColorRect", rect(t.x, t.y, t.width, t.height));
+            xml += keyString(in, "sourceSize", pair(frame->sourceWidth, frame->sourceHeight));
+        }
+        xml += "\t\t</dict>\n";
+    }
+    xml += "\t</dict>\n\t<key>metadata</key>\n\t<dict>\n";
+    xml += "\t\t<key>format</key>\n\t\t<integer>" + std::to_string(format) + "</integer>\n";
+    xml += keyString("\t\t", "realTextureFileName", textureFileName);
+    xml += keyString("\t\t", "size", pair(textureWidth, textureHeight));
+    xml += keyString("\t\t", "textureFileName", textureFileName);
+    xml += "\t</dict>\n</dict>\n</plist>\n";
+    return xml;
+}
+
+std::vector<std::uint8_t> pvrCczFile(const Raster& premultiplied)
+{
+    Bytes raw;
+    putLe32(raw, 0x03525650);                      // PVR v3
+    putLe32(raw, 0x02);                            // premultiplied alpha
+    raw.insert(raw.end(), {'r', 'g', 'b', 'a', 8, 8, 8, 8}); // channel-order pixel format
+    putLe32(raw, 0);                               // linear RGB
+    putLe32(raw, 0);                               // unsigned byte, normalised
+    putLe32(raw, static_cast<std::uint32_t>(premultiplied.height));
+    putLe32(raw, static_cast<std::uint32_t>(premultiplied.width));
+    putLe32(raw, 1);                               // depth
+    putLe32(raw, 1);                               // surfaces
+    putLe32(raw, 1);                               // faces
+    putLe32(raw, 1);                               // mipmap levels
+    putLe32(raw, 0);                               // metadata bytes
+    raw.insert(raw.end(), premultiplied.rgba.begin(), premultiplied.rgba.end());
+
+    Bytes file = {'C', 'C', 'Z', '!'};
+    putBe16(file, 0); // zlib
+    putBe16(file, 2); // version
+    putBe32(file, 0); // reserved
+    putBe32(file, static_cast<std::uint32_t>(raw.size()));
+    const Bytes compressed = deflateAll(raw);
+    file.insert(file.end(), compressed.begin(), compressed.end());
+    return file;
+}
+
+std::vector<std::uint8_t> pngFile(const Raster& premultiplied)
+{
+    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto chunk = [&out](const char* type, const Bytes& body) {
+        putBe32(out, static_cast<std::uint32_t>(body.size()));
+        Bytes typed(type, type + 4);
+        typed.insert(typed.end(), body.begin(), body.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        putBe32(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+    };
+    Bytes header;
+    putBe32(header, static_cast<std::uint32_t>(premultiplied.width));
+    putBe32(header, static_cast<std::uint32_t>(premultiplied.height));
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, no interlace
+    chunk("IHDR", header);
+    Bytes raw;
+    raw.reserve(static_cast<std::size_t>(premultiplied.height) * (static_cast<std::size_t>(premultiplied.width) * 4 + 1));
+    for (int y = 0; y < premultiplied.height; ++y) {
+        raw.push_back(0); // no filter
+        const std::uint8_t* row =
+            premultiplied.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(premultiplied.width) * 4u;
+        for (int x = 0; x < premultiplied.width; ++x) {
+            const unsigned alpha = row[x * 4 + 3];
+            for (int c = 0; c < 3; ++c) {
+                const unsigned value = row[x * 4 + c];
+                raw.push_back(alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (value * 255u + alpha / 2) / alpha)));
+            }
+            raw.push_back(static_cast<std::uint8_t>(alpha));
+        }
+    }
+    chunk("IDAT", deflateAll(raw));
+    chunk("IEND", {});
+    return out;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error)
+{
+    const std::string temporary = path + ".partial";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!file.flush()) {
+            error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    std::error_code code;
+    std::filesystem::rename(temporary, path, code);
+    if (code) {
+        error = "cannot rename " + temporary + " to " + path + ": " + code.message();
+        std::filesystem::remove(temporary, code);
+        return false;
+    }
+    return true;
+}
+
+} // namespace atlas
