@@ -42,7 +42,7 @@ TONGUE = "#f0677a"
 
 KINDS = {
     "plain": {"prefix": "play_bimble", "size": 40, "r": 12.5, "skin": "#96d46b", "skin_d": "#6fae48"},
-    "boy": {"prefix": "play_bimbleboy", "size": 32, "r": 11.0, "skin": "#72b9ec", "skin_d": "#4c93c8"},
+    "boy": {"prefix": "play_bimbleboy", "size": 34, "r": 11.0, "skin": "#72b9ec", "skin_d": "#4c93c8"},
     "girl": {"prefix": "play_bimblegirl", "size": 38, "r": 12.0, "skin": "#f7a1c4", "skin_d": "#d9769f"},
 }
 
@@ -669,9 +669,9 @@ def make_characters():
         wave = [
             (dict(mouth="o", hands=[(r * 0.95, -r * 0.35)], dy=0.4)),
             (dict(mouth="open", hands=[(r * 0.98, -r * 0.75)], dy=-0.3)),
-            (dict(mouth="wide", hands=[(r * 0.72, -r * 1.0)], dy=-0.8, tilt=-4)),
+            (dict(mouth="wide", hands=[(r * 0.78, -r * 0.92)], dy=0.2, tilt=-4)),
             (dict(mouth="open", hands=[(r * 1.02, -r * 0.7)], dy=-0.3)),
-            (dict(mouth="wide", hands=[(r * 0.72, -r * 1.0)], dy=-0.8, tilt=-4)),
+            (dict(mouth="wide", hands=[(r * 0.78, -r * 0.92)], dy=0.2, tilt=-4)),
             (dict(mouth="o", hands=[(r * 0.95, -r * 0.35)], dy=0.4)),
         ]
         for i, opts in enumerate(wave, 1):
@@ -800,11 +800,11 @@ def make_bomb():
     s += '<rect x="%s" y="%s" width="10" height="6" rx="1.5" fill="#c9a13c" stroke="%s" stroke-width="1.2"/>\n' % (
         fmt(cx - 5), fmt(cy - r + 2.2), OUT)
     s += line(cx - 3, cy - r + 4, cx + 3, cy - r + 4, "#f2d57a", 0.9)
-    fuse = "M%s,%s q1.6,-2.6 4.2,-1.2 q1.8,1 3.4,2.6" % (fmt(cx + 4), fmt(cy - r + 5))
+    fuse = "M%s,%s q1.4,-2.2 3.2,-1.2 q1.4,0.8 1.8,2.6" % (fmt(cx + 4), fmt(cy - r + 5))
     s += path(fuse, stroke=OUT, sw=2.6)
     s += path(fuse, stroke="#d8b077", sw=1.2)
-    sx, sy = cx + 11.8, cy - r + 6.6
-    s += path(star_path(sx, sy, 4.0, 1.9, 8), fill="#ffd23f", stroke="#e8571f", sw=0.9)
+    sx, sy = cx + 9, cy - r + 7.5
+    s += path(star_path(sx, sy, 3.6, 1.7, 8), fill="#ffd23f", stroke="#e8571f", sw=0.9)
     s += circle(sx, sy, 1.2, "#fff6c4")
     # Skull-free warning mark.
     s += path("M%s,%s l4.8,8.4 h-9.6 Z" % (fmt(cx), fmt(cy + 1.2)), fill="#ffcf3f", stroke=OUT, sw=1.1)
@@ -838,7 +838,8 @@ def shard(rng, size, n=5, spread=0.45):
 
 
 def debris_svg(content, S):
-    return svg_doc(S, S, group(content, transform="translate(%s %s)" % (fmt(S / 2), fmt(S / 2))))
+    C = S + 3  # room for the outline and the random corners
+    return svg_doc(C, C, group(content, transform="translate(%s %s)" % (fmt(C / 2), fmt(C / 2))))
 
 
 def make_debris():
@@ -929,14 +930,14 @@ def make_demo():
     write("demoItems", "demo_finger", svg_doc(W, H, hand))
 
     def arrow(rot, W, H):
-        d = "M-7,-16 h14 v12 h8 l-15,17 l-15,-17 h8 Z"
+        d = "M-7,-15 h14 v12 h8 l-15,17 l-15,-17 h8 Z"
         a = path(d, fill=OUT, stroke=OUT, sw=3.2)
         a += path(d, fill="#ffcf3f")
         a += path("M-4.5,-13.5 v11", stroke="#fff3b0", sw=2.0)
         a += path("M-10.5,-1 l10.5,12", stroke="#e89a1c", sw=1.6, extra=' transform="translate(2.2,-0.6)"')
-        return svg_doc(W, H, group(a, transform="translate(%s %s) rotate(%d)" % (fmt(W / 2), fmt(H / 2 + 0.5), rot)))
-    write("demoItems", "demo_arrow", arrow(0, 36, 36))
-    write("demoItems", "demo_arrow_1", arrow(90, 36, 36))
+        return svg_doc(W, H, group(a, transform="translate(%s %s) rotate(%d)" % (fmt(W / 2), fmt(H / 2), rot)))
+    write("demoItems", "demo_arrow", arrow(0, 38, 38))
+    write("demoItems", "demo_arrow_1", arrow(90, 38, 38))
 
     # Tip: "Don't tap the cage!" in a speech bubble.
     size = 13.0
