@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/runtime/BackKeyDispatcher.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+std::vector<std::string> g_pressed;
+
+class BackLayer : public mw::Layer {
+public:
+    static BackLayer* create(const std::string& name, bool enabled)
+    {
+        BackLayer* layer = mw::createAutoreleased<BackLayer>();
+        layer->name = name;
+        layer->setKeypadEnabled(enabled);
+        return layer;
+    }
+    void keyBackClicked() override
+    {
+        g_pressed.push_back(name);
+        if (onBack) onBack();
+    }
+    std::string name;
+    std::function<void()> onBack;
+};
+
+class BackKeyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        director->reset();
+        g_pressed.clear();
+        scene = mw::Scene::create();
+        director->runWithScene(scene);
+        director->mainLoop(1.0f / 60.0f);
+    }
+    void TearDown() override { director->reset(); }
+
+    mw::Director* director = mw::Director::getInstance();
+    mw::Scene* scene = nullptr;
+};
+
+TEST_F(BackKeyTest, EveryEnabledLayerOnTheStageGetsThePressInStageOrder)
+{
+    BackLayer* screen = BackLayer::create("screen", false);
+    BackLayer* field = BackLayer::create("field", true);
+    screen->addChild(BackLayer::create("background", false));
+    screen->addChild(field);
+    scene->addChild(screen);
+    BackLayer* overlay = BackLayer::create("overlay", true);
+    screen->addChild(overlay, 2); // later on the stage, although drawn above
+    BackLayer* offStage = BackLayer::create("offStage", true);
+
+    director->handleBackKey();
+    EXPECT_EQ(g_pressed, (std::vector<std::string>{"field", "overlay"}));
+
+    g_pressed.clear();
+    overlay->setKeypadEnabled(false);
+    screen->setKeypadEnabled(true);
+    director->handleBackKey();
+    EXPECT_EQ(g_pressed, (std::vector<std::string>{"field", "screen"}));
+    EXPECT_FALSE(director->getBackKeyDispatcher()->isRegistered(offStage));
+}
+
+TEST_F(BackKeyTest, AHandlerMayTakeItselfAndOthersOffTheStage)
+{
+    BackLayer* first = BackLayer::create("first", true);
+    BackLayer* second = BackLayer::create("second", true);
+    scene->addChild(first);
+    scene->addChild(second);
+    first->onBack = [first, second] {
+        second->removeFromParent();
+        first->removeFromParent();
+    };
+    director->handleBackKey();
+    director->handleBackKey();
+    EXPECT_EQ(g_pressed, std::vector<std::string>{"first"});
+}
+
+} // namespace
