@@ -45,6 +45,7 @@ public:
 
 protected:
     LabelAtlas() = default;
+    using Node::init;
     bool init(const std::string& text, Texture2D* texture, float itemWidth, float itemHeight, char startChar);
     template <typename T, typename... Args>
     friend T* createAutoreleased(Args&&...);

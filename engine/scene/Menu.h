@@ -71,6 +71,7 @@ protected:
     Menu() = default;
     template <typename T, typename... Args>
     friend T* createAutoreleased(Args&&...);
+    using Layer::init;
     bool init(const std::vector<MenuItem*>& items) { return initWithItems(items); }
 
 private:

@@ -46,6 +46,7 @@ protected:
     MenuItem() = default;
     template <typename T, typename... Args>
     friend T* createAutoreleased(Args&&...);
+    using Node::init;
     bool init(MenuCallback callback) { return initWithCallback(std::move(callback)); }
 
 private:

@@ -38,6 +38,7 @@ protected:
     MenuItemSprite() = default;
     template <typename T, typename... Args>
     friend T* createAutoreleased(Args&&...);
+    using MenuItem::init;
     bool init(Node* normal, Node* selected, Node* disabled, MenuCallback callback)
     {
         return initWithNormalSprite(normal, selected, disabled, std::move(callback));

@@ -19,6 +19,7 @@ public:
 
 protected:
     ParticleSystemQuad() = default;
+    using ParticleSystem::init;
     bool init(unsigned int totalParticles) { return initWithTotalParticles(totalParticles); }
     template <typename T, typename... Args>
     friend T* createAutoreleased(Args&&...);
