@@ -173,14 +173,21 @@ void Image::clear()
 
 bool Image::decodePng(const std::uint8_t* data, std::size_t size, std::string& error)
 {
-    int width = 0;
-    int height = 0;
-    if (!stb::pngInfo(data, size, width, height)) {
+    // The IHDR chunk comes first; its sizes are checked before any decoding.
+    constexpr std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    if (size < 33 || std::memcmp(data + 12, "IHDR", 4) != 0) {
         error = "PNG header is malformed";
         return false;
     }
-    if (width < 1 || height < 1 || width > kMaxDimension || height > kMaxDimension) {
-        error = formatString("PNG is %d x %d pixels, outside 1-%d", width, height, kMaxDimension);
+    if (std::search(data, data + size, kEnd, kEnd + sizeof kEnd) == data + size) {
+        error = "PNG is truncated (no end chunk)";
+        return false;
+    }
+    const std::uint32_t width = readBe32(data + 16);
+    const std::uint32_t height = readBe32(data + 20);
+    if (width < 1 || height < 1 || width > static_cast<std::uint32_t>(kMaxDimension) ||
+        height > static_cast<std::uint32_t>(kMaxDimension)) {
+        error = formatString("PNG is %u x %u pixels, outside 1-%d", width, height, kMaxDimension);
         return false;
     }
     if (!stb::decodePng(data, size, pixels_, width_, height_, error)) {

@@ -28,16 +28,13 @@ static_assert(mw::Image::kMaxDimension == STBI_MAX_DIMENSIONS);
 
 namespace mw::stb {
 
-bool pngInfo(const std::uint8_t* data, std::size_t size, int& width, int& height)
-{
-    int channels = 0;
-    return size <= static_cast<std::size_t>(INT_MAX) &&
-           stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) == 1;
-}
-
 bool decodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, int& width, int& height,
                std::string& error)
 {
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        error = "PNG is too large";
+        return false;
+    }
     int channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4);
     if (!pixels) {

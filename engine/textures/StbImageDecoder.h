@@ -7,9 +7,6 @@
 
 namespace mw::stb {
 
-/// Width and height of a PNG held in memory, without decoding it; false when it is no PNG.
-bool pngInfo(const std::uint8_t* data, std::size_t size, int& width, int& height);
-
 /// Decodes a PNG to RGBA8888 (straight alpha). false with a reason on failure.
 bool decodePng(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& rgba, int& width, int& height,
                std::string& error);

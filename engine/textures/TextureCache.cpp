@@ -1,7 +1,5 @@
 #include "engine/textures/TextureCache.h"
 
-#include <algorithm>
-
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
@@ -69,8 +67,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
 Texture2D* TextureCache::upload(const std::string& fullPath, Image& image)
 {
     const bool premultiplied = image.hasPremultipliedAlpha() ||
-                               (image.getFormat() == Image::Format::PvrCcz &&
-                                Texture2D::getPVRImagesHavePremultipliedAlpha());
+                               (image.getFormat() == Image::Format::PvrCcz && compressedPremultiplied_);
     const int width = image.getWidth();
     const int height = image.getHeight();
     Texture2D* texture = Texture2D::createWithPixels(width, height, image.takePixels(), premultiplied);
@@ -126,13 +123,21 @@ void TextureCache::workerLoop()
 
 void TextureCache::processAsyncResults()
 {
-    std::vector<Result> ready;
     {
         std::lock_guard lock(mutex_);
-        ready.swap(results_);
+        for (Result& result : results_) {
+            completed_.emplace(result.id, std::move(result));
+        }
+        results_.clear();
     }
-    std::sort(ready.begin(), ready.end(), [](const Result& a, const Result& b) { return a.id < b.id; });
-    for (Result& result : ready) {
+    // Answer in request order: a quick answer waits for the slower ones asked before it.
+    while (!callbacks_.empty()) {
+        const auto done = completed_.find(callbacks_.begin()->first);
+        if (done == completed_.end()) {
+            break;
+        }
+        Result result = std::move(done->second);
+        completed_.erase(done);
         Texture2D* texture = getTextureForKey(result.fullPath);
         if (!texture && result.decoded) {
             texture = upload(result.fullPath, result.image);
@@ -141,12 +146,8 @@ void TextureCache::processAsyncResults()
             MW_LOGE("texture \"%s\" failed to load in the background: %s", result.fullPath.c_str(),
                     result.error.c_str());
         }
-        const auto it = callbacks_.find(result.id);
-        if (it == callbacks_.end()) {
-            continue;
-        }
-        Callback callback = std::move(it->second);
-        callbacks_.erase(it);
+        Callback callback = std::move(callbacks_.begin()->second);
+        callbacks_.erase(callbacks_.begin());
         if (callback) {
             callback(texture);
         }

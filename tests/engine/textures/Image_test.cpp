@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TextureFixtures.h"
+#include "engine/textures/Image.h"
+
+namespace {
+
+using fixtures::Bytes;
+
+TEST(Image, DecodesPngWithStraightAlpha)
+{
+    const Bytes pixels = fixtures::pattern(4, 3);
+    const Bytes file = fixtures::png(4, 3, pixels);
+    mw::Image image;
+    std::string error;
+    ASSERT_TRUE(image.initWithData(file.data(), file.size(), &error)) << error;
+    EXPECT_EQ(image.getFormat(), mw::Image::Format::Png);
+    EXPECT_EQ(image.getWidth(), 4);
+    EXPECT_EQ(image.getHeight(), 3);
+    EXPECT_FALSE(image.hasPremultipliedAlpha());
+    EXPECT_EQ(image.getPixels(), pixels);
+}
+
+TEST(Image, DecodesPvrCczAndItsPremultipliedFlag)
+{
+    for (std::uint32_t flags : {0x02u, 0x00u}) {
+        fixtures::Pvr pvr;
+        pvr.flags = flags;
+        const Bytes file = pvr.file();
+        mw::Image image;
+        std::string error;
+        ASSERT_TRUE(image.initWithData(file.data(), file.size(), &error)) << error;
+        EXPECT_EQ(image.getFormat(), mw::Image::Format::PvrCcz);
+        EXPECT_EQ(image.getWidth(), 3);
+        EXPECT_EQ(image.getHeight(), 2);
+        EXPECT_EQ(image.hasPremultipliedAlpha(), flags == 0x02u);
+        EXPECT_EQ(image.getPixels(), pvr.pixels);
+        EXPECT_EQ(image.takePixels(), pvr.pixels);
+        EXPECT_EQ(image.getWidth(), 0);
+    }
+}
+
+TEST(Image, EveryTruncationOfAValidFileIsRejected)
+{
+    for (const Bytes& whole : {fixtures::Pvr().file(), fixtures::png(3, 2, fixtures::pattern(3, 2))}) {
+        for (std::size_t length = 0; length < whole.size(); ++length) {
+            mw::Image image;
+            std::string error;
+            EXPECT_FALSE(image.initWithData(whole.data(), length, &error)) << "length " << length;
+            EXPECT_FALSE(error.empty());
+            EXPECT_TRUE(image.getPixels().empty());
+        }
+    }
+}
+
+TEST(Image, RejectsPvrCczThatLies)
+{
+    struct Case {
+        const char* what;
+        fixtures::Pvr pvr;
+    };
+    std::vector<Case> cases;
+    auto add = [&cases](const char* what, auto change) {
+        fixtures::Pvr pvr;
+        change(pvr);
+        cases.push_back({what, pvr});
+    };
+    add("declared length too long", [](fixtures::Pvr& p) { p.declaredLengthDelta = 4; });
+    add("declared length too short", [](fixtures::Pvr& p) { p.declaredLengthDelta = -4; });
+    add("declared length enormous", [](fixtures::Pvr& p) { p.declaredLengthDelta = 0xFFFFFF00LL; });
+    add("stream longer than declared", [](fixtures::Pvr& p) { p.trailing = {9, 9, 9, 9}; });
+    add("pixels missing", [](fixtures::Pvr& p) { p.pixels.resize(12); });
+    add("compression not zlib", [](fixtures::Pvr& p) { p.compression = 1; });
+    add("not PVR v3", [](fixtures::Pvr& p) { p.version = 0x50565203; });
+    add("not RGBA8888", [](fixtures::Pvr& p) { p.format = 0x0008080861626772ull; });
+    add("mipmaps", [](fixtures::Pvr& p) { p.mipmaps = 2; });
+    add("zero width", [](fixtures::Pvr& p) {
+        p.width = 0;
+        p.pixels.clear();
+    });
+    add("too wide", [](fixtures::Pvr& p) {
+        p.width = 8193;
+        p.height = 1;
+        p.pixels.assign(8193u * 4u, 0);
+    });
+    for (const Case& c : cases) {
+        const Bytes file = c.pvr.file();
+        mw::Image image;
+        std::string error;
+        EXPECT_FALSE(image.initWithData(file.data(), file.size(), &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+
+    Bytes corrupt = fixtures::Pvr().file();
+    corrupt[corrupt.size() / 2 + 8] ^= 0x55;
+    Bytes wrongMagic = fixtures::Pvr().file();
+    wrongMagic[3] = '?';
+    // A header declaring 8192 × 8192 pixels in a few bytes: refused before any allocation.
+    fixtures::Pvr huge;
+    huge.width = huge.height = 8192;
+    huge.pixels.clear();
+    Bytes hugeFile = huge.file();
+    hugeFile[12] = 0x10;
+    hugeFile[13] = hugeFile[14] = 0x00;
+    hugeFile[15] = 0x39;
+    for (const Bytes& file : {corrupt, wrongMagic, hugeFile}) {
+        mw::Image image;
+        EXPECT_FALSE(image.initWithData(file.data(), file.size()));
+    }
+}
+
+TEST(Image, RejectsOversizedPngBeforeDecoding)
+{
+    Bytes file = fixtures::png(3, 2, fixtures::pattern(3, 2));
+    // IHDR width field sits at bytes 16-19; the CRC no longer matches, which is beside the point.
+    file[16] = 0;
+    file[17] = 0;
+    file[18] = 0x20;
+    file[19] = 0x01;
+    mw::Image image;
+    std::string error;
+    EXPECT_FALSE(image.initWithData(file.data(), file.size(), &error));
+    EXPECT_NE(error.find("8193"), std::string::npos) << error;
+}
+
+} // namespace
