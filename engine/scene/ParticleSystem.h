@@ -74,7 +74,8 @@ public:
         float deltaRadius = 0.0f;
     };
 
-    /// Lifetime control.
+    // ---- life of the system ------------------------------------------------------
+
     /// True while the system still emits (false after `stopSystem` or once the duration ran out).
     bool isActive() const { return active_; }
     /// Stops emitting; live particles play out their lives.
@@ -90,6 +91,8 @@ public:
     /// Advances the simulation by dt seconds: emits, moves, ages and retires particles;
     /// a finished system set to auto-remove takes itself off its parent here.
     void update(float dt) override;
+
+    // ---- settings ------------------------------------------------------------------
 
     /// When true, the system removes itself from its parent (with clean-up) once it
     /// has stopped emitting and its last particle has died. Default false.
