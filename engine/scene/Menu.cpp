@@ -88,7 +88,15 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const
 
 bool Menu::onTouchBegan(Touch* touch)
 {
-    if (!touch || trackedTouch_ || !enabled_ || !isShown()) {
+    if (!touch) {
+        return false;
+    }
+    if (trackedTouch_ && trackedTouch_->getId() == touch->getId()) {
+        // The same finger cannot be down twice: the end of the followed touch
+        // was lost (dropped during a scene transition), so let it go.
+        stopTracking();
+    }
+    if (trackedTouch_ || !enabled_ || !isShown()) {
         return false;
     }
     MenuItem* item = itemForTouch(touch);

@@ -17,6 +17,8 @@ namespace mw {
 /// - Up: the selected item is unselected and, when the touch is released inside
 ///   it, activated. Up anywhere else does nothing.
 /// - Cancel unselects without activating.
+/// - A new down with the id of the followed touch means that touch's end was
+///   lost: the old touch is dropped and the new one is handled as usual.
 ///
 /// The menu registers a swallowing targeted handler with the touch dispatcher
 /// while it is on the stage (touch is on by default), at its handler priority.

@@ -187,6 +187,15 @@ TEST_F(MenuTest, FollowsOneTouchAtATime)
     EXPECT_TRUE(menu->isTrackingTouch());
     menu->onTouchEnded(first);
     EXPECT_EQ(activations, std::vector<std::string>{"a"});
+
+    // A touch whose end never came does not block the menu: the next down
+    // with the same id replaces it.
+    activations.clear();
+    ASSERT_TRUE(menu->onTouchBegan(touchAt(100, 100, 1)));
+    Touch* again = touchAt(100, 200, 1);
+    ASSERT_TRUE(menu->onTouchBegan(again));
+    menu->onTouchEnded(again);
+    EXPECT_EQ(activations, std::vector<std::string>{"b"});
 }
 
 TEST_F(MenuTest, HitTestingFollowsTransformsAndPrefersTheTopmostItem)
