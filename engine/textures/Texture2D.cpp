@@ -1,11 +1,16 @@
 #include "engine/textures/Texture2D.h"
 
+#include <atomic>
+
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/textures/Image.h"
 
 namespace mw {
 namespace {
+
+// Read by the texture cache on the main thread; atomic so any thread may set it.
+std::atomic<bool> g_pvrPremultiplied{false};
 
 bool validSize(int width, int height)
 {
@@ -27,6 +32,16 @@ Texture2D* Texture2D::createWithPixels(int width, int height, const std::uint8_t
 Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<std::uint8_t>&& rgba, bool premultiplied)
 {
     return createAutoreleased<Texture2D>(width, height, std::move(rgba), premultiplied);
+}
+
+void Texture2D::setPVRImagesHavePremultipliedAlpha(bool premultiplied)
+{
+    g_pvrPremultiplied = premultiplied;
+}
+
+bool Texture2D::getPVRImagesHavePremultipliedAlpha()
+{
+    return g_pvrPremultiplied;
 }
 
 bool Texture2D::init(int width, int height, std::vector<std::uint8_t>&& rgba, bool premultiplied)

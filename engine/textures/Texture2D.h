@@ -22,6 +22,12 @@ public:
     /// The same, taking over rgba (width × height × 4 bytes) instead of copying it.
     static Texture2D* createWithPixels(int width, int height, std::vector<std::uint8_t>&& rgba, bool premultiplied);
 
+    /// Declares that every ".pvr.ccz" texture loaded from now on carries
+    /// premultiplied alpha, whatever its header flag says. Default false: the
+    /// header decides. PNG files always have straight alpha.
+    static void setPVRImagesHavePremultipliedAlpha(bool premultiplied);
+    static bool getPVRImagesHavePremultipliedAlpha();
+
     /// Renderer handle of the pixels.
     TextureId getName() const { return name_; }
     int getPixelsWide() const { return pixelsWide_; }

@@ -53,12 +53,6 @@ public:
     void removeAllTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
-    /// Declares that every ".pvr.ccz" texture loaded from now on carries
-    /// premultiplied alpha, whatever its header flag says. Default false: the
-    /// header decides. PNG files always have straight alpha.
-    void setCompressedTexturesPremultiplied(bool premultiplied) { compressedPremultiplied_ = premultiplied; }
-    bool getCompressedTexturesPremultiplied() const { return compressedPremultiplied_; }
-
     /// Uploads every cached texture again, after the rendering context was lost.
     void reloadAllTextures();
 
@@ -87,7 +81,6 @@ private:
     std::map<std::uint64_t, Callback> callbacks_; // main thread only
     std::map<std::uint64_t, Result> completed_;   // main thread only: answers waiting their turn
     std::uint64_t nextRequestId_ = 1;
-    bool compressedPremultiplied_ = false;
 
     std::mutex mutex_; // guards everything below
     std::condition_variable wake_;

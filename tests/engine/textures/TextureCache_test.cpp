@@ -56,7 +56,7 @@ TEST_F(TextureCacheTest, DeclaredPremultipliedAlphaAppliesToPvrOnly)
     straight.flags = 0;
     fixtures::write(dir / "s.pvr.ccz", straight.file());
     fixtures::write(dir / "s.png", fixtures::png(3, 2, fixtures::pattern(3, 2)));
-    mw::TextureCache::getInstance()->setCompressedTexturesPremultiplied(true);
+    mw::Texture2D::setPVRImagesHavePremultipliedAlpha(true);
     EXPECT_TRUE(mw::TextureCache::getInstance()->addImage("s.pvr.ccz")->hasPremultipliedAlpha());
     EXPECT_FALSE(mw::TextureCache::getInstance()->addImage("s.png")->hasPremultipliedAlpha());
 }

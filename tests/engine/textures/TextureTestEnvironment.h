@@ -32,7 +32,7 @@ protected:
         mw::SpriteFrameCache::getInstance()->removeAllSpriteFrames();
         mw::TextureCache::getInstance()->removeAllTextures();
         mw::AutoreleasePool::getInstance().drain();
-        mw::TextureCache::getInstance()->setCompressedTexturesPremultiplied(false);
+        mw::Texture2D::setPVRImagesHavePremultipliedAlpha(false);
         mw::Director::getInstance()->setContentScaleFactor(1.0f);
         mw::Director::getInstance()->setRenderer(nullptr);
         mw::FileUtils::getInstance()->setSearchPaths({});
