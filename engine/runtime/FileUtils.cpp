@@ -22,6 +22,15 @@ std::string withTrailingSlash(std::string directory)
     return directory;
 }
 
+// Search directories are kept absolute, so that the paths found in them can be
+// handed around and resolved again to the same file.
+std::string searchDirectory(const std::string& directory)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(directory.empty() ? "." : directory, error);
+    return withTrailingSlash(error ? directory : absolute.lexically_normal().string());
+}
+
 bool isRegularFile(const std::string& path)
 {
     struct stat info {};
@@ -54,14 +63,14 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& directories)
     std::lock_guard lock(mutex_);
     searchPaths_.clear();
     for (const std::string& directory : directories) {
-        searchPaths_.push_back(withTrailingSlash(directory));
+        searchPaths_.push_back(searchDirectory(directory));
     }
 }
 
 void FileUtils::addSearchPath(const std::string& directory)
 {
     std::lock_guard lock(mutex_);
-    searchPaths_.push_back(withTrailingSlash(directory));
+    searchPaths_.push_back(searchDirectory(directory));
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const

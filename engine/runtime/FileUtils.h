@@ -18,6 +18,7 @@ public:
     static FileUtils* getInstance();
 
     /// Directories searched, in order, for relative names. Empty by default.
+    /// Relative directories are taken from the current directory at the time of the call.
     void setSearchPaths(const std::vector<std::string>& directories);
     /// Appends one directory to the search path.
     void addSearchPath(const std::string& directory);

@@ -58,6 +58,14 @@ TEST_F(FileUtilsTest, SearchPathOrderDecidesAndOnlyRegularFilesCount)
 
     files->addSearchPath((root / "second" / "sub").string());
     EXPECT_EQ(files->getStringFromFile("c.txt"), "nested");
+
+    // A relative search directory still yields a path that reads the same file.
+    const fs::path before = fs::current_path();
+    fs::current_path(root);
+    files->setSearchPaths({"second/sub"});
+    fs::current_path(before);
+    EXPECT_EQ(files->fullPathForFilename("c.txt"), (root / "second" / "sub" / "c.txt").string());
+    EXPECT_EQ(files->getStringFromFile(files->fullPathForFilename("c.txt")), "nested");
 }
 
 TEST_F(FileUtilsTest, WholeFileReadHonoursTheCap)
