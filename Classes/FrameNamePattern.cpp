@@ -1,0 +1,40 @@
+#include "FrameNamePattern.h"
+
+#include <cctype>
+#include <cstdio>
+
+std::string FrameNamePattern::format(const std::string& pattern, int number)
+{
+    std::string out;
+    bool converted = false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') {
+            out += pattern[i];
+            continue;
+        }
+        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        // "%[flags][width]d": flags and width are passed on, nothing else is.
+        std::string spec = "%";
+        std::size_t j = i + 1;
+        while (j < pattern.size() && (pattern[j] == '0' || pattern[j] == '-' || pattern[j] == '+' || pattern[j] == ' ')) {
+            spec += pattern[j++];
+        }
+        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])) && spec.size() < 6) {
+            spec += pattern[j++];
+        }
+        if (converted || j >= pattern.size() || (pattern[j] != 'd' && pattern[j] != 'i' && pattern[j] != 'u')) {
+            return {};
+        }
+        spec += 'd';
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, spec.c_str(), number);
+        out += buffer;
+        converted = true;
+        i = j;
+    }
+    return converted ? out : std::string();
+}

@@ -1,0 +1,95 @@
+#include "Level.h"
+
+#include "engine/base/Log.h"
+
+#include "Bimble.h"
+#include "Bomp.h"
+#include "GameApp.h"
+#include "GameStates.h"
+#include "LevelFileReader.h"
+#include "Wood.h"
+
+Level* Level::create(int levelNo, bool isLockLevel, bool isHaveNextLevel)
+{
+    return mw::createAutoreleased<Level>(levelNo, isLockLevel, isHaveNextLevel);
+}
+
+bool Level::init(int levelNo, bool isLockLevel, bool isHaveNextLevel)
+{
+    levelNo_ = levelNo;
+    isLockLevel_ = isLockLevel;
+    isHaveNextLevel_ = isHaveNextLevel;
+    bimbleList_ = mw::Array::create();
+    woodList_ = mw::Array::create();
+    iceList_ = mw::Array::create();
+    bompList_ = mw::Array::create();
+    levelFilePath_ = mw::String::create("");
+    return true;
+}
+
+std::string Level::chooseFile() const
+{
+    if (!fileOverride_.empty()) {
+        return fileOverride_;
+    }
+    if (levelNo_ != 1) {
+        return mw::formatString("%d.txt", levelNo_);
+    }
+    MW_LOGD("Level:load level data");
+    if (GameApp::sharedGameApp()->getGameStates()->getIsCompleteTrial()) {
+        std::string name = mw::formatString("%d.txt", levelNo_);
+        MW_LOGD("Level:load gameLevelDataFile:%s", name.c_str());
+        return name;
+    }
+    MW_LOGD("Level:load TrialLevel");
+    std::string name = mw::formatString("%d.txt", 0);
+    MW_LOGD("Level:load TrialLevel datafile:%s", name.c_str());
+    return name;
+}
+
+bool Level::loadLevelData(b2World* world)
+{
+    levelStar_ = kStartLives;
+    levelLives_ = kStartLives;
+    bimbleList_->removeAllObjects();
+    woodList_->removeAllObjects();
+    iceList_->removeAllObjects();
+    bompList_->removeAllObjects();
+    world_ = world;
+    totalBimbleCount_ = 0;
+    totalBarrierCount_ = 0;
+
+    const std::string fileName = chooseFile();
+    levelFilePath_ = mw::String::create(fileName);
+    if (world == nullptr) {
+        MW_LOGD("LevelCPP:m_world == null");
+        return false;
+    }
+
+    using Type = LevelFileReader::PieceType;
+    const LevelFileReader::Result file = LevelFileReader::readFile(fileName);
+    for (const LevelFileReader::Record& r : file.records) {
+        MW_LOGD("LevelScene:propsType:%s %dx%d at (%f, %f) rotation %f", LevelFileReader::typeName(r.type),
+                r.widthRatio, r.heightRatio, r.x, r.y, r.rotation);
+        const mw::Vec2 position(r.x, r.y);
+        switch (r.type) {
+        case Type::Wood:
+            woodList_->addObject(Wood::Create(world, r.widthRatio, r.heightRatio, position, r.rotation));
+            ++totalBarrierCount_;
+            break;
+        case Type::Bimble:
+            bimbleList_->addObject(Bimble::Create(world, r.widthRatio, r.heightRatio, position, r.rotation));
+            ++totalBimbleCount_;
+            break;
+        case Type::Bomp:
+            bompList_->addObject(Bomp::Create(world, r.widthRatio, r.heightRatio, position, r.rotation));
+            ++totalBarrierCount_;
+            break;
+        case Type::Ice:
+            MW_LOGD("Ice not support!");
+            ++totalBarrierCount_;
+            break;
+        }
+    }
+    return true;
+}

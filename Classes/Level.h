@@ -1,0 +1,102 @@
+#pragma once
+
+#include <string>
+
+#include <box2d/box2d.h>
+
+#include "engine/base/Array.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/String.h"
+
+/// One level: its number, lock and has-next flags, the score of the current
+/// play (lives and stars, 3 each at the start), and the pieces its level file
+/// creates in a physics world with the totals the rules count down.
+///
+/// A level outlives the play fields built for it: every (re)start calls
+/// `loadLevelData` with a new world, which resets the score, lists and totals.
+class Level : public mw::Ref {
+public:
+    /// A level with four empty piece lists, 3 lives and 3 stars. Autoreleased.
+    static Level* create(int levelNo, bool isLockLevel, bool isHaveNextLevel);
+
+    /// Resets the play and creates the pieces of the level's file in world
+    /// (which keeps owning their bodies). Level 1 plays the tutorial file
+    /// "0.txt" until the tutorial has been completed, every level n else plays
+    /// "n.txt" (or the file set with `setLevelFileOverride`). Every accepted
+    /// wood, bomb and ice record counts as a barrier and every cage record as a
+    /// Bimble, even when its piece cannot be created (missing frame); refused
+    /// records count nothing. False only when world is null.
+    bool loadLevelData(b2World* world);
+
+    /// Loads this file instead of the one the level number picks (tools and
+    /// tests); "" goes back to the numbered file.
+    void setLevelFileOverride(const std::string& fileName) { fileOverride_ = fileName; }
+
+    /// Pieces created by the last load, retained: `Bimble`, `Wood`, `Bomp`.
+    virtual mw::Array* getBimbleList() const { return bimbleList_.get(); }
+    virtual void setBimbleList(mw::Array* list) { bimbleList_ = list; }
+    virtual mw::Array* getWoodList() const { return woodList_.get(); }
+    virtual void setWoodList(mw::Array* list) { woodList_ = list; }
+    /// Always empty: ice records create nothing.
+    virtual mw::Array* getIceList() const { return iceList_.get(); }
+    virtual void setIceList(mw::Array* list) { iceList_ = list; }
+    virtual mw::Array* getBompList() const { return bompList_.get(); }
+    virtual void setBompList(mw::Array* list) { bompList_ = list; }
+    virtual bool getIsTombStone() const { return isTombStone_; }
+    virtual void setIsTombStone(bool value) { isTombStone_ = value; }
+    /// Name of the file loaded last.
+    virtual mw::String* getLevelFilePath() const { return levelFilePath_.get(); }
+    virtual void setLevelFilePath(mw::String* path) { levelFilePath_ = path; }
+    virtual int getLevelNo() const { return levelNo_; }
+    virtual void setLevelNo(int value) { levelNo_ = value; }
+    virtual bool getIsLockLevel() const { return isLockLevel_; }
+    virtual void setIsLockLevel(bool value) { isLockLevel_ = value; }
+    /// Stars the current play is worth (always the lives left).
+    virtual int getLevelStar() const { return levelStar_; }
+    virtual void setLevelStar(int value) { levelStar_ = value; }
+    virtual int getLevelLives() const { return levelLives_; }
+    virtual void setLevelLives(int value) { levelLives_ = value; }
+    virtual bool getIsHaveNextLevel() const { return isHaveNextLevel_; }
+    virtual void setIsHaveNextLevel(bool value) { isHaveNextLevel_ = value; }
+    /// Cages in the file, minus those lost in play.
+    virtual int getTotalBimbleCount() const { return totalBimbleCount_; }
+    virtual void setTotalBimbleCount(int value) { totalBimbleCount_ = value; }
+    /// Blocks, bombs and ice in the file, minus pieces removed in play.
+    virtual int getTotalBarrierCount() const { return totalBarrierCount_; }
+    virtual void setTotalBarrierCount(int value) { totalBarrierCount_ = value; }
+
+    /// The world of the last load; not owned (the play field clears it when
+    /// it deletes its world).
+    b2World* getWorld() const { return world_; }
+    void setWorld(b2World* world) { world_ = world; }
+
+    /// Lives and stars at the start of a play.
+    static constexpr int kStartLives = 3;
+
+protected:
+    Level() = default;
+    ~Level() override = default;
+    template <typename T, typename... Args>
+    friend T* mw::createAutoreleased(Args&&...);
+
+private:
+    bool init(int levelNo, bool isLockLevel, bool isHaveNextLevel);
+    std::string chooseFile() const;
+
+    mw::RefPtr<mw::Array> bimbleList_;
+    mw::RefPtr<mw::Array> woodList_;
+    mw::RefPtr<mw::Array> iceList_;
+    mw::RefPtr<mw::Array> bompList_;
+    bool isTombStone_ = false;
+    mw::RefPtr<mw::String> levelFilePath_;
+    int levelNo_ = 0;
+    bool isLockLevel_ = false;
+    int levelStar_ = kStartLives;
+    int levelLives_ = kStartLives;
+    bool isHaveNextLevel_ = false;
+    int totalBimbleCount_ = 0;
+    int totalBarrierCount_ = 0;
+    b2World* world_ = nullptr;
+    std::string fileOverride_;
+};

@@ -1,0 +1,509 @@
+#include "LevelScene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Touch.h"
+#include "engine/scene/LabelAtlas.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/textures/SpriteFrameCache.h"
+
+#include "Bimble.h"
+#include "BompBlast.h"
+#include "Bomp.h"
+#include "Config.h"
+#include "FrameNamePattern.h"
+#include "GameApp.h"
+#include "GameStates.h"
+#include "PhysicsSprite.h"
+#include "QueryCallback.h"
+#include "ResourceManager.h"
+#include "Sound.h"
+#include "TableBorder.h"
+#include "Wood.h"
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 1;
+constexpr float kGroundLine = -2.0f;     // metres
+constexpr float kTapHalfBox = 0.001f;    // metres
+constexpr float kGuideMove = 30.0f;      // points
+constexpr float kGuideMoveSeconds = 3.0f;
+constexpr float kFingerShift = 20.0f;    // points
+
+GameApp* app() { return GameApp::sharedGameApp(); }
+Config* config() { return app()->getConfig(); }
+GameStates* states() { return app()->getGameStates(); }
+
+std::string resourceName(const char* key)
+{
+    const mw::String* name = ResourceManager::defaultResourceManager()->getResourceName(key);
+    return name != nullptr ? name->getString() : std::string();
+}
+
+std::vector<std::string> frameNames(const char* key, int first, int last)
+{
+    const std::string pattern = resourceName(key);
+    std::vector<std::string> names;
+    for (int i = first; i <= last; ++i) {
+        names.push_back(FrameNamePattern::format(pattern, i));
+    }
+    return names;
+}
+
+mw::RepeatForever* swing(const mw::Vec2& delta)
+{
+    mw::MoveBy* move = mw::MoveBy::create(kGuideMoveSeconds, delta);
+    return mw::RepeatForever::create(mw::Sequence::create({move, move->reverse()}));
+}
+
+} // namespace
+
+LevelScene* LevelScene::create(Level* level)
+{
+    LevelScene* scene = new LevelScene();
+    if (!scene->initWithLevel(level)) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+LevelScene::~LevelScene()
+{
+    if (!world_) {
+        return;
+    }
+    // Pieces may outlive the world in the level's lists: cut them loose first.
+    for (b2Body* body = world_->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (PhysicsSprite* sprite = PhysicsSprite::fromBody(body)) {
+            sprite->setBody(nullptr);
+        }
+    }
+    if (level_ && level_->getWorld() == world_.get()) {
+        level_->setWorld(nullptr);
+    }
+}
+
+bool LevelScene::initWithLevel(Level* level)
+{
+    if (level == nullptr || !Layer::init()) {
+        return false;
+    }
+    setKeypadEnabled(true);
+    setLevel(level);
+    MW_LOGD("LevelScene:%d", level->getLevelNo());
+    config()->setLevelNo(level->getLevelNo());
+    MW_LOGD("levelNo:%d", level->getLevelNo());
+
+    mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("particlesItems.plist");
+    littleBoxDebris_ = frameNames("particle_little_wood_box", 1, 6);
+    woodDebris_ = frameNames("particle_wood", 1, 8);
+    metalBoxDebris_ = frameNames("particle_metal_box", 1, 7);
+    bompDebris_ = frameNames("particle_bomp", 7, 16);
+
+    setTouchEnabled(true);
+    initPhysics();
+
+    const std::string digits = resourceName("play_number_inside");
+    if (mw::LabelAtlas* label = mw::LabelAtlas::create(mw::formatString("%d", level->getLevelNo()), digits, 15, 25, '0')) {
+        label->setPosition(150, -2);
+        addChild(label);
+    }
+    return true;
+}
+
+void LevelScene::initPhysics()
+{
+    world_ = std::make_unique<b2World>(b2Vec2(0.0f, kSlowGravity));
+    world_->SetAllowSleeping(true);
+    world_->SetContinuousPhysics(true);
+
+    const float width = mw::Director::getInstance()->getWinSize().width;
+    b2BodyDef groundDef;
+    b2Body* ground = world_->CreateBody(&groundDef);
+    b2EdgeShape edge;
+    edge.SetTwoSided(b2Vec2(0.0f, kGroundLine), b2Vec2(width / kPointsPerMetre, kGroundLine));
+    ground->CreateFixture(&edge, 0.0f);
+
+    if (TableBorder* table = TableBorder::create(world_.get(), mw::Vec2(width * 0.5f, 10))) {
+        addChild(table);
+        table->setTablePosition(mw::Vec2(width * 0.5f, 8));
+    }
+
+    level_->loadLevelData(world_.get());
+    MW_LOGD("levelscene:2");
+    if (level_->getTotalBarrierCount() > 0 && level_->getTotalBimbleCount() > 0) {
+        for (mw::Array* list : {level_->getBimbleList(), level_->getWoodList(), level_->getBompList()}) {
+            for (mw::Ref* piece : *list) {
+                addChild(static_cast<mw::Node*>(piece));
+            }
+        }
+    }
+    MW_LOGD("levelscene:3");
+    idleTimer_ = std::make_unique<TimeContrl>(kIdleFreezeSeconds);
+
+    if (level_->getLevelNo() == 1) {
+        isTrial_ = level_->getTotalBimbleCount() == 1;
+        if (isTrial_) {
+            tutorialStep_ = 0;
+            buildTutorial();
+        }
+    }
+    MW_LOGD("levelscene:4");
+}
+
+mw::Sprite* LevelScene::addGuide(const char* frameKey, const char* positionKey, bool visible)
+{
+    mw::SpriteFrame* frame = mw::SpriteFrameCache::getInstance()->getSpriteFrameByName(resourceName(frameKey));
+    mw::Sprite* guide = mw::Sprite::createWithSpriteFrame(frame);
+    if (guide != nullptr) {
+        guide->setPosition(ResourceManager::defaultResourceManager()->getItemPosition(positionKey));
+        guide->setVisible(visible);
+        addChild(guide, 1);
+    }
+    return guide;
+}
+
+void LevelScene::buildTutorial()
+{
+    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
+    if (cache->getSpriteFrameByName(resourceName("demo_finger")) == nullptr) {
+        cache->addSpriteFramesWithFile("demoItems.plist");
+    }
+    finger_ = addGuide("demo_finger", "demo_finger", true);
+    downArrow_ = addGuide("demo_arrow", "demo_arrow", true);
+    if (downArrow_) {
+        downArrow_->runAction(swing(mw::Vec2(0, -kGuideMove)));
+    }
+    leftArrow_ = addGuide("demo_arrow_1", "demo_arrow_left", false);
+    if (leftArrow_) {
+        leftArrow_->runAction(swing(mw::Vec2(-kGuideMove, 0)));
+    }
+    tip_ = addGuide("demo_tip", "demo_tip", false);
+}
+
+void LevelScene::onTouchesBegan(const std::vector<mw::Touch*>& touches)
+{
+    if (touches.empty()) {
+        return;
+    }
+    const mw::Vec2 local = convertTouchToNodeSpace(touches.front());
+    MouseDown(b2Vec2(local.x / kPointsPerMetre, local.y / kPointsPerMetre));
+}
+
+bool LevelScene::MouseDown(const b2Vec2& p)
+{
+    if (!world_ || !p.IsValid()) {
+        return false;
+    }
+    QueryCallback callback(p, &destroyList_);
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(kTapHalfBox, kTapHalfBox);
+    box.upperBound = p + b2Vec2(kTapHalfBox, kTapHalfBox);
+    world_->QueryAABB(&callback, box);
+    if (callback.getFixture() == nullptr) {
+        return false;
+    }
+    b2Body* body = callback.getFixture()->GetBody();
+    body->SetAwake(true);
+    world_->SetGravity(b2Vec2(0.0f, kGravity));
+    tapped_ = true;
+
+    PhysicsSprite* sprite = PhysicsSprite::fromBody(body);
+    if (sprite == nullptr) {
+        return true;
+    }
+    switch (sprite->getTag()) {
+    case Bimble::kTagBimble:
+        if (isTrial_) {
+            if (tip_) {
+                tip_->setVisible(true);
+                tip_->setOpacity(255);
+                tip_->runAction(mw::Sequence::create({mw::DelayTime::create(1.0f), mw::FadeOut::create(0.5f)}));
+            }
+        } else {
+            loseCage(body);
+            app()->playShakeEffect(2, 10);
+        }
+        return true;
+    case Wood::kTagWood:
+    case Wood::kTagLittleWoodBox:
+    case Wood::kTagMetalBox:
+    case Bomp::kTagBomp:
+        removeBlockOrBomb(body, sprite);
+        return true;
+    default:
+        return true;
+    }
+}
+
+void LevelScene::removeBlockOrBomb(b2Body* body, mw::Sprite* sprite)
+{
+    const int tag = sprite->getTag();
+    Sound* sound = app()->getSound();
+    if (sound != nullptr && states()->getIsSounds()) {
+        switch (tag) {
+        case Wood::kTagWood: sound->playSoundWood(); break;
+        case Wood::kTagLittleWoodBox: sound->playSoundLittleWoodBox(); break;
+        case Wood::kTagMetalBox: sound->playSoundMetalBox(); break;
+        default: sound->playSoundBomp(); break;
+        }
+    }
+    const std::vector<std::string>* images = &bompDebris_;
+    switch (tag) {
+    case Wood::kTagWood: images = &woodDebris_; break;
+    case Wood::kTagLittleWoodBox: images = &littleBoxDebris_; break;
+    case Wood::kTagMetalBox: images = &metalBoxDebris_; break;
+    default: break;
+    }
+    const int count = tag == Bomp::kTagBomp ? kBompDebris : kBlockDebris;
+    if (Particle* burst = Particle::create(sprite->getPosition(), count, *images, ParticleDirectionAll, 1.0f)) {
+        addChild(burst);
+        debris_.emplace_back(burst);
+    }
+    if (tag == Bomp::kTagBomp) {
+        BompBlast::apply(world_.get(), body, config()->getBompRadius());
+    }
+
+    if (isTrial_) {
+        tutorialTap(body, sprite);
+        return;
+    }
+    level_->setTotalBarrierCount(level_->getTotalBarrierCount() - 1);
+    markForRemoval(body);
+}
+
+void LevelScene::tutorialTap(b2Body* body, mw::Sprite* sprite)
+{
+    const float half = mw::Director::getInstance()->getWinSize().width * 0.5f;
+    const float x = sprite->getPosition().x;
+    if (tutorialStep_ == 0 && x >= half) {
+        level_->setTotalBarrierCount(level_->getTotalBarrierCount() - 1);
+        markForRemoval(body);
+        tutorialStep_ = 1;
+        if (finger_) {
+            const mw::Vec2 at = finger_->getPosition();
+            finger_->setPosition(at.x - sprite->getContentSize().width + kFingerShift, at.y);
+        }
+        if (leftArrow_) {
+            leftArrow_->setVisible(true);
+        }
+        if (downArrow_) {
+            downArrow_->setVisible(false);
+        }
+    } else if (tutorialStep_ == 1 && x < half) {
+        level_->setTotalBarrierCount(level_->getTotalBarrierCount() - 1);
+        markForRemoval(body);
+        tutorialStep_ = 2;
+        if (finger_) {
+            finger_->setVisible(false);
+        }
+        if (leftArrow_) {
+            leftArrow_->setVisible(false);
+        }
+    }
+}
+
+void LevelScene::loseCage(b2Body* body)
+{
+    const float itemMass = config()->getItemMass();
+    const int lives = static_cast<int>(static_cast<float>(level_->getLevelLives()) - std::trunc(body->GetMass()) / itemMass);
+    level_->setLevelLives(lives);
+    level_->setLevelStar(lives);
+    level_->setTotalBimbleCount(level_->getTotalBimbleCount() - 1);
+    playDeathCry();
+    markForRemoval(body);
+}
+
+void LevelScene::playDeathCry()
+{
+    Sound* sound = app()->getSound();
+    if (sound == nullptr || !states()->getIsSounds() || !states()->getIsBimbleSound()) {
+        return;
+    }
+    if (config()->getRandomNumber(1, 3) == 1) {
+        sound->playSoundBimbleDieNO();
+    } else {
+        sound->playSoundBimbleDieA();
+    }
+}
+
+void LevelScene::markForRemoval(b2Body* body)
+{
+    if (!isMarked(body)) {
+        destroyList_.push_back(body);
+    }
+}
+
+bool LevelScene::isMarked(const b2Body* body) const
+{
+    return std::find(destroyList_.begin(), destroyList_.end(), body) != destroyList_.end();
+}
+
+void LevelScene::destroyMarkedBodies()
+{
+    for (b2Body* body : destroyList_) {
+        if (PhysicsSprite* sprite = PhysicsSprite::fromBody(body)) {
+            sprite->setBody(nullptr);
+            sprite->removeFromParentAndCleanup(true);
+        }
+        world_->DestroyBody(body);
+    }
+    destroyList_.clear();
+}
+
+void LevelScene::update(float dt)
+{
+    if (idleTimer_->run(dt) && !tapped_) {
+        idleTimer_->setFired(true);
+        return;
+    }
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+
+    for (b2Body* body = world_->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (PhysicsSprite* sprite = PhysicsSprite::fromBody(body)) {
+            const b2Vec2 position = body->GetPosition();
+            sprite->setPosition(position.x * kPointsPerMetre, position.y * kPointsPerMetre);
+            sprite->setRotation(body->GetAngle() * kRadiansToDegrees);
+            sprite->update(dt);
+        }
+    }
+
+    destroyMarkedBodies();
+
+    if (!debris_.empty()) {
+        debrisRunning_ = true;
+        std::size_t finished = 0;
+        for (const auto& burst : debris_) {
+            burst->update(dt);
+            if (!burst->isGoOn()) {
+                ++finished;
+            }
+        }
+        if (finished == debris_.size()) {
+            for (const auto& burst : debris_) {
+                burst->removeFromParentAndCleanup(true);
+            }
+            debris_.clear();
+            debrisRunning_ = false;
+            runRuleChecks();
+        }
+    } else if (!debrisRunning_) {
+        runRuleChecks();
+    }
+
+    playCries(dt);
+}
+
+void LevelScene::runRuleChecks()
+{
+    isGameOver();
+    isGameWin();
+    isElementFallDownTable();
+}
+
+void LevelScene::playCries(float dt)
+{
+    GameStates* gameStates = states();
+    Sound* sound = app()->getSound();
+    if (sound == nullptr || !gameStates->getIsSounds() || (isWin_ && isFail_) ||
+        gameStates->getGameState() == GAME_PAUSED || !gameStates->getIsBimbleSound()) {
+        return;
+    }
+    if (callDue_) {
+        switch (config()->getRandomNumber(1, 6)) {
+        case 1: sound->playSoundBimbleHelp(); break;
+        case 2: sound->playSoundBimbleLetMeOut(); break;
+        case 3: sound->playSoundBimbleSaveMe(); break;
+        case 4: sound->playSoundBimbleWa(); break;
+        default: sound->playSoundBimbleOh(); break;
+        }
+    }
+    if (callCountdown_ > 0.0f) {
+        callCountdown_ -= dt;
+        callDue_ = false;
+    } else {
+        callDue_ = true;
+        callCountdown_ = callIntervalBase_ * static_cast<float>(config()->getRandomNumber(1, 10));
+    }
+}
+
+void LevelScene::isGameOver()
+{
+    if (level_->getLevelLives() <= 0) {
+        states()->setGameState(GAME_FAILED);
+    }
+    isFail_ = false;
+}
+
+void LevelScene::isGameWin()
+{
+    if (level_->getLevelLives() > 0 && level_->getTotalBarrierCount() <= 0) {
+        bool resting = true;
+        for (b2Body* body = world_->GetBodyList(); body != nullptr && resting; body = body->GetNext()) {
+            resting = body->GetLinearVelocity().Length() <= kRestSpeed;
+        }
+        if (resting) {
+            isWin_ = true;
+        }
+    }
+    if (isWin_) {
+        isWin_ = false;
+        states()->setGameState(GAME_WIN);
+        if (isTrial_) {
+            states()->setIsCompleteTrial(true);
+        }
+    }
+}
+
+void LevelScene::isElementFallDownTable()
+{
+    for (b2Body* body = world_->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body->GetPosition().y >= kFallLine || isMarked(body)) {
+            continue;
+        }
+        if (PhysicsSprite* sprite = PhysicsSprite::fromBody(body)) {
+            switch (sprite->getTag()) {
+            case Bimble::kTagBimble:
+                loseCage(body);
+                if (states()->getIsVibrate()) {
+                    app()->playShakeEffect(2, 10);
+                }
+                break;
+            case Wood::kTagWood:
+            case Wood::kTagLittleWoodBox:
+            case Wood::kTagMetalBox:
+            case Bomp::kTagBomp:
+                level_->setTotalBarrierCount(level_->getTotalBarrierCount() - 1);
+                break;
+            default:
+                break;
+            }
+        }
+        markForRemoval(body);
+    }
+}
+
+void LevelScene::keyBackClicked()
+{
+    MW_LOGD("test1");
+    Sound* sound = app()->getSound();
+    if (sound != nullptr && states()->getIsMusics()) {
+        sound->playSoundBtnClick();
+    }
+    MW_LOGD("test2");
+    if (menuSceneFactory_) {
+        mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(0.5f, menuSceneFactory_()));
+    }
+}

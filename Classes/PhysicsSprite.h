@@ -1,0 +1,49 @@
+#pragma once
+
+#include <box2d/box2d.h>
+
+#include "engine/math/Vec2.h"
+#include "engine/scene/Sprite.h"
+
+#include "PieceBody.h"
+
+/// A sprite joined to a Box2D body: it is drawn wherever the body is, turned
+/// with it, by computing its node-to-parent transform from the body on every
+/// draw (32 points make one metre). Without a body it is placed like any node.
+///
+/// The body is not owned: the world owns it. Whoever destroys the body or its
+/// world clears it here first (`setBody(nullptr)`). The body's user data points
+/// back at the sprite (see `fromBody`).
+class PhysicsSprite : public mw::Sprite {
+public:
+    static constexpr float kPointsPerMetre = 32.0f;
+
+    b2Body* getBody() const { return body_; }
+    /// Joins the sprite to body (null detaches it).
+    void setBody(b2Body* body) { body_ = body; }
+
+    /// The sprite stored as body's user data, or null.
+    static PhysicsSprite* fromBody(const b2Body* body);
+    /// The user data value that makes fromBody answer sprite.
+    static std::uintptr_t userDataFor(PhysicsSprite* sprite);
+
+    mw::AffineTransform getNodeToParentTransform() const override;
+
+protected:
+    PhysicsSprite() = default;
+    ~PhysicsSprite() override = default;
+
+    /// Builds this piece's body in world from its size in grid units (the grid
+    /// unit and mass per unit come from the game's `Config`), joins it, and
+    /// places the sprite at position (design points) turned rotation degrees
+    /// clockwise.
+    void createPieceBody(b2World* world, PieceBody::Kind kind, int widthRatio, int heightRatio,
+                         const mw::Vec2& position, float rotation);
+
+    /// On level 23 no piece may rise: a vertical speed above 0.057906 m/s is
+    /// cut to 0 (the horizontal speed stays). Pieces call this every tick.
+    void applyLevel23Rule();
+
+private:
+    b2Body* body_ = nullptr;
+};

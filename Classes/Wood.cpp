@@ -1,0 +1,52 @@
+#include "Wood.h"
+
+#include "engine/base/Log.h"
+
+#include "Config.h"
+#include "GameApp.h"
+
+Wood* Wood::Create(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation)
+{
+    Wood* wood = new Wood();
+    if (!wood->initWithWord(world, widthRatio, heightRatio, position, rotation)) {
+        delete wood;
+        return nullptr;
+    }
+    wood->autorelease();
+    return wood;
+}
+
+bool Wood::initWithWord(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation)
+{
+    world_ = world;
+    widthRatio_ = widthRatio;
+    heightRatio_ = heightRatio;
+    Config* config = GameApp::sharedGameApp()->getConfig();
+
+    imageName_ = mw::formatString("wood_%d_%d", widthRatio, heightRatio);
+    int tag = kTagWood;
+    if (imageName_ == "wood_1_1") {
+        switch (config->getRandomNumber(1, 4)) {
+        case 2:
+            imageName_ += "_2";
+            tag = kTagLittleWoodBox;
+            break;
+        case 3:
+            imageName_ += "_3";
+            tag = kTagMetalBox;
+            break;
+        default:
+            break;
+        }
+    }
+    imageName_ += ".png";
+    if (!Sprite::init() || !setSpriteFrame(imageName_)) {
+        return false;
+    }
+
+    createPieceBody(world, PieceBody::Kind::Wood, widthRatio, heightRatio, position, rotation);
+    setTag(tag);
+    return true;
+}
+
+void Wood::update(float) { applyLevel23Rule(); }
