@@ -191,7 +191,7 @@ TEST_F(AtlasTest, FailsLoudlyOnBadInput)
     std::ofstream(out / "broken" / "bad.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\"";
     fs::create_directories(out / "huge");
     std::ofstream(out / "huge" / "wide.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5000\" height=\"1\"/>";
-    for (const std::string& folder : {"empty", "broken", "huge", "missing"}) {
+    for (const char* folder : {"empty", "broken", "huge", "missing"}) {
         const RunResult result = run(kTool + " pack " + (out / folder).string() + " " + out.string() + " p");
         EXPECT_NE(result.status, 0) << folder;
         EXPECT_NE(result.output.find("marblewick-atlas"), std::string::npos) << folder << ": " << result.output;
