@@ -1,0 +1,144 @@
+#pragma once
+
+#include "GameDataOperate.h"
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+#include <string>
+#include <vector>
+
+/// Owns the game's one persistent key-value document and the rotating family
+/// of save files it is loaded from and written to.
+///
+/// Save files live directly in the writable directory and are named
+/// "GameData_<tag>_<index>.xml", where the tag is the application version's
+/// first three components joined by "_" (1.0 gives 1_0_0) and a larger index
+/// is a newer copy. Every save file is a protected archive (zipUtility)
+/// holding the XML document (GameDataOperate). At start the family is sorted
+/// newest first, the four newest are kept (a first start under a new version
+/// puts a new name in front), and the first of them that loads wins; copies
+/// that do not load are deleted. Every set saves at once, rewriting two to
+/// four copies; `saveDataFile` explains which.
+///
+/// The game reaches the one instance through `sharedGameDataMananger`; tools
+/// and tests may build their own over any directory with `createWithDirectory`.
+class GameDataMananger : public mw::Ref {
+public:
+    /// The four save file names of one run, newest first.
+    struct _datafile {
+        std::string current; ///< loaded first, saved to
+        std::string backup1;
+        std::string backup2;
+        std::string backup3;
+    };
+
+    /// The process-wide instance, built (and the save files loaded) on first
+    /// call from the writable directory, `GameApp::getAppID()` and
+    /// `GameApp::getCurrentAppVersion()`; destroyed at process exit.
+    static GameDataMananger* sharedGameDataMananger();
+
+    /// A manager over directory with the given archive password and
+    /// application version text; loads the save files at once. The caller owns
+    /// the returned reference.
+    static mw::RefPtr<GameDataMananger> createWithDirectory(const std::string& directory, const std::string& appID,
+                                                            const std::string& appVersion);
+
+    /// Readers: forward to the document (see GameDataOperate).
+    int getIntegerForKey(const std::string& key, int defaultValue) const;
+    double getDoubleForKey(const std::string& key, double defaultValue) const;
+    float getFloatForKey(const std::string& key, float defaultValue) const;
+    bool getBoolForKey(const std::string& key, bool defaultValue) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue) const;
+
+    /// Setters: set the value in the document, then `saveDataFile`. False,
+    /// with nothing written, when the document refuses the key.
+    bool setIntegerForKey(const std::string& key, int value);
+    bool setDoubleForKey(const std::string& key, double value);
+    bool setFloatForKey(const std::string& key, float value);
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setStringForKey(const std::string& key, const std::string& value);
+
+    /// Chooses the four names (`createDataFile`) and loads the first that
+    /// loads, deleting each that does not; when none does, starts an empty
+    /// document to be saved as `current`.
+    bool openDataFile();
+
+    /// Finds the save files under directory and fills record; files beyond the
+    /// four newest are deleted. Always 0.
+    int createDataFile(_datafile& record, const std::string& directory);
+
+    /// Writes the document to the save files, by which name it was loaded from:
+    /// - `current`: current, then current's index + 1, deletes backup1, writes
+    ///   backup2 and backup3 only where missing;
+    /// - `backup1`: backup1, then current, backup2 and backup3 only where missing;
+    /// - `backup2`: current, backup1, backup3 only where missing;
+    /// - `backup3`: current, backup1, backup2 only where missing.
+    /// Each file is replaced atomically. Always true.
+    bool saveDataFile();
+
+    /// Appends the save files under directory (this manager's list).
+    int findAllFiles(const std::string& directory);
+
+    /// Appends to found the bare name of every file under directory (searched
+    /// recursively, symbolic links not followed, names starting with "."
+    /// skipped) whose name contains "GameData", printing each file visited.
+    /// 0, or -1 when a directory cannot be opened (names found so far stay).
+    static int findAllFiles(const std::string& directory, std::vector<std::string>& found);
+
+    /// Splits a save file name into its version tag and index text:
+    /// GameData_1_0_0_12.xml gives 1_0_0 and 12. Odd names still split.
+    static void splitStringWithStr(const std::string& name, std::string& versionTag, std::string& indexText);
+
+    /// Compares version tags component by component as integers: -1, 0 or 1;
+    /// 0 once either runs out of components.
+    static int compareFileVersion(const std::string& a, const std::string& b);
+
+    /// Orders save file names: by version tag when the tags differ as text,
+    /// else by index. 1 when a is newer, 0, or -1.
+    static int compareFileName(const std::string& a, const std::string& b);
+
+    /// Sorts names newest first (a stable bubble sort on `compareFileName`).
+    static void sortFileNames(std::vector<std::string>& names);
+
+    /// The four names for a sorted list of found names under versionTag; puts
+    /// "GameData_<versionTag>_0.xml" in front of sortedNames when the newest
+    /// found file has an older version.
+    static _datafile chooseDataFile(std::vector<std::string>& sortedNames, const std::string& versionTag);
+
+    /// The version tag of an application version text: 2 gives 2_0_0, 1.0
+    /// gives 1_0_0, 1.2.3.4 gives 1_2_3.
+    static std::string versionTagFor(const std::string& appVersion);
+
+    /// This manager's version tag.
+    std::string getCurAppVersion() const;
+
+    static bool isFileExist(const std::string& path);
+    /// True when path is a directory itself (symbolic links not followed).
+    static bool isDirectory(const std::string& path);
+
+    const _datafile& getDataFile() const { return dataFile_; }
+    const std::string& getLoadedFileName() const { return loadedFileName_; }
+    GameDataOperate* getDataOperate() const { return dataOperate_.get(); }
+
+protected:
+    /// Saves once more.
+    ~GameDataMananger() override;
+
+private:
+    GameDataMananger(const std::string& directory, const std::string& appID, const std::string& appVersion);
+
+    std::string pathFor(const std::string& name) const;
+    void write(const std::string& name);
+    void writeIfMissing(const std::string& name);
+    void removeIfExists(const std::string& name);
+    void removeStaleTemporaries();
+
+    mw::RefPtr<GameDataOperate> dataOperate_;
+    std::string loadedFileName_;
+    std::vector<std::string> dataFileList_;
+    _datafile dataFile_;
+    std::string writablePath_;
+    std::string appID_;
+    std::string appVersion_;
+};

@@ -1,0 +1,324 @@
+#include "GameDataOperate.h"
+
+#include "zipUtility.h"
+
+#include "engine/base/Assert.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const xmlChar* asXml(const std::string& text)
+{
+    return reinterpret_cast<const xmlChar*>(text.c_str());
+}
+
+// A DOCTYPE is the only way to declare entities, so refusing it at the first
+// sight stops entity expansion ("billion laughs") and external DTD fetches alike.
+void refuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    auto* parser = static_cast<xmlParserCtxtPtr>(context);
+    *static_cast<bool*>(parser->_private) = true;
+    xmlStopParser(parser);
+}
+
+xmlDoc* parseDocument(const std::vector<std::uint8_t>& bytes, const std::string& baseName)
+{
+    xmlParserCtxtPtr parser = xmlNewParserCtxt();
+    if (!parser) {
+        return nullptr;
+    }
+    bool sawDoctype = false;
+    parser->_private = &sawDoctype;
+    parser->sax->internalSubset = refuseDoctype;
+    xmlDoc* document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(bytes.data()),
+                                         static_cast<int>(bytes.size()), baseName.c_str(), "utf-8",
+                                         XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOBLANKS |
+                                             XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    xmlFreeParserCtxt(parser);
+    if (sawDoctype) {
+        MW_LOGE("save document %s refused: it declares a DTD", baseName.c_str());
+        xmlFreeDoc(document);
+        return nullptr;
+    }
+    return document;
+}
+
+bool isValidKey(const std::string& key)
+{
+    return !key.empty() && key.find('\0') == std::string::npos && xmlValidateNCName(asXml(key), 0) == 0;
+}
+
+} // namespace
+
+GameDataOperate::GameDataOperate() = default;
+
+GameDataOperate::~GameDataOperate()
+{
+    flush();
+    freeDocument();
+}
+
+void GameDataOperate::freeDocument()
+{
+    if (document_) {
+        xmlFreeDoc(document_);
+        document_ = nullptr;
+    }
+}
+
+void GameDataOperate::discard()
+{
+    freeDocument();
+}
+
+void GameDataOperate::rememberPath(const std::string& path)
+{
+    filePath_ = path;
+    const std::size_t slash = path.find_last_of('/');
+    entryName_ = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool GameDataOperate::openFileWithAppID(const std::string& path, const std::string& appID, bool createIfMissing)
+{
+    if (path.empty()) {
+        MW_ASSERT(false, "Invalid filename for game data");
+        return false;
+    }
+    if (appID.empty()) {
+        MW_ASSERT(false, "Invalid app id");
+        return false;
+    }
+    std::printf("%s\n", path.c_str());
+    rememberPath(path);
+    password_ = appID;
+    if (openXMLFile(path)) {
+        return true;
+    }
+    if (!createIfMissing || isFileExist(path)) {
+        return false;
+    }
+    return createDefaultXMLDoc();
+}
+
+bool GameDataOperate::openXMLFile(const std::string& path)
+{
+    if (path.empty()) {
+        MW_ASSERT(false, "Invalid filename for xml file");
+        return false;
+    }
+    if (!isFileExist(path)) {
+        return false;
+    }
+    freeDocument();
+    mw::RefPtr<zipUtility> archive = mw::RefPtr<zipUtility>::adopt(new zipUtility());
+    if (archive->unzipOpenFile(path, password_.c_str())) {
+        std::vector<std::uint8_t> bytes;
+        if (archive->unzipFileToMemory(bytes)) {
+            document_ = parseDocument(bytes, entryName_);
+        }
+    }
+    archive->unzipCloseFile();
+    if (!isValidateXML()) {
+        freeDocument();
+        return false;
+    }
+    return true;
+}
+
+bool GameDataOperate::createDefaultXMLDoc()
+{
+    freeDocument();
+    document_ = xmlNewDoc(BAD_CAST "1.0");
+    if (!document_) {
+        MW_LOGE("can not create xml doc");
+        return false;
+    }
+    xmlNode* root = xmlNewDocNode(document_, nullptr, BAD_CAST "Root", nullptr);
+    if (!root) {
+        MW_LOGE("can not create root node");
+        return false;
+    }
+    xmlDocSetRootElement(document_, root);
+    return true;
+}
+
+bool GameDataOperate::isValidateXML() const
+{
+    return document_ && xmlDocGetRootElement(document_);
+}
+
+bool GameDataOperate::isFileExist(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+std::string GameDataOperate::serialize() const
+{
+    if (!document_) {
+        return {};
+    }
+    xmlChar* text = nullptr;
+    int size = 0;
+    xmlDocDumpFormatMemoryEnc(document_, &text, &size, "UTF-8", 1);
+    std::string result = text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                              : std::string();
+    xmlFree(text);
+    return result;
+}
+
+bool GameDataOperate::flush()
+{
+    if (!document_) {
+        return false;
+    }
+    const std::string text = serialize();
+    mw::RefPtr<zipUtility> archive = mw::RefPtr<zipUtility>::adopt(new zipUtility());
+    if (!archive->createZipFile(filePath_, password_.c_str())) {
+        return false;
+    }
+    const bool added = archive->addFileToZipWithMemory(text.data(), text.size(), entryName_);
+    const bool closed = archive->closeZipFile();
+    if (!added || !closed) {
+        std::printf("fail save to zip file\n");
+        return false;
+    }
+    return true;
+}
+
+bool GameDataOperate::saveFileTo(const std::string& path)
+{
+    rememberPath(path);
+    return flush();
+}
+
+xmlNode* GameDataOperate::findElement(const std::string& key) const
+{
+    xmlNode* root = document_ ? xmlDocGetRootElement(document_) : nullptr;
+    if (!root) {
+        MW_LOGE("read root node error");
+        return nullptr;
+    }
+    for (xmlNode* child = root->children; child; child = child->next) {
+        // Only elements: whitespace and comments must not answer to keys named "text" or "comment".
+        if (child->type == XML_ELEMENT_NODE && key == reinterpret_cast<const char*>(child->name)) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+bool GameDataOperate::hasKey(const std::string& key) const
+{
+    return findElement(key) != nullptr;
+}
+
+std::string GameDataOperate::getStringForKey(const std::string& key, const std::string& defaultValue) const
+{
+    xmlNode* element = findElement(key);
+    if (!element) {
+        return defaultValue;
+    }
+    xmlChar* content = xmlNodeGetContent(element);
+    std::string value = content ? reinterpret_cast<const char*>(content) : "";
+    xmlFree(content);
+    return value;
+}
+
+int GameDataOperate::getIntegerForKey(const std::string& key, int defaultValue) const
+{
+    if (!hasKey(key)) {
+        return defaultValue;
+    }
+    const std::string text = getStringForKey(key, std::string());
+    errno = 0;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT_MAX) {
+        return INT_MAX;
+    }
+    if (value < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(value);
+}
+
+double GameDataOperate::getDoubleForKey(const std::string& key, double defaultValue) const
+{
+    if (!hasKey(key)) {
+        return defaultValue;
+    }
+    return std::strtod(getStringForKey(key, std::string()).c_str(), nullptr);
+}
+
+float GameDataOperate::getFloatForKey(const std::string& key, float defaultValue) const
+{
+    return static_cast<float>(getDoubleForKey(key, defaultValue));
+}
+
+bool GameDataOperate::getBoolForKey(const std::string& key, bool defaultValue) const
+{
+    if (!hasKey(key)) {
+        return defaultValue;
+    }
+    return getStringForKey(key, std::string()) == "true";
+}
+
+bool GameDataOperate::setValue(const std::string& key, const std::string& text)
+{
+    if (!isValidKey(key)) {
+        MW_LOGE("refused key \"%s\": not a valid XML element name", key.c_str());
+        return false;
+    }
+    xmlNode* element = findElement(key);
+    if (!element) {
+        xmlNode* root = document_ ? xmlDocGetRootElement(document_) : nullptr;
+        if (!root) {
+            return false;
+        }
+        element = xmlNewDocNode(document_, nullptr, asXml(key), nullptr);
+        xmlAddChild(root, element);
+    }
+    // Clearing and adding raw text keeps '&' and '<' literal (escaped on output).
+    xmlNodeSetContent(element, nullptr);
+    xmlNodeAddContent(element, asXml(text));
+    return true;
+}
+
+bool GameDataOperate::setIntegerForKey(const std::string& key, int value)
+{
+    return setValue(key, mw::formatString("%d", value));
+}
+
+bool GameDataOperate::setDoubleForKey(const std::string& key, double value)
+{
+    return setValue(key, mw::formatString("%f", value));
+}
+
+bool GameDataOperate::setFloatForKey(const std::string& key, float value)
+{
+    return setDoubleForKey(key, static_cast<double>(value));
+}
+
+bool GameDataOperate::setBoolForKey(const std::string& key, bool value)
+{
+    return setValue(key, value ? "true" : "false");
+}
+
+bool GameDataOperate::setStringForKey(const std::string& key, const std::string& value)
+{
+    return setValue(key, value);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+#include <string>
+
+typedef struct _xmlDoc xmlDoc;
+typedef struct _xmlNode xmlNode;
+
+/// The game's persistent values as a small XML document in memory, stored as
+/// the single entry of a protected archive (see zipUtility).
+///
+/// The document is `<Root>` holding one element per key, named after the key,
+/// whose text is the value. Integers are written with "%d", doubles (and
+/// floats, widened) with "%f", booleans as "true" / "false", strings as they
+/// are. Setters change the document in memory only; `flush` and `saveFileTo`
+/// write it. Keys must be valid XML names without a colon: any other key is
+/// refused with a log line, so the document always reads back.
+///
+/// Loading is defensive: the parser takes no network and loads no DTD, and a
+/// document that declares a DTD (the vehicle of entity-expansion attacks) is
+/// refused. Destruction flushes the document once more to the last path saved to.
+class GameDataOperate : public mw::Ref {
+public:
+    GameDataOperate();
+
+    /// Remembers path (and its base name as the archive's entry name) and
+    /// appID (the archive password), then loads the archive at path. When it
+    /// does not load: with createIfMissing and no file at path, starts an empty
+    /// document and returns true; otherwise returns false with no document.
+    bool openFileWithAppID(const std::string& path, const std::string& appID, bool createIfMissing);
+
+    /// Loads the document from the archive at path with the remembered
+    /// password. False when there is no such file (the document is then left
+    /// as it was) or it does not hold a readable document (none is kept).
+    bool openXMLFile(const std::string& path);
+
+    /// Replaces the document by one holding only an empty "Root".
+    bool createDefaultXMLDoc();
+
+    /// True when there is a document with a root element.
+    bool isValidateXML() const;
+
+    /// True when path can be opened for reading.
+    static bool isFileExist(const std::string& path);
+
+    /// Writes the document as a protected archive to the remembered path.
+    /// Does nothing without a document. False when the archive could not be written.
+    bool flush();
+
+    /// Remembers path (and its entry name) as the one `flush` writes, then flushes.
+    bool saveFileTo(const std::string& path);
+
+    /// Readers: the value of key, or defaultValue when the key is missing (or
+    /// there is no document). Integers read the text's leading decimal number
+    /// (0 when there is none, clamped to the int range); booleans are true
+    /// exactly for the text "true".
+    int getIntegerForKey(const std::string& key, int defaultValue) const;
+    double getDoubleForKey(const std::string& key, double defaultValue) const;
+    float getFloatForKey(const std::string& key, float defaultValue) const;
+    bool getBoolForKey(const std::string& key, bool defaultValue) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue) const;
+
+    /// True when the document holds an element for key.
+    bool hasKey(const std::string& key) const;
+
+    /// Setters: set key's value in memory, appending its element when new.
+    /// False (nothing changes) without a document or for a key that is not a
+    /// valid element name.
+    bool setIntegerForKey(const std::string& key, int value);
+    bool setDoubleForKey(const std::string& key, double value);
+    bool setFloatForKey(const std::string& key, float value);
+    bool setBoolForKey(const std::string& key, bool value);
+    bool setStringForKey(const std::string& key, const std::string& value);
+
+    /// The document as formatted UTF-8 XML text; empty without a document.
+    std::string serialize() const;
+
+    /// Drops the document without writing it (read-only users call this before
+    /// releasing, so destruction writes nothing).
+    void discard();
+
+    const std::string& getFilePath() const { return filePath_; }
+
+protected:
+    ~GameDataOperate() override;
+
+private:
+    xmlNode* findElement(const std::string& key) const;
+    bool setValue(const std::string& key, const std::string& text);
+    void freeDocument();
+    void rememberPath(const std::string& path);
+
+    xmlDoc* document_ = nullptr;
+    std::string entryName_;
+    std::string filePath_;
+    std::string password_;
+};
