@@ -247,10 +247,10 @@ TEST_F(DirectorTest, FadeRunsThroughTheColourWithTheRightStageEvents)
 
 TEST_F(DirectorTest, ResetDuringAFadeTakesBothScenesOffTheStage)
 {
-    LoggingScene* a = LoggingScene::create("a");
+    const mw::RefPtr<LoggingScene> a = LoggingScene::create("a");
     director->runWithScene(a);
     runFrames(1);
-    mw::RefPtr<LoggingScene> b = LoggingScene::create("b");
+    const mw::RefPtr<LoggingScene> b = LoggingScene::create("b");
     director->replaceScene(mw::TransitionFade::create(0.5f, b));
     runFrames(5);
     director->reset();

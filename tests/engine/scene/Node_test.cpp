@@ -155,9 +155,9 @@ protected:
 
 TEST_F(NodeStage, RemovingSiblingsFromExitCallbacksIsSafe)
 {
-    mw::Node* holder = mw::Node::create();
+    const mw::RefPtr<mw::Node> holder = mw::Node::create();
     scene->addChild(holder);
-    Saboteur* saboteur = mw::createAutoreleased<Saboteur>();
+    const mw::RefPtr<Saboteur> saboteur = mw::createAutoreleased<Saboteur>();
     mw::Node* victim = mw::Node::create();
     saboteur->victim = victim;
     holder->addChild(saboteur);
