@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace mw {
@@ -10,6 +11,8 @@ namespace {
 
 LogLevel g_level = LogLevel::Info;
 Log::Sink g_sink;
+// Worker threads (texture decoding, downloads) log too.
+std::mutex g_mutex;
 
 std::string vformat(const char* format, va_list args)
 {
@@ -53,13 +56,18 @@ std::optional<LogLevel> Log::parseLevel(std::string_view name)
     return std::nullopt;
 }
 
-void Log::setSink(Sink sink) { g_sink = std::move(sink); }
+void Log::setSink(Sink sink)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_sink = std::move(sink);
+}
 
 void Log::write(LogLevel level, const std::string& line)
 {
     if (level < g_level || level == LogLevel::None) {
         return;
     }
+    std::lock_guard<std::mutex> lock(g_mutex);
     if (g_sink) {
         g_sink(level, line);
         return;
