@@ -31,10 +31,15 @@ std::vector<std::uint8_t> atlasPixels()
     return pixels;
 }
 
-// Puts 500 sprites of different atlas cells on a new running scene.
-void buildScene(mw::Texture2D* atlas)
+// Draws through renderer and puts 500 sprites of different atlas cells on a new running scene.
+void startScene(mw::Renderer* renderer, const std::vector<std::uint8_t>& pixels)
 {
     mw::Director* director = mw::Director::getInstance();
+    director->reset();
+    director->setRenderer(renderer);
+    director->setFrameSize(mw::Size(320, 480));
+    director->setDesignResolutionSize(320, 480, mw::ResolutionPolicy::ExactFit);
+    mw::Texture2D* atlas = mw::Texture2D::createWithPixels(kAtlasSize, kAtlasSize, pixels.data(), false);
     mw::Scene* scene = mw::Scene::create();
     const int cells = kAtlasSize / kCell;
     for (int i = 0; i < kSprites; ++i) {
@@ -68,12 +73,8 @@ void BM_SceneFrame500Sprites(benchmark::State& state)
         return;
     }
     mw::Director* director = mw::Director::getInstance();
-    director->reset();
-    director->setRenderer(target.renderer.get());
-    director->setFrameSize(mw::Size(320, 480));
-    director->setDesignResolutionSize(320, 480, mw::ResolutionPolicy::ExactFit);
     const std::vector<std::uint8_t> pixels = atlasPixels();
-    buildScene(mw::Texture2D::createWithPixels(kAtlasSize, kAtlasSize, pixels.data(), false));
+    startScene(target.renderer.get(), pixels);
     for (auto _ : state) {
         director->mainLoop(1.0f / 60.0f);
     }
@@ -92,12 +93,8 @@ void BM_RawRenderGeometry500Quads(benchmark::State& state)
     // The scene's own triangles, captured once.
     mw::NullRenderer capture;
     mw::Director* director = mw::Director::getInstance();
-    director->reset();
-    director->setRenderer(&capture);
-    director->setFrameSize(mw::Size(320, 480));
-    director->setDesignResolutionSize(320, 480, mw::ResolutionPolicy::ExactFit);
     const std::vector<std::uint8_t> pixels = atlasPixels();
-    buildScene(mw::Texture2D::createWithPixels(kAtlasSize, kAtlasSize, pixels.data(), false));
+    startScene(&capture, pixels);
     const mw::NullRenderer::DrawCall call = capture.getDrawCalls().at(0);
     director->reset();
     director->setRenderer(nullptr);
@@ -125,12 +122,8 @@ void BM_SceneVisit500SpritesNullRenderer(benchmark::State& state)
 {
     mw::NullRenderer renderer;
     mw::Director* director = mw::Director::getInstance();
-    director->reset();
-    director->setRenderer(&renderer);
-    director->setFrameSize(mw::Size(320, 480));
-    director->setDesignResolutionSize(320, 480, mw::ResolutionPolicy::ExactFit);
     const std::vector<std::uint8_t> pixels = atlasPixels();
-    buildScene(mw::Texture2D::createWithPixels(kAtlasSize, kAtlasSize, pixels.data(), false));
+    startScene(&renderer, pixels);
     for (auto _ : state) {
         director->mainLoop(1.0f / 60.0f);
     }

@@ -106,11 +106,11 @@ bool Scheduler::isScheduled(const std::string& key, const void* owner) const
     return find(timers_, owner, &key) != nullptr;
 }
 
-void Scheduler::unscheduleAllForTarget(const void* owner)
+void Scheduler::dropWhere(const std::function<bool(const Entry&)>& matches)
 {
     for (List* list : {&updates_, &pendingUpdates_, &timers_}) {
         for (const auto& entry : *list) {
-            if (entry->owner == owner) {
+            if (matches(*entry)) {
                 entry->removed = true;
                 dropped_ = true;
             }
@@ -121,40 +121,30 @@ void Scheduler::unscheduleAllForTarget(const void* owner)
     }
 }
 
+void Scheduler::unscheduleAllForTarget(const void* owner)
+{
+    dropWhere([owner](const Entry& entry) { return entry.owner == owner; });
+}
+
 void Scheduler::unscheduleAll()
 {
-    for (List* list : {&updates_, &pendingUpdates_, &timers_}) {
-        for (const auto& entry : *list) {
-            entry->removed = true;
-            dropped_ = true;
-        }
-    }
-    if (!updating_) {
-        purgeDropped();
-    }
+    dropWhere([](const Entry&) { return true; });
 }
 
-void Scheduler::pauseTarget(const void* owner)
+void Scheduler::setPaused(const void* owner, bool paused)
 {
     for (List* list : {&updates_, &pendingUpdates_, &timers_}) {
         for (const auto& entry : *list) {
             if (entry->owner == owner) {
-                entry->paused = true;
+                entry->paused = paused;
             }
         }
     }
 }
 
-void Scheduler::resumeTarget(const void* owner)
-{
-    for (List* list : {&updates_, &pendingUpdates_, &timers_}) {
-        for (const auto& entry : *list) {
-            if (entry->owner == owner) {
-                entry->paused = false;
-            }
-        }
-    }
-}
+void Scheduler::pauseTarget(const void* owner) { setPaused(owner, true); }
+
+void Scheduler::resumeTarget(const void* owner) { setPaused(owner, false); }
 
 void Scheduler::update(float dt)
 {

@@ -51,6 +51,8 @@ private:
     using List = std::vector<std::unique_ptr<Entry>>;
     Entry* find(const List& list, const void* owner, const std::string* key) const;
     void drop(Entry* entry);
+    void dropWhere(const std::function<bool(const Entry&)>& matches);
+    void setPaused(const void* owner, bool paused);
     void insertUpdate(std::unique_ptr<Entry> entry);
     void purgeDropped();
 

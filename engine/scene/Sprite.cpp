@@ -9,6 +9,19 @@
 
 namespace mw {
 
+namespace {
+
+SpriteFrame* frameNamed(const std::string& frameName)
+{
+    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
+    if (frame == nullptr) {
+        MW_LOGW("Sprite: no sprite frame \"%s\"", frameName.c_str());
+    }
+    return frame;
+}
+
+} // namespace
+
 Sprite::Sprite()
 {
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -30,12 +43,7 @@ Sprite* Sprite::create(const std::string& fileName)
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName)
 {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (frame == nullptr) {
-        MW_LOGW("Sprite: no sprite frame \"%s\"", frameName.c_str());
-        return nullptr;
-    }
-    return createWithSpriteFrame(frame);
+    return createWithSpriteFrame(frameNamed(frameName));
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame)
@@ -76,13 +84,9 @@ void Sprite::setSpriteFrame(SpriteFrame* frame)
 
 bool Sprite::setSpriteFrame(const std::string& frameName)
 {
-    SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
-    if (frame == nullptr) {
-        MW_LOGW("Sprite: no sprite frame \"%s\"", frameName.c_str());
-        return false;
-    }
+    SpriteFrame* frame = frameNamed(frameName);
     setSpriteFrame(frame);
-    return true;
+    return frame != nullptr;
 }
 
 Texture2D* Sprite::getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
