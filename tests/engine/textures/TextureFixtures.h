@@ -123,7 +123,9 @@ struct Pvr {
         Bytes out = {'C', 'C', 'Z', '!'};
         out.push_back(static_cast<std::uint8_t>(compression >> 8));
         out.push_back(static_cast<std::uint8_t>(compression));
-        out.insert(out.end(), {0, 2, 0, 0, 0, 0});
+        out.push_back(0); // version 2, big-endian
+        out.push_back(2);
+        putBe32(out, 0); // reserved
         putBe32(out, declared);
         const Bytes compressed = deflate(raw);
         out.insert(out.end(), compressed.begin(), compressed.end());
