@@ -1,0 +1,149 @@
+#include "LevelSimulation.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/FileUtils.h"
+#include "engine/textures/SpriteFrameCache.h"
+
+#include "GameApp.h"
+
+namespace {
+constexpr int kTouchId = 1;
+const char* const kPlayAtlases[] = {"playComItem.plist", "particlesItems.plist", "demoItems.plist"};
+} // namespace
+
+bool LevelSimulation::launch(const std::string& resourceDir, const std::string& writableDir, long seed)
+{
+    mw::FileUtils* files = mw::FileUtils::getInstance();
+    files->setSearchPaths({resourceDir});
+    files->setWritablePath(writableDir);
+    mw::Director* director = mw::Director::getInstance();
+    if (GameApp::sharedGameApp() == nullptr) {
+        director->setFrameSize(mw::Size(640, 960));
+        // The application object lives for the rest of the process, as in the game.
+        GameApp* app = new GameApp();
+        app->run();
+    }
+    director->reset();
+    srand48(seed);
+    bool loaded = true;
+    for (const char* atlas : kPlayAtlases) {
+        loaded = mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas) && loaded;
+    }
+    return loaded;
+}
+
+LevelSimulation::LevelSimulation(const std::string& fileName, int levelNo)
+{
+    GameApp::sharedGameApp()->getGameStates()->setGameState(GAME_PLAYING);
+    level_ = Level::create(levelNo, false, false);
+    level_->setLevelFileOverride(fileName);
+    levelScene_ = LevelScene::create(level_.get());
+    scene_ = mw::Scene::create();
+    scene_->addChild(levelScene_.get());
+    mw::Director* director = mw::Director::getInstance();
+    if (director->getRunningScene() == nullptr) {
+        director->runWithScene(scene_.get());
+    } else {
+        director->replaceScene(scene_.get());
+    }
+    // Bring the scene on the stage so that touches and actions reach it.
+    director->mainLoop(0.0f);
+}
+
+LevelSimulation::~LevelSimulation()
+{
+    mw::Director::getInstance()->reset();
+    scene_ = nullptr;
+    levelScene_ = nullptr;
+    level_ = nullptr;
+    mw::AutoreleasePool::getInstance().drain();
+}
+
+void LevelSimulation::deliverTaps()
+{
+    mw::Director* director = mw::Director::getInstance();
+    while (nextTap_ < taps_.size() && taps_[nextTap_].tick <= ticks_) {
+        const Tap& tap = taps_[nextTap_++];
+        const mw::Vec2 pixel = director->convertToFramePixel(mw::Vec2(tap.x, tap.y));
+        director->handleTouchBegan(kTouchId, pixel);
+        director->handleTouchEnded(kTouchId, pixel);
+    }
+}
+
+void LevelSimulation::tick()
+{
+    deliverTaps();
+    GameStates* states = GameApp::sharedGameApp()->getGameStates();
+    if (states->getGameState() == GAME_PLAYING) {
+        levelScene_->update(kTick);
+    }
+    mw::Director::getInstance()->mainLoop(kTick);
+    ++ticks_;
+    if (endTick_ < 0 && states->getGameState() != GAME_PLAYING) {
+        endTick_ = ticks_;
+    }
+}
+
+LevelSimulation::Outcome LevelSimulation::run(int maxTicks)
+{
+    std::stable_sort(taps_.begin(), taps_.end(), [](const Tap& a, const Tap& b) { return a.tick < b.tick; });
+    while (ticks_ < maxTicks && endTick_ < 0) {
+        tick();
+    }
+    return getOutcome();
+}
+
+LevelSimulation::Outcome LevelSimulation::getOutcome() const
+{
+    Outcome outcome;
+    outcome.state = GameApp::sharedGameApp()->getGameStates()->getGameState();
+    outcome.lives = level_->getLevelLives();
+    outcome.stars = level_->getLevelStar();
+    outcome.barriers = level_->getTotalBarrierCount();
+    outcome.bimbles = level_->getTotalBimbleCount();
+    outcome.tick = endTick_ >= 0 ? endTick_ : ticks_;
+    return outcome;
+}
+
+bool LevelSimulation::parseTaps(const std::string& text, std::vector<Tap>& taps, std::string& error)
+{
+    std::istringstream in(text);
+    std::string item;
+    while (in >> item) {
+        Tap tap;
+        char colon = 0;
+        char comma = 0;
+        std::istringstream field(item);
+        if (!(field >> tap.tick >> colon >> tap.x >> comma >> tap.y) || colon != ':' || comma != ',' || tap.tick < 0 ||
+            !field.eof()) {
+            error = "bad tap \"" + item + "\" (expected TICK:X,Y)";
+            return false;
+        }
+        taps.push_back(tap);
+    }
+    return true;
+}
+
+const char* LevelSimulation::stateName(GAME_STATE state)
+{
+    switch (state) {
+    case GAME_PLAYING: return "playing";
+    case GAME_PAUSED: return "paused";
+    case GAME_WIN: return "win";
+    case GAME_FAILED: return "failed";
+    }
+    return "playing";
+}
+
+std::string LevelSimulation::toJson(const Outcome& outcome)
+{
+    return mw::formatString(R"({"state": "%s", "lives": %d, "stars": %d, "barriers": %d, "bimbles": %d, "tick": %d})",
+                            stateName(outcome.state), outcome.lives, outcome.stars, outcome.barriers, outcome.bimbles,
+                            outcome.tick);
+}

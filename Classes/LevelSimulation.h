@@ -1,0 +1,89 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Scene.h"
+
+#include "GameStates.h"
+#include "Level.h"
+#include "LevelScene.h"
+
+/// One play of a level file run headlessly, as the play screen would run it:
+/// the real `LevelScene`, `Level`, pieces and Box2D, one tick of exactly 1/60 s
+/// at a time, taps delivered through the director's touch input. Used by the
+/// level tool, benchmarks and tests.
+///
+/// `launch` must have set up the game first. Main thread only.
+class LevelSimulation {
+public:
+    static constexpr float kTick = 1.0f / 60.0f;
+    /// Three minutes of game time.
+    static constexpr int kDefaultMaxTicks = 3 * 60 * 60;
+
+    /// A tap (touch down and up) at point (design points, origin bottom left),
+    /// delivered once `tick` ticks have run.
+    struct Tap {
+        int tick = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+
+    struct Outcome {
+        GAME_STATE state = GAME_PLAYING;
+        int lives = 0;
+        int stars = 0;
+        int barriers = 0;
+        int bimbles = 0;
+        /// The tick on which the state left GAME_PLAYING, else the last tick run.
+        int tick = 0;
+    };
+
+    /// Sets up the game for headless runs: resources from resourceDir, saves
+    /// in writableDir (settings at their defaults when it is empty), a
+    /// 640 × 960-pixel frame, the application launched, the play screen's
+    /// atlases loaded, and the random generator seeded with seed. The
+    /// application object is created once per process and kept. False when the
+    /// piece atlas cannot be loaded.
+    static bool launch(const std::string& resourceDir, const std::string& writableDir, long seed);
+
+    /// Builds the play field for fileName (a path, or a name on the resource
+    /// path) played as level levelNo, on the stage, with the state GAME_PLAYING.
+    LevelSimulation(const std::string& fileName, int levelNo);
+    ~LevelSimulation();
+    LevelSimulation(const LevelSimulation&) = delete;
+    LevelSimulation& operator=(const LevelSimulation&) = delete;
+
+    /// Runs one tick: due taps, the play field's tick while the state is
+    /// GAME_PLAYING, then one director frame (actions, drawing, releases).
+    void tick();
+
+    /// Ticks until the state leaves GAME_PLAYING or maxTicks have run.
+    Outcome run(int maxTicks);
+
+    void setTaps(std::vector<Tap> taps) { taps_ = std::move(taps); }
+    Outcome getOutcome() const;
+    LevelScene* getLevelScene() const { return levelScene_.get(); }
+    Level* getLevel() const { return level_.get(); }
+    mw::Scene* getScene() const { return scene_.get(); }
+    int getTicks() const { return ticks_; }
+
+    /// Parses "TICK:X,Y TICK:X,Y …"; false (with error set) on a malformed entry.
+    static bool parseTaps(const std::string& text, std::vector<Tap>& taps, std::string& error);
+    /// The outcome as one JSON object.
+    static std::string toJson(const Outcome& outcome);
+    /// "playing", "paused", "win" or "failed".
+    static const char* stateName(GAME_STATE state);
+
+private:
+    void deliverTaps();
+
+    mw::RefPtr<Level> level_;
+    mw::RefPtr<LevelScene> levelScene_;
+    mw::RefPtr<mw::Scene> scene_;
+    std::vector<Tap> taps_;
+    std::size_t nextTap_ = 0;
+    int ticks_ = 0;
+    int endTick_ = -1;
+};

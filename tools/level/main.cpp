@@ -1,0 +1,258 @@
+// marblewick-level: check, simulate and render level files.
+//
+//   marblewick-level check FILE...
+//   marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps "TICK:X,Y ..."]
+//   marblewick-level render FILE --out FILE.png [--tick N] [--seed N] [--level N] [--taps "..."]
+//
+// Every command takes --resources DIR (default: the build's resources). Points
+// are design points, origin bottom left; ticks are 1/60 s.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/runtime/Director.h"
+
+#include "LevelCheck.h"
+#include "LevelSimulation.h"
+#include "PngFile.h"
+
+namespace {
+
+void usage()
+{
+    std::cerr << "usage:\n"
+                 "  marblewick-level check FILE...\n"
+                 "  marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps \"TICK:X,Y ...\"]\n"
+                 "  marblewick-level render FILE --out FILE.png [--tick N] [--seed N] [--level N] [--taps \"...\"]\n"
+                 "options for all: --resources DIR, --log LEVEL\n";
+}
+
+struct Options {
+    std::vector<std::string> files;
+    std::map<std::string, std::string> values;
+
+    std::string get(const std::string& key, const std::string& fallback = "") const
+    {
+        auto it = values.find(key);
+        return it == values.end() ? fallback : it->second;
+    }
+};
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    static const char* const kKnown[] = {"--seed", "--level", "--ticks", "--taps", "--out", "--tick", "--resources", "--log"};
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--", 0) != 0) {
+            // Files named on the command line are found from the current directory.
+            std::error_code ignored;
+            const std::filesystem::path path(arg);
+            options.files.push_back(std::filesystem::exists(path, ignored) ? std::filesystem::absolute(path).string() : arg);
+            continue;
+        }
+        bool known = false;
+        for (const char* k : kKnown) {
+            known = known || arg == k;
+        }
+        if (!known || i + 1 >= argc) {
+            std::cerr << "marblewick-level: unknown option or missing value: " << arg << "\n";
+            return false;
+        }
+        options.values[arg] = argv[++i];
+    }
+    return true;
+}
+
+bool parseInt(const std::string& text, long& value)
+{
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && end != nullptr && *end == '\0';
+}
+
+// The number a file named "N.txt" is played as; 0 when the name says none.
+int levelFromName(const std::string& file)
+{
+    long number = 0;
+    const std::filesystem::path path(file);
+    if (path.extension() == ".txt" && parseInt(path.stem().string(), number) && number >= 0) {
+        return static_cast<int>(number);
+    }
+    return 0;
+}
+
+// A writable directory that is removed again at exit, so that every run
+// starts from the default settings.
+class ScratchDirectory {
+public:
+    ScratchDirectory()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "marblewick-level-XXXXXX").string();
+        if (char* made = ::mkdtemp(pattern.data())) {
+            path_ = made;
+        }
+    }
+    ~ScratchDirectory()
+    {
+        if (!path_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path_, ignored);
+        }
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+struct PlayArgs {
+    long seed = 1;
+    long level = 0;
+    long ticks = LevelSimulation::kDefaultMaxTicks;
+    std::vector<LevelSimulation::Tap> taps;
+};
+
+bool readPlayArgs(const Options& options, PlayArgs& args, const char* ticksKey)
+{
+    const std::string file = options.files.front();
+    args.level = levelFromName(file);
+    std::string error;
+    if ((options.values.count("--seed") && !parseInt(options.get("--seed"), args.seed)) ||
+        (options.values.count("--level") && !parseInt(options.get("--level"), args.level)) ||
+        (options.values.count(ticksKey) && (!parseInt(options.get(ticksKey), args.ticks) || args.ticks < 0)) ||
+        !LevelSimulation::parseTaps(options.get("--taps"), args.taps, error)) {
+        std::cerr << "marblewick-level: bad number or tap list " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+int simulate(const Options& options, const std::string& resources)
+{
+    PlayArgs args;
+    if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks")) {
+        usage();
+        return 2;
+    }
+    ScratchDirectory scratch;
+    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), args.seed)) {
+        std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
+        return 1;
+    }
+    LevelSimulation::Outcome outcome;
+    {
+        LevelSimulation play(options.files.front(), static_cast<int>(args.level));
+        play.setTaps(args.taps);
+        outcome = play.run(static_cast<int>(args.ticks));
+    }
+    std::cout << LevelSimulation::toJson(outcome) << std::endl;
+    return 0;
+}
+
+int render(const Options& options, const std::string& resources)
+{
+    PlayArgs args;
+    args.ticks = 0;
+    const std::string out = options.get("--out");
+    if (options.files.size() != 1 || out.empty() || !readPlayArgs(options, args, "--tick")) {
+        usage();
+        return 2;
+    }
+    const mw::Size frame(640, 960);
+    std::unique_ptr<mw::SdlRenderer> renderer =
+        mw::SdlRenderer::createOffscreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    if (!renderer) {
+        std::cerr << "marblewick-level: no off-screen renderer\n";
+        return 1;
+    }
+    mw::Director* director = mw::Director::getInstance();
+    director->setRenderer(renderer.get());
+    ScratchDirectory scratch;
+    int status = 0;
+    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), args.seed)) {
+        std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
+        status = 1;
+    } else {
+        LevelSimulation play(options.files.front(), static_cast<int>(args.level));
+        play.setTaps(args.taps);
+        play.run(static_cast<int>(args.ticks));
+        // One more frame draws the state reached without advancing the play.
+        director->mainLoop(0.0f);
+        std::vector<std::uint8_t> rgba;
+        int width = 0;
+        int height = 0;
+        if (!renderer->readPixels(rgba, width, height) ||
+            !PngFile::write(out, rgba, width, height)) {
+            std::cerr << "marblewick-level: cannot write " << out << "\n";
+            status = 1;
+        } else {
+            std::cout << LevelSimulation::toJson(play.getOutcome()) << std::endl;
+        }
+    }
+    director->setRenderer(nullptr);
+    return status;
+}
+
+int check(const Options& options, const std::string& resources)
+{
+    if (options.files.empty()) {
+        usage();
+        return 2;
+    }
+    ScratchDirectory scratch;
+    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), 1)) {
+        std::cerr << "marblewick-level: cannot load the piece atlases from " << resources << "\n";
+        return 1;
+    }
+    int errors = 0;
+    for (const std::string& file : options.files) {
+        errors += LevelCheck::run(file, std::cout);
+    }
+    return errors > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        usage();
+        return 2;
+    }
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        return 2;
+    }
+    mw::Log::setLevel(mw::LogLevel::Warn);
+    if (options.values.count("--log")) {
+        const auto level = mw::Log::parseLevel(options.get("--log"));
+        if (!level) {
+            std::cerr << "marblewick-level: unknown log level " << options.get("--log") << "\n";
+            return 2;
+        }
+        mw::Log::setLevel(*level);
+    }
+    const std::string resources = options.get("--resources", MW_DEFAULT_RESOURCE_DIR);
+    const std::string command = argv[1];
+    if (command == "check") {
+        return check(options, resources);
+    }
+    if (command == "simulate") {
+        return simulate(options, resources);
+    }
+    if (command == "render") {
+        return render(options, resources);
+    }
+    usage();
+    return 2;
+}
