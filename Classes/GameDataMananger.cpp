@@ -363,6 +363,25 @@ GameDataMananger::_datafile GameDataMananger::chooseDataFile(std::vector<std::st
     return {sortedNames[0], nameAt(1, 2), nameAt(2, 1), nameAt(3, 0)};
 }
 
+std::string GameDataMananger::peekLoadableFile(const std::string& directory, const std::string& appID,
+                                               const std::string& appVersion, GameDataOperate* into,
+                                               std::vector<std::string>* sortedNames)
+{
+    std::vector<std::string> names;
+    findAllFiles(directory, names);
+    sortFileNames(names);
+    if (sortedNames) {
+        *sortedNames = names;
+    }
+    const _datafile files = chooseDataFile(names, versionTagFor(appVersion));
+    for (const std::string* name : {&files.current, &files.backup1, &files.backup2, &files.backup3}) {
+        if (into->openFileWithAppID(directory + "/" + *name, appID, false)) {
+            return *name;
+        }
+    }
+    return {};
+}
+
 std::string GameDataMananger::versionTagFor(const std::string& appVersion)
 {
     const std::vector<std::string> parts = splitAt(appVersion, '.');

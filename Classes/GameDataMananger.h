@@ -106,6 +106,15 @@ public:
     /// found file has an older version.
     static _datafile chooseDataFile(std::vector<std::string>& sortedNames, const std::string& versionTag);
 
+    /// What a start over directory would load, found without changing any
+    /// file: the name of the save file that would load, with its document
+    /// loaded into `into`, or "" when none would (a start would begin empty).
+    /// sortedNames, when given, receives the save files found, newest first.
+    /// Call `into->discard()` when done, or its release writes the document back.
+    static std::string peekLoadableFile(const std::string& directory, const std::string& appID,
+                                        const std::string& appVersion, GameDataOperate* into,
+                                        std::vector<std::string>* sortedNames = nullptr);
+
     /// The version tag of an application version text: 2 gives 2_0_0, 1.0
     /// gives 1_0_0, 1.2.3.4 gives 1_2_3.
     static std::string versionTagFor(const std::string& appVersion);

@@ -30,27 +30,14 @@ DiskState inspect(const std::string& dir, const std::string& version)
     testing::internal::CaptureStdout();
     DiskState state;
     std::vector<std::string> names;
-    GameDataMananger::findAllFiles(dir, names);
-    GameDataMananger::sortFileNames(names);
-    const auto loads = [&](const std::string& name, int* value) {
-        auto operate = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
-        const bool ok = operate->openFileWithAppID(dir + "/" + name, kAppID, false);
-        if (ok && value) {
-            *value = operate->getIntegerForKey(kKey, 0);
-        }
-        operate->discard();
-        return ok;
-    };
+    auto operate = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
+    state.loaded = !GameDataMananger::peekLoadableFile(dir, kAppID, version, operate, &names).empty();
+    state.value = state.loaded ? operate->getIntegerForKey(kKey, 0) : 0;
+    operate->discard();
     for (const std::string& name : names) {
-        state.unreadable += loads(name, nullptr) ? 0 : 1;
-    }
-    const GameDataMananger::_datafile files =
-        GameDataMananger::chooseDataFile(names, GameDataMananger::versionTagFor(version));
-    for (const std::string* name : {&files.current, &files.backup1, &files.backup2, &files.backup3}) {
-        if (loads(*name, &state.value)) {
-            state.loaded = true;
-            break;
-        }
+        auto each = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
+        state.unreadable += each->openFileWithAppID(dir + "/" + name, kAppID, false) ? 0 : 1;
+        each->discard();
     }
     testing::internal::GetCapturedStdout();
     return state;

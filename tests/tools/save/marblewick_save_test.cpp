@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kTool = std::string(MW_BINARY_DIR) + "/tools/save/marblewick-save";
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+// Runs the tool with args and returns its exit status and standard output.
+Result tool(const std::string& args)
+{
+    Result result;
+    FILE* pipe = ::popen((kTool + " " + args + " 2>/dev/null").c_str(), "r");
+    if (!pipe) {
+        return result;
+    }
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        result.out.append(buffer, got);
+    }
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class SaveToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::access(kTool.c_str(), X_OK), 0) << "build marblewick-save first: " << kTool;
+        char name[] = "/tmp/mw-save-tool-XXXXXX";
+        dir_ = ::mkdtemp(name);
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    std::string dir() const { return "--dir '" + dir_ + "' "; }
+
+    std::string dir_;
+};
+
+} // namespace
+
+TEST_F(SaveToolTest, SetsAndReadsTheSaveFamily)
+{
+    EXPECT_EQ(tool(dir() + "get game_states_ismusic").status, 1) << "nothing saved yet";
+    EXPECT_EQ(tool(dir() + "files").out, "");
+
+    EXPECT_EQ(tool(dir() + "set game_states_ismusic false").status, 0);
+    EXPECT_EQ(tool(dir() + "set game_record_level_star '1,3;2,3;3,3;4,3;5,1;'").status, 0);
+
+    const Result value = tool(dir() + "get game_states_ismusic");
+    EXPECT_EQ(value.status, 0);
+    EXPECT_EQ(value.out, "false\n");
+    const Result absent = tool(dir() + "get game_states_play_count");
+    EXPECT_EQ(absent.status, 1);
+    EXPECT_EQ(absent.out, "");
+
+    EXPECT_EQ(tool(dir() + "files").out, "* GameData_1_0_0_5.xml\n"
+                                         "  GameData_1_0_0_4.xml\n"
+                                         "  GameData_1_0_0_1.xml\n"
+                                         "  GameData_1_0_0_0.xml\n");
+    const std::string xml = tool(dir() + "dump").out;
+    EXPECT_NE(xml.find("<game_states_ismusic>false</game_states_ismusic>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("entries in the zip file"), std::string::npos) << "diagnostics stay off standard output";
+
+    const std::string stars = tool(dir() + "stars").out;
+    EXPECT_NE(stars.find("level 5: 1\n"), std::string::npos) << stars;
+    EXPECT_NE(stars.find("level 10: 0\n"), std::string::npos) << "13 stars open levels 6 to 10";
+    EXPECT_NE(stars.find("level 11: 0 locked\n"), std::string::npos) << stars;
+    EXPECT_NE(stars.find("level 30: 0 locked\n"), std::string::npos) << stars;
+
+    EXPECT_EQ(tool(dir() + "--app-id com.example.other get game_states_ismusic").status, 1);
+    EXPECT_EQ(tool(dir() + "set 'not a key' 1").status, 1);
+    EXPECT_EQ(tool("--dir /nonexistent/dir files").status, 2);
+    EXPECT_EQ(tool(dir() + "frobnicate").status, 2);
+}

@@ -1,0 +1,211 @@
+// marblewick-save: looks into (and edits) the save files in a directory.
+//
+//   marblewick-save --dir DIR [--app-id ID] [--version V] COMMAND
+//     files          the save files, newest first; "*" marks the one a start loads
+//     dump           the XML document a start loads
+//     get KEY        the value's text; nothing and exit 1 when absent
+//     set KEY VALUE  sets the value as the game does, rewriting the save family
+//     stars          each level's star count and whether it is locked
+//
+// Only `set` changes files. The save classes' own diagnostic lines go to
+// standard error so that standard output carries just the answer.
+
+#include "Config.h"
+#include "DataHelper.h"
+#include "GameDataMananger.h"
+#include "GameDataOperate.h"
+#include "GameStates.h"
+#include "NumberArray.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: marblewick-save --dir DIR [--app-id ID] [--version V] COMMAND\n"
+    "commands:\n"
+    "  files          the save files, newest first; * marks the one that loads\n"
+    "  dump           the XML document that loads\n"
+    "  get KEY        print KEY's value (exit 1 when absent)\n"
+    "  set KEY VALUE  set KEY through the game's data manager\n"
+    "  stars          star counts and locks of the playable levels\n";
+
+struct Options {
+    std::string dir;
+    std::string appID = MARBLEWICK_APP_ID;
+    std::string version = MARBLEWICK_VERSION;
+    std::vector<std::string> command;
+};
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--dir" && hasValue) {
+            options.dir = argv[++i];
+        } else if (arg == "--app-id" && hasValue) {
+            options.appID = argv[++i];
+        } else if (arg == "--version" && hasValue) {
+            options.version = argv[++i];
+        } else if (arg == "--help" || arg == "-h" || (arg.rfind("--", 0) == 0)) {
+            return false;
+        } else {
+            options.command.push_back(arg);
+        }
+    }
+    return !options.dir.empty() && !options.command.empty() && !options.appID.empty();
+}
+
+// The document a start would load, read without changing any file.
+struct Peek {
+    explicit Peek(const Options& options) : document(mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate()))
+    {
+        loadedName = GameDataMananger::peekLoadableFile(options.dir, options.appID, options.version, document, &names);
+    }
+    ~Peek() { document->discard(); }
+    Peek(const Peek&) = delete;
+    Peek& operator=(const Peek&) = delete;
+
+    bool loads() const { return !loadedName.empty(); }
+
+    mw::RefPtr<GameDataOperate> document;
+    std::string loadedName;
+    std::vector<std::string> names;
+};
+
+int listFiles(const Options& options, FILE* out)
+{
+    Peek peek(options);
+    std::vector<std::string> chosen = peek.names;
+    GameDataMananger::chooseDataFile(chosen, GameDataMananger::versionTagFor(options.version));
+    for (const std::string& name : peek.names) {
+        std::string note;
+        if (name != peek.loadedName) {
+            auto probe = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
+            if (!probe->openFileWithAppID(options.dir + "/" + name, options.appID, false)) {
+                note = " (does not load: damaged or another app ID)";
+            }
+            probe->discard();
+        }
+        std::size_t position = 0;
+        while (position < chosen.size() && chosen[position] != name) {
+            ++position;
+        }
+        if (position >= 4) {
+            note += " (removed at the next start)";
+        }
+        std::fprintf(out, "%s %s%s\n", name == peek.loadedName ? "*" : " ", name.c_str(), note.c_str());
+    }
+    if (!peek.loads()) {
+        std::fprintf(stderr, "no save file loads: the game would start with its defaults\n");
+    }
+    return 0;
+}
+
+int dump(const Options& options, FILE* out)
+{
+    Peek peek(options);
+    if (!peek.loads()) {
+        std::fprintf(stderr, "no save file loads\n");
+        return 1;
+    }
+    const std::string text = peek.document->serialize();
+    std::fwrite(text.data(), 1, text.size(), out);
+    return 0;
+}
+
+int get(const Options& options, const std::string& key, FILE* out)
+{
+    Peek peek(options);
+    if (!peek.loads() || !peek.document->hasKey(key)) {
+        return 1;
+    }
+    std::fprintf(out, "%s\n", peek.document->getStringForKey(key, std::string()).c_str());
+    return 0;
+}
+
+int set(const Options& options, const std::string& key, const std::string& value)
+{
+    mw::RefPtr<GameDataMananger> manager =
+        GameDataMananger::createWithDirectory(options.dir, options.appID, options.version);
+    if (!manager->setStringForKey(key, value)) {
+        std::fprintf(stderr, "cannot set \"%s\": not a valid key\n", key.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int stars(const Options& options, FILE* out)
+{
+    Peek peek(options);
+    const std::string record =
+        peek.loads() ? peek.document->getStringForKey(GameStates::kKeyLevelStar, std::string()) : std::string();
+    mw::RefPtr<Config> config = mw::RefPtr<Config>::adopt(new Config());
+    NumberArray* counts = DataHelper::loadLevelStarCount(record, config);
+    for (int level = 1; level <= config->getCurrentTotalLevelCount(); ++level) {
+        const bool locked = DataHelper::loadLevelLockInfoWithLeveNo(level, counts, config);
+        std::fprintf(out, "level %d: %d%s\n", level, counts->intWithIndex(static_cast<std::size_t>(level - 1)),
+                     locked ? " locked" : "");
+    }
+    return 0;
+}
+
+int runCommand(const Options& options, FILE* out)
+{
+    const std::vector<std::string>& c = options.command;
+    if (c[0] == "files" && c.size() == 1) {
+        return listFiles(options, out);
+    }
+    if (c[0] == "dump" && c.size() == 1) {
+        return dump(options, out);
+    }
+    if (c[0] == "get" && c.size() == 2) {
+        return get(options, c[1], out);
+    }
+    if (c[0] == "set" && c.size() == 3) {
+        return set(options, c[1], c[2]);
+    }
+    if (c[0] == "stars" && c.size() == 1) {
+        return stars(options, out);
+    }
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    struct stat status {};
+    if (::stat(options.dir.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        std::fprintf(stderr, "marblewick-save: %s is not a directory\n", options.dir.c_str());
+        return 2;
+    }
+    // Answers go to the real standard output; the save classes' lines to standard error.
+    std::fflush(stdout);
+    const int answerFd = ::dup(STDOUT_FILENO);
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+    FILE* out = ::fdopen(answerFd, "w");
+    if (!out) {
+        return 2;
+    }
+    const int result = runCommand(options, out);
+    mw::AutoreleasePool::getInstance().drain();
+    std::fflush(stdout);
+    std::fclose(out);
+    return result;
+}
