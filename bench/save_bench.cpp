@@ -1,0 +1,127 @@
+// What one persisted setting costs: a GameStates setter saves at once,
+// rewriting the archives of the save family (serialise, deflate at level 9,
+// encrypt, write a temporary file, flush it to disk, rename). Compared with
+// writing the same serialised document once to a plain file, with and without
+// flushing it to disk, on the same file system.
+//
+// The files go to a fresh directory under $MW_BENCH_DIR (default /tmp).
+
+#include "GameDataMananger.h"
+#include "GameDataOperate.h"
+#include "GameStates.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kAppID = "com.quillbox.games.marblewick";
+
+struct SaveDir {
+    SaveDir()
+    {
+        const char* base = std::getenv("MW_BENCH_DIR");
+        std::string name = std::string(base ? base : "/tmp") + "/mw-save-bench-XXXXXX";
+        path = ::mkdtemp(name.data()) ? name : std::string();
+    }
+    ~SaveDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    std::string path;
+};
+
+// A game in progress: every setting and a full star record, saved once already.
+mw::RefPtr<GameStates> playedGame(const std::string& dir, mw::RefPtr<GameDataMananger>& manager)
+{
+    manager = GameDataMananger::createWithDirectory(dir, kAppID, "1.0");
+    mw::RefPtr<GameStates> states = GameStates::create();
+    states->setDataManager(manager);
+    std::string record;
+    for (int level = 1; level <= 30; ++level) {
+        record += std::to_string(level) + "," + std::to_string(level % 4) + ";";
+    }
+    states->setLevelStarCount(record);
+    states->setIsSounds(true);
+    states->setIsMusics(true);
+    states->setIsBimbleSound(true);
+    states->setIsVibrate(true);
+    states->setIsRateus(false);
+    states->setIsCompleteTrial(true);
+    states->setIsFirstPlay(false);
+    states->setPlayCount(1);
+    return states;
+}
+
+// Keeps the library's diagnostic lines out of the benchmark's output.
+struct QuietStdout {
+    QuietStdout() : saved(::dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::close(null);
+    }
+    ~QuietStdout()
+    {
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+    }
+    int saved;
+};
+
+void BM_PersistedSetter(benchmark::State& state)
+{
+    SaveDir dir;
+    QuietStdout quiet;
+    mw::RefPtr<GameDataMananger> manager;
+    mw::RefPtr<GameStates> states = playedGame(dir.path, manager);
+    int count = 1;
+    for (auto _ : state) {
+        states->setPlayCount(++count);
+    }
+    mw::AutoreleasePool::getInstance().drain();
+}
+
+void writePlain(benchmark::State& state, bool sync)
+{
+    SaveDir dir;
+    QuietStdout quiet;
+    mw::RefPtr<GameDataMananger> manager;
+    mw::RefPtr<GameStates> states = playedGame(dir.path, manager);
+    const std::string text = manager->getDataOperate()->serialize();
+    const std::string path = dir.path + "/plain.xml";
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fflush(file);
+        if (sync) {
+            ::fdatasync(::fileno(file));
+        }
+        std::fclose(file);
+    }
+    state.counters["document_bytes"] = static_cast<double>(text.size());
+    mw::AutoreleasePool::getInstance().drain();
+}
+
+void BM_PlainFileWrite(benchmark::State& state)
+{
+    writePlain(state, false);
+}
+
+void BM_PlainFileWriteSynced(benchmark::State& state)
+{
+    writePlain(state, true);
+}
+
+} // namespace
+
+BENCHMARK(BM_PersistedSetter)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainFileWriteSynced)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
