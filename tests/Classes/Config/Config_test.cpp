@@ -15,12 +15,13 @@ namespace {
 
 class ConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override { mw::WallClock::setFixedSeconds(1234); }
     void TearDown() override
     {
         mw::WallClock::setFixedSeconds(std::nullopt);
         mw::AutoreleasePool::getInstance().drain();
     }
+    // Fixed before `config` is built, as Config seeds from the clock.
+    bool clockFixed_ = (mw::WallClock::setFixedSeconds(1234), true);
     Config config;
 };
 

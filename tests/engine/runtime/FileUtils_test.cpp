@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "engine/runtime/FileUtils.h"
 
@@ -16,7 +17,9 @@ class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::path(::testing::TempDir()) / "fileutils_test";
+        // ctest runs each case in its own process, in parallel: one folder per case.
+        root = fs::path(::testing::TempDir()) /
+               ("fileutils_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "first");
         fs::create_directories(root / "second" / "sub");
