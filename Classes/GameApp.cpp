@@ -6,7 +6,8 @@
 #include "engine/base/String.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
-#include "engine/textures/TextureCache.h"
+#include "engine/runtime/AudioEngine.h"
+#include "engine/textures/Texture2D.h"
 
 #include "Config.h"
 #include "GameStates.h"
@@ -58,7 +59,7 @@ bool GameApp::applicationDidFinishLaunching()
     MW_LOGD("FrameSize:width=%f,height=%f", frame.width, frame.height);
     MW_LOGD("winSize:width=%f,height=%f", win.width, win.height);
     director->setContentScaleFactor(scaleFactorForFrame(frame));
-    mw::TextureCache::getInstance()->setCompressedTexturesPremultiplied(true);
+    mw::Texture2D::setPVRImagesHavePremultipliedAlpha(true);
 
     config_ = mw::RefPtr<Config>::adopt(new Config());
     sound_ = Sound::create();

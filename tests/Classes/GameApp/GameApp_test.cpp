@@ -14,6 +14,7 @@
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/NullAudioEngine.h"
 #include "engine/runtime/TableHostBridge.h"
+#include "engine/scene/Scene.h"
 
 #include "GameApp.h"
 #include "GameStates.h"
