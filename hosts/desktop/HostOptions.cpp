@@ -1,0 +1,135 @@
+#include "HostOptions.h"
+
+#include <charconv>
+
+namespace {
+
+template <typename T>
+bool parseInteger(const std::string& text, T& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parseFrame(const std::string& text, int& width, int& height)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos || !parseInteger(text.substr(0, x), width) ||
+        !parseInteger(text.substr(x + 1), height)) {
+        return false;
+    }
+    constexpr int kLargest = 16384;
+    return width > 0 && height > 0 && width <= kLargest && height <= kLargest;
+}
+
+} // namespace
+
+std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& args, std::string& error)
+{
+    HostOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const std::size_t equals = name.find('='); name.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        }
+        if (name == "--help" || name == "-h") {
+            options.help = true;
+            continue;
+        }
+        if (name == "--headless") {
+            if (inlineValue) {
+                error = "--headless takes no value";
+                return std::nullopt;
+            }
+            options.headless = true;
+            continue;
+        }
+        const bool known = name == "--frame" || name == "--writable-dir" || name == "--resources" || name == "--seed" ||
+                           name == "--log" || name == "--script" || name == "--ticks";
+        if (!known) {
+            error = "unknown option " + args[i];
+            return std::nullopt;
+        }
+        if (!inlineValue && i + 1 >= args.size()) {
+            error = name + " needs a value";
+            return std::nullopt;
+        }
+        const std::string value = inlineValue ? *inlineValue : args[++i];
+        if (name == "--frame") {
+            if (!parseFrame(value, options.frameWidth, options.frameHeight)) {
+                error = "--frame wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
+                return std::nullopt;
+            }
+        } else if (name == "--writable-dir" || name == "--resources" || name == "--script") {
+            if (value.empty()) {
+                error = name + " needs a value";
+                return std::nullopt;
+            }
+            std::string& target = name == "--writable-dir" ? options.writableDir
+                                  : name == "--resources"  ? options.resourceDir
+                                                           : options.scriptFile;
+            target = value;
+        } else if (name == "--seed") {
+            long seed = 0;
+            if (!parseInteger(value, seed)) {
+                error = "--seed wants an integer, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (name == "--log") {
+            const std::optional<mw::LogLevel> level = mw::Log::parseLevel(value);
+            if (!level) {
+                error = "--log wants debug, info, warn, error or none, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.logLevel = *level;
+        } else {
+            long long ticks = 0;
+            if (!parseInteger(value, ticks) || ticks < 1) {
+                error = "--ticks wants a whole number of frames, 1 or more, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.ticks = ticks;
+        }
+    }
+    if (!options.writableDir.empty() && options.writableDir.back() != '/') {
+        options.writableDir += '/';
+    }
+    return options;
+}
+
+std::string HostOptions::usage(const std::string& program)
+{
+    return "usage: " + program +
+           " [options]\n"
+           "  --headless            no window: draw off screen, exactly 1/60 s per tick\n"
+           "  --frame WxH           frame size in pixels (default 480x720)\n"
+           "  --writable-dir DIR    where saves go (default $XDG_DATA_HOME/marblewick/)\n"
+           "  --resources DIR       where the game's resources are\n"
+           "  --seed N              seed the game's random numbers and fix its clock\n"
+           "  --log LEVEL           debug, info, warn, error or none (default info)\n"
+           "  --script FILE         play input from FILE, one \"TICK command\" a line:\n"
+           "                          tap X Y | down X Y | move X Y | up X Y | back |\n"
+           "                          background | foreground | screenshot FILE.png | quit\n"
+           "                        (points in design coordinates, origin bottom left)\n"
+           "  --ticks N             stop after N frames\n"
+           "  --help                show this text\n";
+}
+
+std::string HostOptions::defaultWritableDir(const char* xdgDataHome, const char* home)
+{
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
+        std::string dir = xdgDataHome;
+        if (dir.back() != '/') {
+            dir += '/';
+        }
+        return dir + "marblewick/";
+    }
+    if (home == nullptr || home[0] == '\0') {
+        return ".local/share/marblewick/"; // no home: beside where the game runs
+    }
+    return std::string(home) + "/.local/share/marblewick/";
+}

@@ -1,0 +1,242 @@
+#include "HostRunner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "Screenshot.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/platform/sdl/DesktopHostBridge.h"
+#include "engine/platform/sdl/SdlAudioEngine.h"
+#include "engine/platform/sdl/SdlEventPump.h"
+#include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/FileUtils.h"
+#include "engine/runtime/TableHostBridge.h"
+#include "engine/runtime/WallClock.h"
+#include "engine/textures/AnimationCache.h"
+#include "engine/textures/SpriteFrameCache.h"
+#include "engine/textures/TextureCache.h"
+
+namespace {
+constexpr float kHeadlessTick = 1.0f / 60.0f;
+constexpr double kLongestFrame = 0.1;
+constexpr int kScriptTouch = 0;
+} // namespace
+
+HostRunner::HostRunner(HostOptions options, HostScript script, std::string version, ApplicationFactory factory)
+    : options_(std::move(options)), script_(std::move(script)), version_(std::move(version)),
+      factory_(std::move(factory))
+{
+}
+
+HostRunner::~HostRunner() = default;
+
+int HostRunner::run()
+{
+    mw::Log::setLevel(options_.logLevel);
+    mw::FileUtils* files = mw::FileUtils::getInstance();
+    files->setSearchPaths({options_.resourceDir});
+    files->setWritablePath(options_.writableDir);
+    return options_.headless ? runHeadless() : runWindowed();
+}
+
+void HostRunner::registerHost(mw::TableHostBridge& bridge, std::function<void()> shake)
+{
+    mw::DesktopHostServices services;
+    services.version = version_;
+    services.contactUrl = kContactUrl;
+    services.shake = std::move(shake);
+    if (options_.headless) {
+        // A scripted run must not start browsers or mail programs.
+        services.openUrl = [](const std::string& url) { MW_LOGI("host: would open %s", url.c_str()); };
+    }
+    mw::registerDesktopHostMethods(bridge, kHostClass, std::move(services));
+    mw::Director::getInstance()->setHostBridge(&bridge);
+}
+
+bool HostRunner::launch()
+{
+    // The game seeds its random numbers from the clock when it launches.
+    const long seed = options_.seed.value_or(kHeadlessSeed);
+    if (options_.headless || options_.seed) {
+        srand48(seed);
+        mw::WallClock::setFixedSeconds(seed);
+    }
+    application_.reset(factory_());
+    if (!application_ || !application_->run()) {
+        MW_LOGE("the game did not launch");
+        return false;
+    }
+    if (!options_.headless) {
+        mw::WallClock::setFixedSeconds(std::nullopt);
+    }
+    return true;
+}
+
+bool HostRunner::finished(long long tick) const
+{
+    if (options_.ticks) {
+        return tick >= *options_.ticks;
+    }
+    return options_.headless && tick > script_.getLastTick();
+}
+
+void HostRunner::playInput(long long tick)
+{
+    const auto& commands = script_.getCommands();
+    mw::Director* director = mw::Director::getInstance();
+    for (std::size_t i = nextCommand_; i < commands.size() && commands[i].tick == tick; ++i) {
+        const HostScript::Command& command = commands[i];
+        const mw::Vec2 at = director->convertToFramePixel(command.point);
+        const bool touchOrKey = command.action == HostScript::Action::Tap || command.action == HostScript::Action::Down ||
+                                command.action == HostScript::Action::Move || command.action == HostScript::Action::Up ||
+                                command.action == HostScript::Action::Back;
+        if (touchOrKey && director->getRunningScene() == nullptr) {
+            MW_LOGW("script line %d: no scene on the stage yet at tick %lld; the input goes nowhere", command.line,
+                    tick);
+        }
+        switch (command.action) {
+        case HostScript::Action::Tap:
+            director->handleTouchBegan(kScriptTouch, at);
+            director->handleTouchEnded(kScriptTouch, at);
+            break;
+        case HostScript::Action::Down:
+            director->handleTouchBegan(kScriptTouch, at);
+            break;
+        case HostScript::Action::Move:
+            director->handleTouchMoved(kScriptTouch, at);
+            break;
+        case HostScript::Action::Up:
+            director->handleTouchEnded(kScriptTouch, at);
+            break;
+        case HostScript::Action::Back:
+            director->handleBackKey();
+            break;
+        case HostScript::Action::Background:
+            application_->applicationDidEnterBackground();
+            break;
+        case HostScript::Action::Foreground:
+            application_->applicationWillEnterForeground();
+            break;
+        case HostScript::Action::Screenshot:
+        case HostScript::Action::Quit:
+            break;
+        }
+    }
+}
+
+bool HostRunner::afterFrame(long long tick, mw::Renderer& renderer)
+{
+    const auto& commands = script_.getCommands();
+    bool quit = false;
+    for (; nextCommand_ < commands.size() && commands[nextCommand_].tick <= tick; ++nextCommand_) {
+        const HostScript::Command& command = commands[nextCommand_];
+        if (command.action == HostScript::Action::Screenshot && !writeScreenshot(renderer, command.file)) {
+            screenshotFailed_ = true;
+        }
+        quit = quit || command.action == HostScript::Action::Quit;
+    }
+    return !quit && !mw::Director::getInstance()->hasEnded();
+}
+
+int HostRunner::runHeadless()
+{
+    std::unique_ptr<mw::SdlRenderer> renderer = mw::SdlRenderer::createOffscreen(options_.frameWidth, options_.frameHeight);
+    if (!renderer) {
+        return 1;
+    }
+    mw::Director* director = mw::Director::getInstance();
+    director->setRenderer(renderer.get());
+    director->setFrameSize(mw::Size(static_cast<float>(options_.frameWidth), static_cast<float>(options_.frameHeight)));
+    mw::TableHostBridge bridge;
+    registerHost(bridge, [] { MW_LOGI("host: shake"); });
+    if (!launch()) {
+        shutDown();
+        return 1;
+    }
+    const long seed = options_.seed.value_or(kHeadlessSeed);
+    for (long long tick = 0; !finished(tick); ++tick) {
+        mw::WallClock::setFixedSeconds(seed + tick / 60);
+        playInput(tick);
+        director->mainLoop(kHeadlessTick);
+        if (!afterFrame(tick, *renderer)) {
+            break;
+        }
+    }
+    shutDown();
+    return screenshotFailed_ ? 1 : 0;
+}
+
+int HostRunner::runWindowed()
+{
+    std::unique_ptr<mw::SdlWindow> window = mw::SdlWindow::create("Marblewick", options_.frameWidth, options_.frameHeight);
+    if (!window) {
+        return 1;
+    }
+    std::unique_ptr<mw::SdlAudioEngine> audio = mw::SdlAudioEngine::create();
+    mw::Director* director = mw::Director::getInstance();
+    director->setRenderer(&window->getRenderer());
+    director->setAudioEngine(audio.get());
+    director->setFrameSize(window->getFrameSize());
+    mw::TableHostBridge bridge;
+    mw::SdlWindow* shaken = window.get();
+    registerHost(bridge, [shaken] { shaken->shake(); });
+    if (!launch()) {
+        shutDown();
+        return 1;
+    }
+    mw::SdlEventPump pump(*window);
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    double dt = director->getAnimationInterval();
+    for (long long tick = 0; !finished(tick); ++tick) {
+        if (!pump.pumpEvents()) {
+            break;
+        }
+        if (!director->isAnimating()) {
+            SDL_WaitEventTimeout(nullptr, 100); // minimised: wait for the way back
+        }
+        playInput(tick);
+        window->getRenderer().setKeepFrameCopy(script_.has(tick, HostScript::Action::Screenshot));
+        director->mainLoop(static_cast<float>(dt));
+        window->update(static_cast<float>(dt));
+        if (!afterFrame(tick, window->getRenderer())) {
+            break;
+        }
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (!window->getRenderer().hasVsync()) {
+            const double spent = static_cast<double>(now - last) / ticksPerSecond;
+            const double wait = director->getAnimationInterval() - spent;
+            if (wait > 0) {
+                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+                now = SDL_GetPerformanceCounter();
+            }
+        }
+        dt = std::min(kLongestFrame, static_cast<double>(now - last) / ticksPerSecond);
+        last = now;
+    }
+    shutDown();
+    return screenshotFailed_ ? 1 : 0;
+}
+
+void HostRunner::shutDown()
+{
+    // Scenes leave the stage while the game still exists; textures go back
+    // to the renderer that made them before it is destroyed.
+    mw::Director* director = mw::Director::getInstance();
+    director->reset();
+    application_.reset();
+    mw::AnimationCache::getInstance()->removeAllAnimations();
+    mw::SpriteFrameCache::getInstance()->removeAllSpriteFrames();
+    mw::TextureCache::getInstance()->removeAllTextures();
+    mw::AutoreleasePool::getInstance().drain();
+    director->setRenderer(nullptr);
+    director->setAudioEngine(nullptr);
+    director->setHostBridge(nullptr);
+    mw::WallClock::setFixedSeconds(std::nullopt);
+}

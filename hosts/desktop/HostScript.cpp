@@ -1,0 +1,130 @@
+#include "HostScript.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "engine/base/Log.h"
+
+namespace {
+
+struct Word {
+    std::string_view name;
+    HostScript::Action action;
+    int arguments; // 2: X Y, 1: a file
+};
+
+constexpr std::array<Word, 9> kWords{{
+    {"tap", HostScript::Action::Tap, 2},
+    {"down", HostScript::Action::Down, 2},
+    {"move", HostScript::Action::Move, 2},
+    {"up", HostScript::Action::Up, 2},
+    {"back", HostScript::Action::Back, 0},
+    {"background", HostScript::Action::Background, 0},
+    {"foreground", HostScript::Action::Foreground, 0},
+    {"screenshot", HostScript::Action::Screenshot, 1},
+    {"quit", HostScript::Action::Quit, 0},
+}};
+
+bool parseCoordinate(const std::string& text, float& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+bool endsWithPng(const std::string& file)
+{
+    if (file.size() <= 4) {
+        return false;
+    }
+    std::string suffix = file.substr(file.size() - 4);
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return suffix == ".png";
+}
+
+// Parses one line that holds a command; returns an error text or "".
+std::string parseLine(const std::vector<std::string>& tokens, HostScript::Command& command)
+{
+    const std::string& tick = tokens[0];
+    const auto [ptr, ec] = std::from_chars(tick.data(), tick.data() + tick.size(), command.tick);
+    if (ec != std::errc() || ptr != tick.data() + tick.size() || command.tick < 0) {
+        return "\"" + tick + "\" is not a tick (a whole number from 0)";
+    }
+    if (tokens.size() < 2) {
+        return "a command is missing after the tick";
+    }
+    const auto word = std::find_if(kWords.begin(), kWords.end(), [&](const Word& w) { return w.name == tokens[1]; });
+    if (word == kWords.end()) {
+        return "unknown command \"" + tokens[1] + "\"";
+    }
+    command.action = word->action;
+    const int given = static_cast<int>(tokens.size()) - 2;
+    if (given != word->arguments) {
+        static constexpr std::array<const char*, 3> wanted{"no arguments", "a file name", "X and Y"};
+        return std::string(word->name) + " takes " + wanted[static_cast<std::size_t>(word->arguments)];
+    }
+    if (word->arguments == 2) {
+        if (!parseCoordinate(tokens[2], command.point.x) || !parseCoordinate(tokens[3], command.point.y)) {
+            return "\"" + tokens[2] + " " + tokens[3] + "\" is not a point (X Y in design points)";
+        }
+    } else if (word->arguments == 1) {
+        command.file = tokens[2];
+        if (!endsWithPng(command.file)) {
+            return "a screenshot is written as PNG: the file name must end in .png";
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+std::optional<HostScript> HostScript::parse(const std::string& text, std::string& error)
+{
+    HostScript script;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        std::istringstream words(line);
+        std::vector<std::string> tokens;
+        for (std::string token; words >> token;) {
+            tokens.push_back(token);
+        }
+        if (tokens.empty() || tokens[0][0] == '#') {
+            continue;
+        }
+        Command command;
+        command.line = number;
+        if (const std::string problem = parseLine(tokens, command); !problem.empty()) {
+            error = mw::formatString("line %d: %s", number, problem.c_str());
+            return std::nullopt;
+        }
+        script.commands_.push_back(std::move(command));
+    }
+    std::stable_sort(script.commands_.begin(), script.commands_.end(),
+                     [](const Command& a, const Command& b) { return a.tick < b.tick; });
+    return script;
+}
+
+std::optional<HostScript> HostScript::load(const std::string& path, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script";
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), error);
+}
+
+bool HostScript::has(long long tick, Action action) const
+{
+    return std::any_of(commands_.begin(), commands_.end(),
+                       [&](const Command& c) { return c.tick == tick && c.action == action; });
+}

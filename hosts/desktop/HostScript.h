@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+
+/// A scripted run: input and checkpoints at given frames. One command a line,
+/// "TICK command [arguments]"; blank lines and lines starting with '#' are
+/// skipped. Commands: tap X Y, down X Y, move X Y, up X Y (points in design
+/// coordinates, origin bottom left), back, background, foreground,
+/// screenshot FILE.png, quit.
+class HostScript {
+public:
+    enum class Action { Tap, Down, Move, Up, Back, Background, Foreground, Screenshot, Quit };
+
+    struct Command {
+        long long tick = 0;
+        Action action = Action::Quit;
+        mw::Vec2 point; ///< Tap, Down, Move, Up
+        std::string file; ///< Screenshot
+        int line = 0;    ///< where it stands in the script, from 1
+    };
+
+    /// Parses a script; nullopt, with error naming the line, on the first bad line.
+    static std::optional<HostScript> parse(const std::string& text, std::string& error);
+    /// Reads and parses a file; nullopt with error when it cannot be read or is bad.
+    static std::optional<HostScript> load(const std::string& path, std::string& error);
+
+    /// Every command, by tick; commands of one tick in the order written.
+    const std::vector<Command>& getCommands() const { return commands_; }
+    bool empty() const { return commands_.empty(); }
+    /// The tick of the last command (-1 when there is none).
+    long long getLastTick() const { return commands_.empty() ? -1 : commands_.back().tick; }
+    /// True when some command at tick has this action.
+    bool has(long long tick, Action action) const;
+
+private:
+    std::vector<Command> commands_;
+};

@@ -1,0 +1,52 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "HostOptions.h"
+#include "HostRunner.h"
+#include "HostScript.h"
+
+namespace mw {
+class Application;
+}
+
+/// The game's application object; the game library provides it.
+mw::Application* createGameApplication();
+
+int main(int argc, char** argv)
+{
+    const std::string program = "marblewick";
+    std::string error;
+    std::optional<HostOptions> options = HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), error.c_str(), HostOptions::usage(program).c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(HostOptions::usage(program).c_str(), stdout);
+        return 0;
+    }
+    if (options->resourceDir.empty()) {
+        options->resourceDir = MARBLEWICK_RESOURCE_DIR;
+    }
+    if (options->writableDir.empty()) {
+        options->writableDir = HostOptions::defaultWritableDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    }
+    HostScript script;
+    if (!options->scriptFile.empty()) {
+        std::optional<HostScript> loaded = HostScript::load(options->scriptFile, error);
+        if (!loaded) {
+            std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), options->scriptFile.c_str(), error.c_str());
+            return 2;
+        }
+        script = std::move(*loaded);
+    }
+    if (options->headless && !options->ticks && script.empty()) {
+        std::fprintf(stderr, "%s: --headless needs --ticks N or a --script to end\n%s", program.c_str(),
+                     HostOptions::usage(program).c_str());
+        return 2;
+    }
+    HostRunner runner(std::move(*options), std::move(script), MARBLEWICK_VERSION, [] { return createGameApplication(); });
+    return runner.run();
+}

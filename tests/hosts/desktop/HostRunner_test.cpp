@@ -1,0 +1,209 @@
+#include "HostRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Touch.h"
+#include "engine/runtime/WallClock.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/textures/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the test application saw.
+struct Probe {
+    bool launchResult = true;
+    double firstRandom = -1;
+    long long clockAtLaunch = -1;
+    long long clockAtLastFrame = -1;
+    int frames = 0;
+    bool everyFrameOneSixtieth = true;
+    int backKeys = 0;
+    std::string lifecycle;
+    std::vector<std::string> touches;
+};
+
+class ProbeLayer : public mw::Layer {
+public:
+    static ProbeLayer* create(Probe* probe) { return mw::createAutoreleased<ProbeLayer>(probe); }
+
+    bool init(Probe* probe)
+    {
+        probe_ = probe;
+        if (!Layer::init()) {
+            return false;
+        }
+        setTouchEnabled(true);
+        setKeypadEnabled(true);
+        scheduleUpdate();
+        return true;
+    }
+    void update(float dt) override
+    {
+        ++probe_->frames;
+        probe_->everyFrameOneSixtieth = probe_->everyFrameOneSixtieth && dt == 1.0f / 60.0f;
+        probe_->clockAtLastFrame = mw::WallClock::nowSeconds();
+    }
+    void onTouchesBegan(const std::vector<mw::Touch*>& t) override { record("began", t); }
+    void onTouchesMoved(const std::vector<mw::Touch*>& t) override { record("moved", t); }
+    void onTouchesEnded(const std::vector<mw::Touch*>& t) override { record("ended", t); }
+    void keyBackClicked() override { ++probe_->backKeys; }
+
+private:
+    ProbeLayer() = default;
+    template <typename T, typename... Args>
+    friend T* mw::createAutoreleased(Args&&...);
+
+    void record(const char* phase, const std::vector<mw::Touch*>& touches)
+    {
+        for (const mw::Touch* touch : touches) {
+            probe_->touches.push_back(std::string(phase) + " " +
+                                      std::to_string(std::lround(touch->getLocation().x)) + "," +
+                                      std::to_string(std::lround(touch->getLocation().y)));
+        }
+    }
+    Probe* probe_ = nullptr;
+};
+
+// A 320 × 480 design whose bottom-left quarter is red.
+class ProbeApplication : public mw::Application {
+public:
+    explicit ProbeApplication(Probe& probe) : probe_(probe) {}
+    bool applicationDidFinishLaunching() override
+    {
+        probe_.firstRandom = drand48();
+        probe_.clockAtLaunch = mw::WallClock::nowSeconds();
+        if (!probe_.launchResult) {
+            return false;
+        }
+        mw::Director* director = mw::Director::getInstance();
+        director->setDesignResolutionSize(320, 480, mw::ResolutionPolicy::ExactFit);
+        mw::Scene* scene = mw::Scene::create();
+        scene->addChild(mw::LayerColor::create(mw::Color4B{255, 0, 0, 255}, 160, 240));
+        scene->addChild(ProbeLayer::create(&probe_));
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override { probe_.lifecycle += "B"; }
+    void applicationWillEnterForeground() override { probe_.lifecycle += "F"; }
+
+private:
+    Probe& probe_;
+};
+
+class HostRunnerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("mw_host_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        options_.headless = true;
+        options_.frameWidth = 160;
+        options_.frameHeight = 240;
+        options_.writableDir = (dir_ / "saves").string() + "/";
+        options_.resourceDir = dir_.string();
+        options_.logLevel = mw::LogLevel::Warn;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    int run(const std::string& scriptText)
+    {
+        std::string error;
+        std::optional<HostScript> script = HostScript::parse(scriptText, error);
+        EXPECT_TRUE(script) << error;
+        HostRunner runner(options_, script.value_or(HostScript()), "9.9", [this] { return new ProbeApplication(probe_); });
+        return runner.run();
+    }
+
+    fs::path dir_;
+    HostOptions options_;
+    Probe probe_;
+};
+
+TEST_F(HostRunnerTest, HeadlessRunPlaysTheScriptFrameByFrame)
+{
+    options_.seed = 7;
+    const std::string shot = (dir_ / "shot.png").string();
+    const int status = run("1 tap 10 20\n"
+                           "2 down 100 200\n"
+                           "3 move 110 210\n"
+                           "4 up 120 220\n"
+                           "5 background\n"
+                           "6 foreground\n"
+                           "8 screenshot " + shot + "\n"
+                           "9 back\n"
+                           "130 quit\n");
+    EXPECT_EQ(status, 0);
+
+    srand48(7);
+    EXPECT_EQ(probe_.firstRandom, drand48()) << "the seed reaches the game before it launches";
+    EXPECT_EQ(probe_.clockAtLaunch, 7);
+    EXPECT_EQ(probe_.clockAtLastFrame, 7 + 130 / 60) << "the game's clock runs with the frames";
+    EXPECT_EQ(probe_.frames, 131) << "frames 0 to 130, the quit frame included";
+    EXPECT_TRUE(probe_.everyFrameOneSixtieth);
+    EXPECT_EQ(probe_.touches, (std::vector<std::string>{"began 10,20", "ended 10,20", "began 100,200",
+                                                        "moved 110,210", "ended 120,220"}));
+    EXPECT_EQ(probe_.lifecycle, "BF");
+    EXPECT_EQ(probe_.backKeys, 1);
+
+    mw::Image image;
+    ASSERT_TRUE(image.initWithFile(shot));
+    ASSERT_EQ(image.getWidth(), 160);
+    ASSERT_EQ(image.getHeight(), 240);
+    const auto pixel = [&image](int x, int y) { return &image.getPixels()[(static_cast<std::size_t>(y) * 160 + x) * 4]; };
+    // The red quarter is the design's bottom left: the picture's rows run top down.
+    EXPECT_EQ(pixel(10, 230)[0], 255);
+    EXPECT_EQ(pixel(10, 230)[1], 0);
+    EXPECT_NE(pixel(150, 10)[0], 255);
+}
+
+TEST_F(HostRunnerTest, RunLengthComesFromTicksQuitOrTheScript)
+{
+    struct Case {
+        std::optional<long long> ticks;
+        const char* script;
+        int frames;
+    };
+    const std::vector<Case> cases{
+        {3, "", 3},
+        {100, "4 quit\n", 5},
+        {2, "50 back\n", 2},
+        {std::nullopt, "9 back\n", 10}, // headless without --ticks: up to the last command
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        probe_ = Probe();
+        options_.ticks = c.ticks;
+        EXPECT_EQ(run(c.script), 0);
+        EXPECT_EQ(probe_.frames, c.frames);
+    }
+}
+
+TEST_F(HostRunnerTest, FailuresGiveAnErrorStatus)
+{
+    options_.ticks = 2;
+    EXPECT_EQ(run("1 screenshot " + (dir_ / "missing" / "shot.png").string() + "\n"), 1);
+    EXPECT_EQ(probe_.frames, 2) << "a failed screenshot does not stop the run";
+
+    probe_ = Probe();
+    probe_.launchResult = false;
+    EXPECT_EQ(run(""), 1);
+    EXPECT_EQ(probe_.frames, 0);
+
+    probe_ = Probe();
+    options_.frameWidth = 0;
+    EXPECT_EQ(run(""), 1);
+}
+
+} // namespace
