@@ -1,0 +1,37 @@
+#include "SaveTestSupport.h"
+
+#include "GameApp.h"
+#include "GameDataMananger.h"
+#include "GameDataOperate.h"
+#include "GameStates.h"
+
+#include "engine/runtime/Director.h"
+#include "engine/runtime/FileUtils.h"
+#include "engine/runtime/TableHostBridge.h"
+
+// The one test in this program that builds the process-wide manager: from the
+// GameApp's app ID, the host's version and the engine's writable directory.
+TEST(SharedGameDataTest, TheGameStatesOfTheAppSaveUnderItsIdAndVersion)
+{
+    savetest::TempDir dir;
+    mw::FileUtils::getInstance()->setWritablePath(dir.path());
+    mw::TableHostBridge host;
+    host.registerMethod(GameApp::kHostClass, "getVersion", "()Ljava/lang/String;",
+                        [](const std::vector<mw::HostValue>&) { return mw::HostValue(std::string("2.1.7.9")); });
+    mw::Director::getInstance()->setHostBridge(&host);
+    {
+        GameApp app;
+        app.setAppID("com.example.shared");
+        GameStates* states = app.getGameStates();
+        EXPECT_EQ(states->getPlayCount(), 0);
+        states->setPlayCount(states->getPlayCount() + 1);
+        EXPECT_EQ(GameDataMananger::sharedGameDataMananger(), GameDataMananger::sharedGameDataMananger());
+    }
+    mw::Director::getInstance()->setHostBridge(nullptr);
+    EXPECT_EQ(dir.names(), savetest::family("2_1_7", {0, 1, 3, 4}));
+
+    auto operate = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
+    ASSERT_TRUE(operate->openFileWithAppID(dir.file("GameData_2_1_7_4.xml"), "com.example.shared", false));
+    EXPECT_EQ(operate->getIntegerForKey(GameStates::kKeyPlayCount, 0), 1);
+    operate->discard();
+}
