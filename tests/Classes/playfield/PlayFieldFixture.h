@@ -1,0 +1,69 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+
+#include "GameApp.h"
+#include "GameStates.h"
+#include "LevelSimulation.h"
+
+/// Runs play fields headlessly on the built resources, with level files
+/// written to a scratch folder and settings at their defaults.
+class PlayFieldTest : public ::testing::Test {
+public:
+    static std::string record(const char* type, int w, int h, float x, float y, float rotation = 0)
+    {
+        return std::string(type) + "\n" + std::to_string(w) + "\n" + std::to_string(h) + "\n" + std::to_string(x) +
+               "\n" + std::to_string(y) + "\n" + std::to_string(rotation) + "\n==\n";
+    }
+
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("marblewick-playfield-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        mw::Log::setLevel(mw::LogLevel::Error);
+        ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, dir_.string(), 7)) << "art not built?";
+    }
+
+    void TearDown() override
+    {
+        play_.reset();
+        std::filesystem::remove_all(dir_);
+        mw::Log::setLevel(mw::LogLevel::Info);
+    }
+
+    /// Plays text (level-file lines) as level levelNo.
+    LevelSimulation& start(const std::string& text, int levelNo = 7)
+    {
+        const std::filesystem::path file = dir_ / "level.txt";
+        std::ofstream(file) << text;
+        play_.reset();
+        play_ = std::make_unique<LevelSimulation>(file.string(), levelNo);
+        return *play_;
+    }
+
+    static b2Vec2 metres(float x, float y) { return b2Vec2(x / 32.0f, y / 32.0f); }
+    static GameStates* states() { return GameApp::sharedGameApp()->getGameStates(); }
+
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            play_->tick();
+        }
+    }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<LevelSimulation> play_;
+};
