@@ -20,16 +20,19 @@ GameDataMananger* GameStates::data() const
     return dataManager_ ? dataManager_.get() : GameDataMananger::sharedGameDataMananger();
 }
 
-bool GameStates::getIsRateus()
+bool GameStates::readFlag(const char* key, bool defaultValue, bool& field)
 {
-    return isRateus_ = data()->getBoolForKey(kKeyIsRateus, false);
+    return field = data()->getBoolForKey(key, defaultValue);
 }
 
-void GameStates::setIsRateus(bool value)
+void GameStates::writeFlag(const char* key, bool value, bool& field)
 {
-    isRateus_ = value;
-    data()->setBoolForKey(kKeyIsRateus, value);
+    field = value;
+    data()->setBoolForKey(key, value);
 }
+
+bool GameStates::getIsRateus() { return readFlag(kKeyIsRateus, false, isRateus_); }
+void GameStates::setIsRateus(bool value) { writeFlag(kKeyIsRateus, value, isRateus_); }
 
 int GameStates::getPlayCount()
 {
@@ -42,71 +45,29 @@ void GameStates::setPlayCount(int value)
     data()->setIntegerForKey(kKeyPlayCount, value);
 }
 
-bool GameStates::getIsFirstPlay()
-{
-    return isFirstRun_ = data()->getBoolForKey(kKeyIsFirstRun, true);
-}
+bool GameStates::getIsFirstPlay() { return readFlag(kKeyIsFirstRun, true, isFirstRun_); }
 
 void GameStates::setIsFirstPlay(bool value)
 {
+    // The key only ever records that a first run has happened.
     isFirstRun_ = value;
     data()->setBoolForKey(kKeyIsFirstRun, false);
 }
 
-bool GameStates::getIsSounds()
-{
-    return isSound_ = data()->getBoolForKey(kKeyIsSound, true);
-}
+bool GameStates::getIsSounds() { return readFlag(kKeyIsSound, true, isSound_); }
+void GameStates::setIsSounds(bool value) { writeFlag(kKeyIsSound, value, isSound_); }
 
-void GameStates::setIsSounds(bool value)
-{
-    isSound_ = value;
-    data()->setBoolForKey(kKeyIsSound, value);
-}
+bool GameStates::getIsMusics() { return readFlag(kKeyIsMusic, true, isMusic_); }
+void GameStates::setIsMusics(bool value) { writeFlag(kKeyIsMusic, value, isMusic_); }
 
-bool GameStates::getIsMusics()
-{
-    return isMusic_ = data()->getBoolForKey(kKeyIsMusic, true);
-}
+bool GameStates::getIsBimbleSound() { return readFlag(kKeyIsBimbleSound, true, isBimbleSound_); }
+void GameStates::setIsBimbleSound(bool value) { writeFlag(kKeyIsBimbleSound, value, isBimbleSound_); }
 
-void GameStates::setIsMusics(bool value)
-{
-    isMusic_ = value;
-    data()->setBoolForKey(kKeyIsMusic, value);
-}
+bool GameStates::getIsVibrate() { return readFlag(kKeyIsVibrate, true, isVibrate_); }
+void GameStates::setIsVibrate(bool value) { writeFlag(kKeyIsVibrate, value, isVibrate_); }
 
-bool GameStates::getIsBimbleSound()
-{
-    return isBimbleSound_ = data()->getBoolForKey(kKeyIsBimbleSound, true);
-}
-
-void GameStates::setIsBimbleSound(bool value)
-{
-    isBimbleSound_ = value;
-    data()->setBoolForKey(kKeyIsBimbleSound, value);
-}
-
-bool GameStates::getIsVibrate()
-{
-    return isVibrate_ = data()->getBoolForKey(kKeyIsVibrate, true);
-}
-
-void GameStates::setIsVibrate(bool value)
-{
-    isVibrate_ = value;
-    data()->setBoolForKey(kKeyIsVibrate, value);
-}
-
-bool GameStates::getIsCompleteTrial()
-{
-    return isCompleteTrial_ = data()->getBoolForKey(kKeyIsCompleteTrial, false);
-}
-
-void GameStates::setIsCompleteTrial(bool value)
-{
-    isCompleteTrial_ = value;
-    data()->setBoolForKey(kKeyIsCompleteTrial, value);
-}
+bool GameStates::getIsCompleteTrial() { return readFlag(kKeyIsCompleteTrial, false, isCompleteTrial_); }
+void GameStates::setIsCompleteTrial(bool value) { writeFlag(kKeyIsCompleteTrial, value, isCompleteTrial_); }
 
 std::string GameStates::getLevelStarCount()
 {

@@ -106,6 +106,9 @@ protected:
 
 private:
     GameDataMananger* data() const;
+    /// Reads a persisted flag into its field; stores one and its field.
+    bool readFlag(const char* key, bool defaultValue, bool& field);
+    void writeFlag(const char* key, bool value, bool& field);
 
     mw::RefPtr<GameDataMananger> dataManager_;
     bool isRateus_ = false;
