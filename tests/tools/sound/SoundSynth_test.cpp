@@ -9,8 +9,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fs::exists(kTool)) << "build marblewick-sound first: " << kTool;
-        dir = fs::path(::testing::TempDir()) /
-              (std::string("sound_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = privateTemp(::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +44,13 @@ inline RunResult run(const std::string& command)
     return result;
 }
 
+/// A path under the test temporary folder that no other test process uses
+/// (several build trees may run the suite at once).
+inline fs::path privateTemp(const std::string& name)
+{
+    return fs::path(::testing::TempDir()) / ("marblewick-sound-" + std::to_string(::getpid()) + "-" + name);
+}
+
 inline bool haveProgram(const std::string& name) { return run("command -v " + name).status == 0; }
 
 /// Decoded mono samples in [−1, 1].
@@ -60,7 +68,7 @@ inline Decoded decodeOgg(const fs::path& ogg)
         ADD_FAILURE() << "oggdec (Debian package vorbis-tools) is needed to check the sounds";
         return decoded;
     }
-    const fs::path wav = fs::path(::testing::TempDir()) / (ogg.stem().string() + ".decoded.wav");
+    const fs::path wav = privateTemp(ogg.stem().string() + ".wav");
     const RunResult r = run("oggdec -Q -o '" + wav.string() + "' '" + ogg.string() + "'");
     if (r.status != 0) {
         ADD_FAILURE() << "oggdec failed on " << ogg << ": " << r.output;
