@@ -1,0 +1,75 @@
+// libFuzzer target: the level file reader and the play-field build over
+// arbitrary bytes. Each input is parsed, then played as a level file: the
+// world is built, every accepted piece is tapped once and a few ticks run.
+// Box2D must never see a value it would assert on, and nothing may crash.
+//
+// Needs the built resources: MW_RESOURCE_DIR (compile definition, or the
+// environment variable of the same name).
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+
+#include "LevelFileReader.h"
+#include "LevelSimulation.h"
+
+namespace {
+
+std::filesystem::path scratch;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    mw::Log::setLevel(mw::LogLevel::None);
+    const char* resources = std::getenv("MW_RESOURCE_DIR");
+#ifdef MW_RESOURCE_DIR
+    if (resources == nullptr) {
+        resources = MW_RESOURCE_DIR;
+    }
+#endif
+    if (resources == nullptr) {
+        std::abort();
+    }
+    scratch = std::filesystem::temp_directory_path() / ("marblewick-levelfuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    if (!LevelSimulation::launch(resources, scratch.string(), 1)) {
+        std::abort();  // the art must be built
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const LevelFileReader::Result parsed = LevelFileReader::parse(text, "fuzz.txt");
+    for (const LevelFileReader::Record& r : parsed.records) {
+        if (r.widthRatio < 1 || r.widthRatio > LevelFileReader::kMaxRatio || r.heightRatio < 1 ||
+            r.heightRatio > LevelFileReader::kMaxRatio || !std::isfinite(r.x) || !std::isfinite(r.y) ||
+            !std::isfinite(r.rotation)) {
+            std::abort();
+        }
+    }
+
+    const std::filesystem::path file = scratch / "fuzz.txt";
+    std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(size));
+    // The first byte picks the level number, so that level 1 (the tutorial)
+    // and level 23 (the rise limit) are reached as well.
+    const int levelNo = size > 0 ? 1 + data[0] % 30 : 1;
+    LevelSimulation play(file.string(), levelNo);
+    std::vector<LevelSimulation::Tap> taps;
+    for (const LevelFileReader::Record& r : parsed.records) {
+        taps.push_back({static_cast<int>(taps.size() % 4), r.x, r.y});
+    }
+    play.setTaps(taps);
+    play.run(8);
+    return 0;
+}
