@@ -61,6 +61,7 @@ protected:
     friend T* mw::createAutoreleased(Args&&...);
 
 private:
+    using mw::Sprite::init;
     bool init(BimbleAnimationStyle style, BimbleKind kind);
     void showFirstFrame();
     std::string frameName(int number) const;

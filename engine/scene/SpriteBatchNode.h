@@ -19,6 +19,7 @@ public:
     /// Null when texture is null.
     static SpriteBatchNode* createWithTexture(Texture2D* texture, std::size_t capacity = 29);
 
+    using Node::init;
     bool init(Texture2D* texture, std::size_t capacity);
     Texture2D* getTexture() const { return texture_.get(); }
 

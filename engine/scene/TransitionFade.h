@@ -14,6 +14,7 @@ public:
     /// scene is null or already running.
     static TransitionFade* create(float seconds, Scene* scene, const Color3B& color = Color3B::black());
 
+    using TransitionScene::init;
     bool init(float seconds, Scene* scene, const Color3B& color);
     void onEnter() override;
     void onExit() override;
