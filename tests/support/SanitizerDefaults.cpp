@@ -13,7 +13,7 @@ const char* __lsan_default_suppressions()
            "leak:libLLVM\n";
 }
 
-const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"; }
+const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=1"; }
 
 const char* __ubsan_default_options() { return "print_stacktrace=1:halt_on_error=1"; }
 
