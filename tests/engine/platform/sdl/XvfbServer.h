@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -57,13 +58,30 @@ public:
             ADD_FAILURE() << "Xvfb did not start: windowed tests need the Xvfb program (Debian package xvfb)";
             return false;
         }
+        pinDisplayLibraries();
         display_ = ":" + number;
         setenv("DISPLAY", display_.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
+        // Mesa's softpipe needs no code generator: llvmpipe's generated code
+        // can deadlock the sanitizers' stack unwinder.
+        setenv("GALLIUM_DRIVER", "softpipe", 1);
         return true;
     }
 
     const std::string& display() const { return display_; }
+
+    // SDL and Mesa unload the X and GL libraries when the window goes; a leak
+    // report about them would then name no library and could not be told
+    // apart from ours (the test programs' suppressions name these libraries).
+    static void pinDisplayLibraries()
+    {
+        for (const char* lib : {"libX11.so.6", "libxcb.so.1", "libXext.so.6", "libXcursor.so.1", "libXi.so.6",
+                                "libXrandr.so.2", "libXfixes.so.3", "libXrender.so.1", "libXss.so.1", "libGL.so.1",
+                                "libGLX.so.0", "libGLX_mesa.so.0", "libGLdispatch.so.0", "libdbus-1.so.3",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+            dlopen(lib, RTLD_LAZY | RTLD_NODELETE);
+        }
+    }
 
 private:
     pid_t pid_ = -1;
