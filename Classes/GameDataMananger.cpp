@@ -14,6 +14,12 @@
 namespace {
 
 constexpr const char* kFamilyMark = "GameData";
+
+// directory + "/" + name, without doubling a slash the directory already ends with.
+std::string joinPath(const std::string& directory, const std::string& name)
+{
+    return !directory.empty() && directory.back() == '/' ? directory + name : directory + "/" + name;
+}
 // What zipUtility names its temporary files: "." + save name + ".tmp" + suffix.
 constexpr const char* kTemporaryPrefix = ".GameData";
 constexpr const char* kTemporaryMark = ".tmp";
@@ -89,7 +95,7 @@ GameDataMananger::~GameDataMananger()
 
 std::string GameDataMananger::pathFor(const std::string& name) const
 {
-    return writablePath_ + "/" + name;
+    return joinPath(writablePath_, name);
 }
 
 void GameDataMananger::removeStaleTemporaries()
@@ -186,7 +192,7 @@ int GameDataMananger::createDataFile(_datafile& record, const std::string& direc
     }
     record = chooseDataFile(dataFileList_, getCurAppVersion());
     for (std::size_t i = 4; i < dataFileList_.size(); ++i) {
-        const std::string path = directory + "/" + dataFileList_[i];
+        const std::string path = joinPath(directory, dataFileList_[i]);
         if (isFileExist(path)) {
             std::remove(path.c_str());
         }
@@ -260,7 +266,7 @@ int GameDataMananger::findAllFiles(const std::string& directory, std::vector<std
         if (name.empty() || name[0] == '.') {
             continue;
         }
-        const std::string path = directory + "/" + name;
+        const std::string path = joinPath(directory, name);
         if (isDirectory(path)) {
             if (findAllFiles(path, found) == -1) {
                 result = -1;
@@ -375,7 +381,7 @@ std::string GameDataMananger::peekLoadableFile(const std::string& directory, con
     }
     const _datafile files = chooseDataFile(names, versionTagFor(appVersion));
     for (const std::string* name : {&files.current, &files.backup1, &files.backup2, &files.backup3}) {
-        if (into->openFileWithAppID(directory + "/" + *name, appID, false)) {
+        if (into->openFileWithAppID(joinPath(directory, *name), appID, false)) {
             return *name;
         }
     }

@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   espeak-ng sox libsox-fmt-all vorbis-tools
-  xvfb xauth zip unzip python3 python3-fonttools curl
+  xvfb xauth zip unzip python3 python3-fonttools curl default-jdk-headless
 )
 
 missing=()
