@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/RunCommand.h"
+
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 
@@ -87,20 +89,9 @@ inline void writeText(const std::string& path, const std::string& text)
 /// the command exits with an error.
 inline std::string run(const std::string& command)
 {
-    std::string output;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
-        return output;
-    }
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    const int status = ::pclose(pipe);
-    EXPECT_EQ(status, 0) << command << "\n" << output;
-    return output;
+    const testsupport::CommandResult result = testsupport::runCommand(command);
+    EXPECT_EQ(result.status, 0) << command << "\n" << result.output;
+    return result.output;
 }
 
 /// Fails loudly when a tool the test needs is not installed.

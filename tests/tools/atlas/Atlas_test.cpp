@@ -15,34 +15,18 @@
 #include "engine/textures/Image.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
+#include "support/RunCommand.h"
 
 namespace {
+
+using testsupport::CommandResult;
+using testsupport::runCommand;
 
 namespace fs = std::filesystem;
 
 const std::string kTool = MW_BINARY_DIR "/tools/atlas/marblewick-atlas";
 const std::string kSvgs = MW_TEST_DIR "/svg";
 
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-RunResult run(const std::string& command)
-{
-    RunResult result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        result.output += buffer;
-    }
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 class AtlasTest : public ::testing::Test {
 protected:
@@ -85,7 +69,7 @@ protected:
             EXPECT_FALSE(frame->isRotated());
 
             const fs::path png = out / (name + ".png");
-            const RunResult rendered = run(kTool + " image " + svg.path().string() + " " + png.string());
+            const CommandResult rendered = runCommand(kTool + " image " + svg.path().string() + " " + png.string());
             ASSERT_EQ(rendered.status, 0) << rendered.output;
             mw::Image alone;
             ASSERT_TRUE(alone.initWithFile(png.string()));
@@ -145,7 +129,7 @@ protected:
 
 TEST_F(AtlasTest, PackedFramesRoundTripAtTwoPixelsPerPoint)
 {
-    const RunResult packed = run(kTool + " pack " + kSvgs + " " + out.string() + " fixture");
+    const CommandResult packed = runCommand(kTool + " pack " + kSvgs + " " + out.string() + " fixture");
     ASSERT_EQ(packed.status, 0) << packed.output;
     ASSERT_TRUE(fs::exists(out / "fixture.pvr.ccz"));
     expectFramesMatchStandAloneRenderings("fixture");
@@ -162,7 +146,7 @@ TEST_F(AtlasTest, PackedFramesRoundTripAtTwoPixelsPerPoint)
 
 TEST_F(AtlasTest, Format3ListLoadsTheSame)
 {
-    const RunResult packed = run(kTool + " pack --format 3 " + kSvgs + " " + out.string() + " three");
+    const CommandResult packed = runCommand(kTool + " pack --format 3 " + kSvgs + " " + out.string() + " three");
     ASSERT_EQ(packed.status, 0) << packed.output;
     std::ifstream list(out / "three.plist");
     const std::string text((std::istreambuf_iterator<char>(list)), std::istreambuf_iterator<char>());
@@ -172,14 +156,14 @@ TEST_F(AtlasTest, Format3ListLoadsTheSame)
 
 TEST_F(AtlasTest, PythonPlistlibReadsTheFrameList)
 {
-    const RunResult python = run("python3 --version");
+    const CommandResult python = runCommand("python3 --version");
     ASSERT_EQ(python.status, 0) << "python3 is needed for this test: " << python.output;
-    ASSERT_EQ(run(kTool + " pack " + kSvgs + " " + out.string() + " fixture").status, 0);
+    ASSERT_EQ(runCommand(kTool + " pack " + kSvgs + " " + out.string() + " fixture").status, 0);
     const std::string script =
         "import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); "
         "print(d['metadata']['format'], d['metadata']['textureFileName'], ' '.join(sorted(d['frames'])), "
         "d['frames']['ring.png']['rotated'], d['frames']['ring.png']['sourceSize'])";
-    const RunResult read = run("python3 -c \"" + script + "\" " + (out / "fixture.plist").string());
+    const CommandResult read = runCommand("python3 -c \"" + script + "\" " + (out / "fixture.plist").string());
     ASSERT_EQ(read.status, 0) << read.output;
     EXPECT_EQ(read.output, "2 fixture.pvr.ccz bar.png blank.png corner.png ring.png False {24,20}\n");
 }
@@ -192,13 +176,13 @@ TEST_F(AtlasTest, FailsLoudlyOnBadInput)
     fs::create_directories(out / "huge");
     std::ofstream(out / "huge" / "wide.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5000\" height=\"1\"/>";
     for (const char* folder : {"empty", "broken", "huge", "missing"}) {
-        const RunResult result = run(kTool + " pack " + (out / folder).string() + " " + out.string() + " p");
+        const CommandResult result = runCommand(kTool + " pack " + (out / folder).string() + " " + out.string() + " p");
         EXPECT_NE(result.status, 0) << folder;
         EXPECT_NE(result.output.find("marblewick-atlas"), std::string::npos) << folder << ": " << result.output;
         EXPECT_FALSE(fs::exists(out / "p.plist")) << folder;
     }
-    EXPECT_NE(run(kTool + " frobnicate").status, 0);
-    EXPECT_NE(run(kTool + " image " + (out / "broken" / "bad.svg").string() + " " + (out / "x.png").string()).status, 0);
+    EXPECT_NE(runCommand(kTool + " frobnicate").status, 0);
+    EXPECT_NE(runCommand(kTool + " image " + (out / "broken" / "bad.svg").string() + " " + (out / "x.png").string()).status, 0);
 }
 
 } // namespace

@@ -16,10 +16,10 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     /// Writes the recipe and renders it to <name>.ogg.
-    RunResult render(const std::string& name, const std::string& recipe)
+    CommandResult render(const std::string& name, const std::string& recipe)
     {
         std::ofstream(dir / (name + ".recipe")) << recipe;
-        return run(kTool + " '" + (dir / (name + ".recipe")).string() + "' '" + (dir / (name + ".ogg")).string() + "'");
+        return runCommand(kTool + " '" + (dir / (name + ".recipe")).string() + "' '" + (dir / (name + ".ogg")).string() + "'");
     }
 
     fs::path dir;
@@ -93,12 +93,12 @@ TEST_F(SoundSynthTest, BadRecipesNameTheLineAndWriteNothing)
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "bad" + std::to_string(n++);
-        const RunResult r = render(name, c.recipe);
+        const CommandResult r = render(name, c.recipe);
         EXPECT_EQ(r.status, 1) << c.recipe;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.recipe << " said: " << r.output;
         EXPECT_FALSE(fs::exists(dir / (name + ".ogg"))) << c.recipe;
     }
-    EXPECT_EQ(run(kTool).status, 2);
+    EXPECT_EQ(runCommand(kTool).status, 2);
 }
 
 } // namespace

@@ -16,33 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "support/RunCommand.h"
+
 namespace soundtest {
 
 namespace fs = std::filesystem;
+using testsupport::CommandResult;
+using testsupport::runCommand;
 
 inline const std::string kTool = MW_BINARY_DIR "/tools/sound/marblewick-sound";
-
-struct RunResult {
-    int status = -1;
-    std::string output; ///< standard output and error together
-};
-
-/// Runs a shell command line and collects what it printed.
-inline RunResult run(const std::string& command)
-{
-    RunResult result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        result.output += buffer;
-    }
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 /// A path under the test temporary folder that no other test process uses
 /// (several build trees may run the suite at once).
@@ -51,7 +33,7 @@ inline fs::path privateTemp(const std::string& name)
     return fs::path(::testing::TempDir()) / ("marblewick-sound-" + std::to_string(::getpid()) + "-" + name);
 }
 
-inline bool haveProgram(const std::string& name) { return run("command -v " + name).status == 0; }
+inline bool haveProgram(const std::string& name) { return runCommand("command -v " + name).status == 0; }
 
 /// Decoded mono samples in [−1, 1].
 struct Decoded {
@@ -69,7 +51,7 @@ inline Decoded decodeOgg(const fs::path& ogg)
         return decoded;
     }
     const fs::path wav = privateTemp(ogg.stem().string() + ".wav");
-    const RunResult r = run("oggdec -Q -o '" + wav.string() + "' '" + ogg.string() + "'");
+    const CommandResult r = runCommand("oggdec -Q -o '" + wav.string() + "' '" + ogg.string() + "'");
     if (r.status != 0) {
         ADD_FAILURE() << "oggdec failed on " << ogg << ": " << r.output;
         return decoded;
