@@ -58,7 +58,13 @@ bool GameApp::applicationDidFinishLaunching()
     const mw::Size win = director->getWinSize();
     MW_LOGD("FrameSize:width=%f,height=%f", frame.width, frame.height);
     MW_LOGD("winSize:width=%f,height=%f", win.width, win.height);
-    director->setContentScaleFactor(scaleFactorForFrame(frame));
+    const float scale = scaleFactorForFrame(frame);
+    director->setContentScaleFactor(scale);
+    // The art ships at 2 pixels per point, with a copy at 1 pixel per point
+    // in "sd/" for screens that draw one pixel per point; without it those
+    // screens would show every sprite at twice the size of its body.
+    mw::FileUtils::getInstance()->setResolutionDirectories(scale < 2.0f ? std::vector<std::string>{"sd/"}
+                                                                        : std::vector<std::string>{});
     mw::Texture2D::setPVRImagesHavePremultipliedAlpha(true);
 
     config_ = mw::RefPtr<Config>::adopt(new Config());

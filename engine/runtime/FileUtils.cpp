@@ -87,13 +87,33 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
     if (name.front() == '/') {
         return name;
     }
+    std::vector<std::string> subfolders;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        subfolders = resolutionDirectories_;
+    }
+    subfolders.emplace_back();
     for (const std::string& directory : getSearchPaths()) {
-        std::string candidate = directory + name;
-        if (isRegularFile(candidate)) {
-            return candidate;
+        for (const std::string& subfolder : subfolders) {
+            std::string candidate = directory + subfolder + name;
+            if (isRegularFile(candidate)) {
+                return candidate;
+            }
         }
     }
     return {};
+}
+
+void FileUtils::setResolutionDirectories(const std::vector<std::string>& subfolders)
+{
+    std::vector<std::string> normalised;
+    for (const std::string& subfolder : subfolders) {
+        if (!subfolder.empty()) {
+            normalised.push_back(subfolder.back() == '/' ? subfolder : subfolder + "/");
+        }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    resolutionDirectories_ = std::move(normalised);
 }
 
 bool FileUtils::isFileExist(const std::string& path) const

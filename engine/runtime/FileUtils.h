@@ -24,6 +24,11 @@ public:
     void addSearchPath(const std::string& directory);
     std::vector<std::string> getSearchPaths() const;
 
+    /// Subfolders (such as "sd/") tried inside each search directory, in order,
+    /// before the directory itself: art made for the current content scale is
+    /// found first and the rest falls back to the plain directory. Empty by default.
+    void setResolutionDirectories(const std::vector<std::string>& subfolders);
+
     /// An absolute path is returned as it is. A relative name is looked up in
     /// each search directory in turn; the first regular file found wins.
     /// "" when it is found nowhere.
@@ -51,6 +56,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<std::string> searchPaths_;
+    std::vector<std::string> resolutionDirectories_;
     std::string writablePath_;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/runtime/NullAudioEngine.h"
 #include "engine/runtime/TableHostBridge.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #include "GameApp.h"
 #include "GameStates.h"
@@ -114,6 +115,28 @@ TEST_F(GameAppTest, LaunchSetsTheDesignAreaCountsThePlayAndStartsTheSplash)
     director()->mainLoop(1.0f / 60.0f);
     ASSERT_NE(director()->getRunningScene(), nullptr);
     EXPECT_TRUE(logged("FrameSize:width=480.000000,height=720.000000"));
+}
+
+TEST_F(GameAppTest, ArtKeepsItsSizeInPointsOnSmallAndLargeScreens)
+{
+    for (const mw::Size frame : {mw::Size(320, 480), mw::Size(480, 720)}) {
+        director()->reset();
+        director()->setFrameSize(frame);
+        launch();
+        director()->mainLoop(1.0f / 60.0f);
+        mw::Sprite* splash = nullptr;
+        for (mw::Node* layer : director()->getRunningScene()->getChildren()) {
+            for (mw::Node* child : layer->getChildren()) {
+                splash = splash ? splash : dynamic_cast<mw::Sprite*>(child);
+            }
+        }
+        ASSERT_NE(splash, nullptr) << frame.width;
+        EXPECT_EQ(splash->getContentSize(), mw::Size(320, 480)) << frame.width << "x" << frame.height;
+        director()->reset();
+        delete app_;
+        app_ = nullptr;
+        mw::AutoreleasePool::getInstance().drain();
+    }
 }
 
 TEST_F(GameAppTest, SplashHandsOverOnTheNinthSecondNotTheEighth)
