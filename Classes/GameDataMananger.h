@@ -52,7 +52,7 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue) const;
 
     /// Setters: set the value in the document, then `saveDataFile`. False,
-    /// with nothing written, when the document refuses the key.
+    /// with nothing written, when the document refuses the key or the value.
     bool setIntegerForKey(const std::string& key, int value);
     bool setDoubleForKey(const std::string& key, double value);
     bool setFloatForKey(const std::string& key, float value);

@@ -6,9 +6,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 
+#include <libxml/chvalid.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlstring.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -56,6 +59,25 @@ xmlDoc* parseDocument(const std::vector<std::uint8_t>& bytes, const std::string&
 bool isValidKey(const std::string& key)
 {
     return !key.empty() && key.find('\0') == std::string::npos && xmlValidateNCName(asXml(key), 0) == 0;
+}
+
+// XML text is UTF-8 made of XML characters only: a stray Latin-1 byte would be
+// written as is and leave a file no strict reader accepts, and a control
+// character would be dropped by the serialiser without a word.
+bool isValidText(const std::string& text)
+{
+    const xmlChar* bytes = asXml(text);
+    std::size_t left = text.size();
+    while (left > 0) {
+        int length = static_cast<int>(std::min<std::size_t>(left, 4));
+        const int c = xmlGetUTF8Char(bytes, &length);
+        if (c < 0 || length <= 0 || !xmlIsCharQ(c)) {
+            return false;
+        }
+        bytes += length;
+        left -= static_cast<std::size_t>(length);
+    }
+    return true;
 }
 
 } // namespace
@@ -281,6 +303,10 @@ bool GameDataOperate::setValue(const std::string& key, const std::string& text)
 {
     if (!isValidKey(key)) {
         MW_LOGE("refused key \"%s\": not a valid XML element name", key.c_str());
+        return false;
+    }
+    if (!isValidText(text)) {
+        MW_LOGE("refused value for key \"%s\": not UTF-8 text of XML characters", key.c_str());
         return false;
     }
     xmlNode* element = findElement(key);

@@ -14,8 +14,9 @@ typedef struct _xmlNode xmlNode;
 /// whose text is the value. Integers are written with "%d", doubles (and
 /// floats, widened) with "%f", booleans as "true" / "false", strings as they
 /// are. Setters change the document in memory only; `flush` and `saveFileTo`
-/// write it. Keys must be valid XML names without a colon: any other key is
-/// refused with a log line, so the document always reads back.
+/// write it. Keys must be valid XML names without a colon, and values UTF-8
+/// text of XML characters: any other key or value is refused with a log line,
+/// so the document always reads back.
 ///
 /// Loading is defensive: the parser takes no network and loads no DTD, and a
 /// document that declares a DTD (the vehicle of entity-expansion attacks) is
@@ -65,8 +66,10 @@ public:
     bool hasKey(const std::string& key) const;
 
     /// Setters: set key's value in memory, appending its element when new.
-    /// False (nothing changes) without a document or for a key that is not a
-    /// valid element name.
+    /// False (nothing changes, a line is logged) without a document, for a key
+    /// that is not a valid element name, or for a value that is not UTF-8 made
+    /// of XML characters (control characters other than tab, line feed and
+    /// carriage return, and NUL, are not).
     bool setIntegerForKey(const std::string& key, int value);
     bool setDoubleForKey(const std::string& key, double value);
     bool setFloatForKey(const std::string& key, float value);

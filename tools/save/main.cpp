@@ -138,7 +138,8 @@ int set(const Options& options, const std::string& key, const std::string& value
     mw::RefPtr<GameDataMananger> manager =
         GameDataMananger::createWithDirectory(options.dir, options.appID, options.version);
     if (!manager->setStringForKey(key, value)) {
-        std::fprintf(stderr, "cannot set \"%s\": not a valid key\n", key.c_str());
+        std::fprintf(stderr, "cannot set \"%s\": not an XML element name, or the value is not UTF-8 text\n",
+                     key.c_str());
         return 1;
     }
     return 0;

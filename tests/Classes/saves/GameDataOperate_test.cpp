@@ -5,6 +5,8 @@
 
 #include "engine/base/RefPtr.h"
 
+#include <libxml/parser.h>
+
 #include <chrono>
 #include <climits>
 
@@ -136,6 +138,39 @@ TEST_F(GameDataOperateTest, KeysThatAreNotElementNamesAreRefused)
     ASSERT_TRUE(reread->openFileWithAppID(path, kAppID, false)) << "the document must still read back";
     EXPECT_EQ(reread->getIntegerForKey("good_key", 0), 1);
     EXPECT_EQ(reread->getStringForKey("Ünïcode_ok.1-2", ""), "v");
+    reread->discard();
+}
+
+TEST_F(GameDataOperateTest, ValuesThatAreNotXmlTextAreRefused)
+{
+    const std::string path = dir_.file("a.xml");
+    auto operate = emptyDocumentAt(path);
+    operate->setStringForKey("k", "kept");
+    const std::string refused[] = {"caf\xe9", "\xc3", "a\x01" "b", "\x1f", std::string("a\0b", 3), "\xed\xa0\x80"};
+    for (const std::string& value : refused) {
+        savetest::LogCapture log;
+        EXPECT_FALSE(operate->setStringForKey("k", value)) << value;
+        EXPECT_TRUE(log.contains("not UTF-8 text")) << value;
+        EXPECT_EQ(operate->getStringForKey("k", ""), "kept") << value;
+    }
+    const std::string accepted = "a & b < c > d \"q\" 's \t\r\n héllo – 日本 🎲";
+    ASSERT_TRUE(operate->setStringForKey("k", accepted));
+    ASSERT_TRUE(operate->flush());
+
+    // The archived text must satisfy a strict parser, not only the game's lenient one.
+    auto zip = mw::RefPtr<zipUtility>::adopt(new zipUtility());
+    ASSERT_TRUE(zip->unzipOpenFile(path, kAppID));
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(zip->unzipFileToMemory(bytes));
+    zip->unzipCloseFile();
+    xmlDoc* strict = xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                   "a.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    EXPECT_NE(strict, nullptr) << std::string(bytes.begin(), bytes.end());
+    xmlFreeDoc(strict);
+
+    auto reread = makeOperate();
+    ASSERT_TRUE(reread->openFileWithAppID(path, kAppID, false));
+    EXPECT_EQ(reread->getStringForKey("k", ""), accepted);
     reread->discard();
 }
 
