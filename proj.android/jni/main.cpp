@@ -4,15 +4,12 @@
 #include <jni.h>
 
 #include <algorithm>
-#include <memory>
 #include <vector>
 
 #include "JniHostBridge.h"
-#include "engine/base/Log.h"
-#include "engine/base/NotificationCenter.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
-#include "engine/textures/TextureCache.h"
+#include "engine/runtime/SurfaceHost.h"
 
 /// The game's application object; the game library provides it.
 mw::Application* createGameApplication();
@@ -29,11 +26,13 @@ JniHostBridge& hostBridge()
 }
 
 // Lives as long as the process: Android ends it without unloading the library.
-std::unique_ptr<mw::Application>& application()
+mw::SurfaceHost& surfaceHost()
 {
-    static std::unique_ptr<mw::Application> app;
-    return app;
+    static mw::SurfaceHost host([] { return createGameApplication(); });
+    return host;
 }
+
+mw::Application* application() { return surfaceHost().getApplication(); }
 
 // The touches of one Java call, as parallel arrays of ids and frame pixels.
 template <typename Handler>
@@ -70,18 +69,8 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*)
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeInit(JNIEnv*, jclass, jint w,
                                                                                      jint h)
 {
-    mw::Director* director = mw::Director::getInstance();
-    if (!application()) {
-        director->setHostBridge(&hostBridge());
-        director->setFrameSize(mw::Size(static_cast<float>(w), static_cast<float>(h)));
-        application().reset(createGameApplication());
-        if (!application()->run()) {
-            MW_LOGE("the game did not launch");
-        }
-        return;
-    }
-    mw::TextureCache::getInstance()->reloadAllTextures();
-    mw::NotificationCenter::getInstance()->postNotification("event_come_to_foreground");
+    mw::Director::getInstance()->setHostBridge(&hostBridge());
+    surfaceHost().surfaceCreated(w, h);
 }
 
 /// One frame, seconds after the last one.
@@ -131,15 +120,15 @@ JNIEXPORT jboolean JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer
 
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeOnPause(JNIEnv*, jclass)
 {
-    if (application()) {
-        application()->applicationDidEnterBackground();
+    if (mw::Application* app = application()) {
+        app->applicationDidEnterBackground();
     }
 }
 
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeOnResume(JNIEnv*, jclass)
 {
-    if (application()) {
-        application()->applicationWillEnterForeground();
+    if (mw::Application* app = application()) {
+        app->applicationWillEnterForeground();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,17 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/base/String.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/NullAudioEngine.h"
+#include "engine/runtime/NullRenderer.h"
+#include "engine/runtime/SurfaceHost.h"
 #include "engine/runtime/TableHostBridge.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/textures/TextureCache.h"
 
 #include "GameApp.h"
 #include "GameStates.h"
@@ -245,6 +250,53 @@ TEST_F(GameAppTest, HostCallsReachTheHostOrLogTheirFallback)
     app->getGameStates()->setIsVibrate(true);
     app->playShakeEffect(2, 10);
     EXPECT_EQ(shakes, 1);
+}
+
+TEST_F(GameAppTest, ASecondSurfaceReloadsTexturesAndTellsTheGameButLaunchesNothing)
+{
+    mw::TextureCache::getInstance()->removeAllTextures();
+    mw::AutoreleasePool::getInstance().drain();
+    mw::NullRenderer first;
+    director()->setRenderer(&first);
+    auto host = std::make_unique<mw::SurfaceHost>([] { return createGameApplication(); });
+    ASSERT_TRUE(host->surfaceCreated(320, 480));
+    auto* app = dynamic_cast<GameApp*>(host->getApplication());
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(GameApp::sharedGameApp(), app);
+    EXPECT_EQ(director()->getFrameSize(), mw::Size(320, 480));
+    EXPECT_EQ(director()->getContentScaleFactor(), 1.0f);
+    director()->mainLoop(1.0f / 60.0f);
+    const Config* config = app->getConfig();
+    // The shared data manager outlives each test, so the count is only compared.
+    const int plays = app->getGameStates()->getPlayCount();
+    ASSERT_FALSE(first.getTextures().empty()) << "the splash draws from a texture";
+
+    int posts = 0;
+    bool withObject = false;
+    mw::NotificationCenter::getInstance()->addObserver(this, "event_come_to_foreground", [&](mw::Ref* object) {
+        ++posts;
+        withObject = withObject || object != nullptr;
+    });
+    mw::NullRenderer recreated;
+    director()->setRenderer(&recreated);
+    EXPECT_TRUE(host->surfaceCreated(1080, 1920));
+    mw::NotificationCenter::getInstance()->removeAllObservers(this);
+
+    EXPECT_EQ(posts, 1);
+    EXPECT_FALSE(withObject);
+    EXPECT_EQ(recreated.getTextures().size(), first.getTextures().size()) << "every texture uploaded again";
+    EXPECT_EQ(host->getApplication(), app);
+    EXPECT_EQ(app->getConfig(), config);
+    EXPECT_EQ(app->getGameStates()->getPlayCount(), plays) << "no second launch";
+    EXPECT_EQ(director()->getFrameSize(), mw::Size(320, 480));
+    EXPECT_EQ(director()->getContentScaleFactor(), 1.0f);
+
+    director()->reset();
+    host.reset();
+    mw::AutoreleasePool::getInstance().drain();
+    mw::TextureCache::getInstance()->removeAllTextures();
+    mw::AutoreleasePool::getInstance().drain();
+    director()->setRenderer(nullptr);
 }
 
 TEST_F(GameAppTest, ImageSavePathIsTheWritableDirectoryWithASlash)

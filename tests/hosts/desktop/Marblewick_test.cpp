@@ -1,0 +1,110 @@
+// The `marblewick` program itself, run as a user runs it: its command line
+// errors, and headless runs of the real game with screenshots.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/textures/Image.h"
+#include "support/RunCommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(MW_BINARY_DIR) + "/hosts/desktop/marblewick";
+
+std::string readBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class MarblewickProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::exists(kProgram)) << kProgram << " is not built";
+        dir_ = fs::temp_directory_path() /
+               ("mw_program_" + std::to_string(::getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    /// Runs the game headless on a script in its own save folder.
+    testsupport::CommandResult runHeadless(const std::string& name, const std::string& script,
+                                           const std::string& extra = "")
+    {
+        const fs::path scriptFile = dir_ / (name + ".script");
+        std::ofstream(scriptFile) << script;
+        return testsupport::runCommand(kProgram + " --headless --log warn --resources " MW_RESOURCE_DIR +
+                                       " --writable-dir " + (dir_ / (name + "-saves")).string() + " --script " +
+                                       scriptFile.string() + " " + extra);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(MarblewickProgram, BadCommandLinesExitTwoWithTheUsage)
+{
+    const fs::path badScript = dir_ / "bad.script";
+    std::ofstream(badScript) << "5 fly 1 2\n";
+    const std::vector<std::string> cases{
+        "--bogus", "--frame 0x480", "--frame 320", "--seed many", "--ticks 0", "--log loud", "--frame",
+        "--headless", // nothing would end the run
+    };
+    for (const std::string& args : cases) {
+        const testsupport::CommandResult result = testsupport::runCommand(kProgram + " " + args);
+        EXPECT_EQ(result.status, 2) << args << "\n" << result.output;
+        EXPECT_NE(result.output.find("usage: marblewick"), std::string::npos) << args << "\n" << result.output;
+    }
+    const testsupport::CommandResult script =
+        testsupport::runCommand(kProgram + " --headless --script " + badScript.string());
+    EXPECT_EQ(script.status, 2) << script.output;
+    EXPECT_NE(script.output.find("line 1"), std::string::npos) << script.output;
+}
+
+TEST_F(MarblewickProgram, HeadlessRunsOfTheSameSeedGiveTheSamePicturesAndTheSplashHandsOver)
+{
+    std::vector<std::vector<std::string>> runs;
+    for (const std::string name : {"first", "second"}) {
+        const fs::path splash = dir_ / (name + "-splash.png");
+        const fs::path home = dir_ / (name + "-home.png");
+        const testsupport::CommandResult result =
+            runHeadless(name, "1 screenshot " + splash.string() + "\n545 screenshot " + home.string() + "\n",
+                        "--seed 42");
+        ASSERT_EQ(result.status, 0) << result.output;
+        runs.push_back({readBytes(splash), readBytes(home)});
+    }
+    ASSERT_FALSE(runs[0][0].empty());
+    EXPECT_EQ(runs[0][0], runs[1][0]) << "splash pictures differ between two runs of one seed";
+    EXPECT_EQ(runs[0][1], runs[1][1]) << "home pictures differ between two runs of one seed";
+    EXPECT_NE(runs[0][0], runs[0][1]) << "still on the splash after nine seconds";
+
+    mw::Image image;
+    ASSERT_TRUE(image.initWithFile((dir_ / "first-splash.png").string()));
+    EXPECT_EQ(image.getWidth(), 480);
+    EXPECT_EQ(image.getHeight(), 720);
+}
+
+TEST_F(MarblewickProgram, ScreenshotsHaveTheFrameSize)
+{
+    const fs::path shot = dir_ / "small.png";
+    const testsupport::CommandResult result = runHeadless("small", "1 screenshot " + shot.string() + "\n1 quit\n",
+                                                          "--frame 320x480");
+    ASSERT_EQ(result.status, 0) << result.output;
+    mw::Image image;
+    ASSERT_TRUE(image.initWithFile(shot.string()));
+    EXPECT_EQ(image.getWidth(), 320);
+    EXPECT_EQ(image.getHeight(), 480);
+}
+
+} // namespace
