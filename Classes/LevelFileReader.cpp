@@ -150,6 +150,17 @@ LevelFileReader::Result LevelFileReader::parse(std::string_view text, const std:
     while (i < lines.size()) {
         const Line& head = lines[i];
         if (isSeparator(head.text)) {
+            // A separator that also names a piece and holds numbers is a
+            // record whose line feeds were lost (a file written on one line, or
+            // with bare carriage returns): it is skipped as a separator, but
+            // not in silence.
+            PieceType named;
+            if (typeOfLine(head.text, named) && head.text.find_first_of("0123456789") != std::string_view::npos) {
+                ++result.refused;
+                refuse(fileName, head.number,
+                       "separator line holds a " + std::string(typeName(named)) +
+                           " record: are its line feeds missing? \"" + printable(head.text) + "\"");
+            }
             ++i;
             continue;
         }

@@ -22,6 +22,9 @@
 /// yields nothing and the records around it still load. A record is cut short
 /// when a separator or another type line comes before its five number lines;
 /// reading goes on at that line, so a stray line costs only its own record.
+/// A separator line that also names a piece type and holds digits (a file
+/// whose line feeds were lost) is skipped like any separator, but refused
+/// with a warning too.
 class LevelFileReader {
 public:
     enum class PieceType { Wood, Bimble, Bomp, Ice };

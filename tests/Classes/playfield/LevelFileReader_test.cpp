@@ -130,6 +130,20 @@ TEST_F(LevelFileReaderTest, RecordCutShortByEndOfFileOrMissingLineFeeds)
     EXPECT_EQ(noFeeds.refused, 1);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[1].find("t.txt:1:"), std::string::npos);
+
+    // With separators the whole file is one separator line: nothing loads, as
+    // before, but the loss is reported. A plain separator that mentions a
+    // piece stays quiet.
+    for (const char* text :
+         {"bimble 1 1 60 45 0 == wood 3 1 200 45 0", "bimble\r1\r1\r60\r45\r0\r==\rwood\r3\r1\r"}) {
+        SCOPED_TRACE(text);
+        warnings.clear();
+        const auto oneLine = parse(std::string(text) + "\n==== wood section ====\n");
+        EXPECT_TRUE(oneLine.records.empty());
+        EXPECT_EQ(oneLine.refused, 1);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("t.txt:1:"), std::string::npos) << warnings[0];
+    }
 }
 
 TEST_F(LevelFileReaderTest, RefusesRecordsBeyondTheLimit)
