@@ -3,6 +3,7 @@
 #include "Bimble.h"
 #include "Config.h"
 #include "LevelScene.h"
+#include "PhysicsSprite.h"
 #include "PlayFieldFixture.h"
 #include "Wood.h"
 
@@ -207,6 +208,34 @@ TEST_F(PlayFieldTest, CageFacesStruggleWhileMovingAndRestAfter)
     cage->update(LevelSimulation::kTick);
     for (const auto& face : cage->getFaces()) {
         EXPECT_FLOAT_EQ(face->getRotation(), -90.0f);
+    }
+}
+
+TEST_F(PlayFieldTest, OnLevel23BlocksAndCagesCannotRiseButBombsCan)
+{
+    for (const int levelNo : {23, 22}) {
+        SCOPED_TRACE(levelNo);
+        LevelSimulation& play = start(record("bimble", 1, 1, 60, 300) + record("wood", 3, 1, 160, 300) +
+                                          record("bomp", 4, 4, 260, 300),
+                                      levelNo);
+        play.getLevelScene()->getWorld()->SetGravity(b2Vec2(0, 0));
+        std::vector<b2Body*> pieces;
+        for (mw::Array* list : {level(play)->getBimbleList(), level(play)->getWoodList(), level(play)->getBompList()}) {
+            pieces.push_back(static_cast<PhysicsSprite*>(list->objectAtIndex(0))->getBody());
+        }
+        for (b2Body* body : pieces) {
+            body->SetLinearVelocity(b2Vec2(0.5f, 0.06f));
+        }
+        ticks(1);
+        const bool limited = levelNo == 23;
+        EXPECT_FLOAT_EQ(pieces[0]->GetLinearVelocity().y, limited ? 0.0f : 0.06f);  // cage
+        EXPECT_FLOAT_EQ(pieces[1]->GetLinearVelocity().y, limited ? 0.0f : 0.06f);  // block
+        EXPECT_FLOAT_EQ(pieces[2]->GetLinearVelocity().y, 0.06f);                   // bomb
+        EXPECT_FLOAT_EQ(pieces[1]->GetLinearVelocity().x, 0.5f);
+        // Slower than the limit, or falling, is left alone.
+        pieces[1]->SetLinearVelocity(b2Vec2(0, 0.05f));
+        ticks(1);
+        EXPECT_FLOAT_EQ(pieces[1]->GetLinearVelocity().y, 0.05f);
     }
 }
 
