@@ -41,7 +41,9 @@ bool LevelSimulation::launch(const std::string& resourceDir, const std::string& 
 LevelSimulation::LevelSimulation(const std::string& fileName, int levelNo)
 {
     GameApp::sharedGameApp()->getGameStates()->setGameState(GAME_PLAYING);
-    level_ = Level::create(levelNo, false, false);
+    constexpr int kTutorialFileNo = 0;
+    constexpr int kTutorialLevelNo = 1;
+    level_ = Level::create(levelNo == kTutorialFileNo ? kTutorialLevelNo : levelNo, false, false);
     level_->setLevelFileOverride(fileName);
     levelScene_ = LevelScene::create(level_.get());
     scene_ = mw::Scene::create();

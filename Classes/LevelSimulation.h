@@ -50,6 +50,8 @@ public:
 
     /// Builds the play field for fileName (a path, or a name on the resource
     /// path) played as level levelNo, on the stage, with the state GAME_PLAYING.
+    /// Level number 0 stands for the tutorial file: the game plays it only as
+    /// level 1, so it is played as level 1 here too (its guides, its label).
     LevelSimulation(const std::string& fileName, int levelNo);
     ~LevelSimulation();
     LevelSimulation(const LevelSimulation&) = delete;

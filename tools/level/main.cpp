@@ -5,7 +5,11 @@
 //   marblewick-level render FILE --out FILE.png [--tick N] [--seed N] [--level N] [--taps "..."]
 //
 // Every command takes --resources DIR (default: the build's resources). Points
-// are design points, origin bottom left; ticks are 1/60 s.
+// are design points, origin bottom left; ticks are 1/60 s. --level is the
+// number the file is played as, by default N of a file named N.txt; 0, the
+// tutorial file, is played as level 1, as the game plays it. A tap at TICK
+// comes after TICK ticks have run; the JSON's tick is the number of ticks run
+// when the state left playing, else the number of ticks run.
 
 #include <cstdio>
 #include <cstdlib>

@@ -18,7 +18,7 @@ struct ShippedLevel {
 const std::vector<ShippedLevel>& shippedLevels()
 {
     static const std::vector<ShippedLevel> levels = {
-        {"0.txt", 1, {{30, 220, 45}, {200, 100, 45}}},                 // right plank, then left
+        {"0.txt", 0, {{30, 220, 45}, {200, 100, 45}}},                 // right plank, then left
         {"1.txt", 1, {{30, 160, 85}, {60, 100, 45}, {200, 220, 45}}},  // every block
         {"2.txt", 2, {{30, 260, 45}, {60, 160, 45}, {300, 160, 85}}},  // the tower from the bottom
         {"3.txt", 3, {{30, 200, 45}}},                                 // the bomb
@@ -61,6 +61,9 @@ TEST_F(ShippedLevelsTest, EachLevelsLessonWinsWithThreeStars)
     for (const ShippedLevel& level : shippedLevels()) {
         SCOPED_TRACE(level.file);
         LevelSimulation& run = play(level);
+        // The tutorial file is played as level 1, with its guides.
+        EXPECT_EQ(run.getLevel()->getLevelNo(), level.levelNo == 0 ? 1 : level.levelNo);
+        EXPECT_EQ(run.getLevelScene()->getIsTrial(), level.levelNo == 0);
         run.setTaps(level.solution);
         const LevelSimulation::Outcome outcome = run.run(LevelSimulation::kDefaultMaxTicks);
         EXPECT_EQ(outcome.state, GAME_WIN);
