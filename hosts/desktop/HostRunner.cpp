@@ -176,6 +176,7 @@ int HostRunner::runWindowed()
 {
     std::unique_ptr<mw::SdlWindow> window = mw::SdlWindow::create("Marblewick", options_.frameWidth, options_.frameHeight);
     if (!window) {
+        MW_LOGE("no window: run headless instead, with --headless --script FILE or --ticks N");
         return 1;
     }
     std::unique_ptr<mw::SdlAudioEngine> audio = mw::SdlAudioEngine::create();

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/base/Log.h"
 
@@ -14,6 +16,20 @@ constexpr float kShakeSeconds = 0.3f;
 constexpr float kShakePixels = 6.0f;
 constexpr float kShakesPerSecond = 25.0f;
 constexpr Uint32 kRumbleMilliseconds = 300;
+
+// A window on these drivers is never seen: without this check a game started
+// with no display would run on, invisible, until killed.
+bool showsNothing(const char* driver)
+{
+    if (driver == nullptr) {
+        return true;
+    }
+    if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) {
+        return false;
+    }
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked == nullptr || SDL_strcasecmp(asked, driver) != 0;
+}
 } // namespace
 
 SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer)
@@ -25,6 +41,12 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
 {
     if (SDL_InitSubSystem(kSubsystems) != 0) {
         MW_LOGE("no display: %s", SDL_GetError());
+        return nullptr;
+    }
+    if (showsNothing(SDL_GetCurrentVideoDriver())) {
+        MW_LOGE("no display: SDL found none to open a window on (DISPLAY=%s)",
+                std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "");
+        SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

@@ -24,7 +24,9 @@ public:
     static constexpr int kDefaultHeight = 720;
 
     /// A window of width × height pixels. Null, with a log line, when SDL has
-    /// no display or cannot make a renderer.
+    /// no display or cannot make a renderer. SDL's drivers that show nothing
+    /// ("offscreen", "dummy"), which it falls back to when no display answers,
+    /// count as no display unless SDL_VIDEODRIVER asks for them by name.
     static std::unique_ptr<SdlWindow> create(const std::string& title, int width = kDefaultWidth,
                                              int height = kDefaultHeight);
     ~SdlWindow();

@@ -72,6 +72,18 @@ TEST_F(MarblewickProgram, BadCommandLinesExitTwoWithTheUsage)
     EXPECT_NE(script.output.find("line 1"), std::string::npos) << script.output;
 }
 
+TEST_F(MarblewickProgram, WithNoDisplayAWindowedRunStopsAndNamesTheHeadlessForm)
+{
+    // SDL falls back to a driver that shows nothing when no display answers.
+    for (const std::string display : {"", "DISPLAY=:99999 "}) {
+        const testsupport::CommandResult result =
+            testsupport::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + display + kProgram +
+                                    " --ticks 3 --writable-dir " + (dir_ / "saves").string());
+        EXPECT_EQ(result.status, 1) << display << "\n" << result.output;
+        EXPECT_NE(result.output.find("--headless"), std::string::npos) << display << "\n" << result.output;
+    }
+}
+
 TEST_F(MarblewickProgram, HeadlessRunsOfTheSameSeedGiveTheSamePicturesAndTheSplashHandsOver)
 {
     std::vector<std::vector<std::string>> runs;
