@@ -25,6 +25,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FileUtils.h"
 
 #include "LevelCheck.h"
 #include "LevelSimulation.h"
@@ -119,6 +120,18 @@ private:
     std::string path_;
 };
 
+// A play of a file that is not there would be an empty level, won at once:
+// say so instead. Call after launch, which sets the search path.
+bool levelFileFound(const std::string& file)
+{
+    mw::FileUtils* files = mw::FileUtils::getInstance();
+    if (files->isFileExist(files->fullPathForFilename(file))) {
+        return true;
+    }
+    std::cerr << "marblewick-level: no level file " << file << "\n";
+    return false;
+}
+
 struct PlayArgs {
     long seed = 1;
     long level = 0;
@@ -153,6 +166,9 @@ int simulate(const Options& options, const std::string& resources)
         std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
         return 1;
     }
+    if (!levelFileFound(options.files.front())) {
+        return 1;
+    }
     LevelSimulation::Outcome outcome;
     {
         LevelSimulation play(options.files.front(), static_cast<int>(args.level));
@@ -185,6 +201,8 @@ int render(const Options& options, const std::string& resources)
     int status = 0;
     if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), args.seed)) {
         std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
+        status = 1;
+    } else if (!levelFileFound(options.files.front())) {
         status = 1;
     } else {
         LevelSimulation play(options.files.front(), static_cast<int>(args.level));

@@ -1,0 +1,134 @@
+// marblewick-level run as a designer runs it: exit codes, what check reports,
+// the JSON line simulate ends with, and the picture render writes.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/RunCommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kTool = std::string(MW_BINARY_DIR) + "/tools/level/marblewick-level";
+const std::string kLevels = std::string(MW_SOURCE_DIR) + "/resources/levels/";
+
+std::string record(const char* type, int w, int h, float x, float y)
+{
+    return std::string(type) + "\n" + std::to_string(w) + "\n" + std::to_string(h) + "\n" + std::to_string(x) + "\n" +
+           std::to_string(y) + "\n0\n==\n";
+}
+
+std::string lastLine(const std::string& output)
+{
+    std::string text = output;
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text.substr(text.rfind('\n') + 1);
+}
+
+class LevelToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fs::exists(kTool)) << "build marblewick-level first";
+        dir = fs::temp_directory_path() / ("marblewick-level-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string write(const std::string& name, const std::string& text)
+    {
+        const fs::path file = dir / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file.string();
+    }
+
+    testsupport::CommandResult run(const std::string& arguments) { return testsupport::runCommand(kTool + " " + arguments); }
+
+    fs::path dir;
+};
+
+TEST_F(LevelToolTest, CheckPassesTheShippedLevelsAndFailsBrokenOnes)
+{
+    const auto shipped = run("check " + kLevels + "0.txt " + kLevels + "3.txt " + kLevels + "5.txt");
+    EXPECT_EQ(shipped.status, 0) << shipped.output;
+    EXPECT_NE(shipped.output.find("3.txt:8: bomp 4x4 at (200, 45)"), std::string::npos) << shipped.output;
+
+    // Warnings alone do not fail a level: a shapeless block and one off the table.
+    const std::string warned =
+        write("warned.txt", record("bimble", 1, 1, 60, 45) + record("wood", 2, 1, 300, 45) + record("wood", 5, 2, 160, 45));
+    const auto warnings = run("check " + warned);
+    EXPECT_EQ(warnings.status, 1) << "wood 5 x 2 has no frame either";
+    EXPECT_NE(warnings.output.find("warned.txt:8: warning: centre off the table"), std::string::npos) << warnings.output;
+    EXPECT_NE(warnings.output.find("warned.txt:15: warning: this size has no shape"), std::string::npos);
+    EXPECT_NE(warnings.output.find("warned.txt:15: error: missing frame wood_5_2.png"), std::string::npos);
+
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reported;
+    };
+    std::string many = record("bimble", 1, 1, 60, 45);
+    for (int i = 0; i < 10000; ++i) {
+        many += record("wood", 1, 1, 100, 45);
+    }
+    for (const Case& c : {Case{"nan.txt", record("bimble", 1, 1, 60, 45) + "wood\n1\n1\nnan\n45\n0\n", "nan.txt:8:"},
+                          Case{"far.txt", record("bimble", 1, 1, 60, 45) + "wood\n1\n1\n1e39\n45\n0\n", "far.txt:8:"},
+                          Case{"size.txt", record("bimble", 1, 1, 60, 45) + record("wood", 17, 1, 100, 45), "size.txt:8:"},
+                          Case{"oneline.txt", "bimble 1 1 60 45 0 == wood 3 1 200 45 0", "oneline.txt:1:"},
+                          Case{"garbage.txt", std::string("\x89\x01\xfe\nwood\n\x02", 8), "garbage.txt:1:"},
+                          Case{"many.txt", many, "many.txt:1401:"}}) {
+        SCOPED_TRACE(c.name);
+        const auto result = run("check " + write(c.name, c.text));
+        EXPECT_EQ(result.status, 1) << result.output;
+        EXPECT_NE(result.output.find(c.reported), std::string::npos) << result.output.substr(0, 2000);
+    }
+}
+
+TEST_F(LevelToolTest, SimulateEndsWithTheOutcomeAsOneJsonLine)
+{
+    const std::string file =
+        write("7.txt", record("bimble", 2, 2, 100, 105) + record("wood", 3, 1, 220, 45) + record("bimble", 1, 1, 60, 45));
+    const auto failed = run("simulate " + file + " --seed 4 --taps \"30:100,105\"");
+    ASSERT_EQ(failed.status, 0) << failed.output;
+    // The 2 x 2 cage weighs 40 kg: 3 - 40 / 10 lives; the tap comes after 30
+    // ticks and the loss is counted on the tick it lands in.
+    EXPECT_EQ(lastLine(failed.output),
+              R"({"state": "failed", "lives": -1, "stars": -1, "barriers": 1, "bimbles": 1, "tick": 31})");
+    EXPECT_EQ(lastLine(run("simulate " + file + " --seed 4 --taps \"30:100,105\"").output), lastLine(failed.output));
+
+    const auto idle = run("simulate " + file + " --ticks 90");
+    EXPECT_EQ(lastLine(idle.output),
+              R"({"state": "playing", "lives": 3, "stars": 3, "barriers": 1, "bimbles": 2, "tick": 90})");
+
+    const auto won = run("simulate " + kLevels + "3.txt --taps \"30:200,45\"");
+    EXPECT_NE(lastLine(won.output).find(R"({"state": "win", "lives": 3, "stars": 3, "barriers": 0)"), std::string::npos)
+        << won.output;
+
+    for (const char* bad : {"simulate /no/such/level.txt", "simulate 7.txt --taps \"30:100\"", "render 3.txt"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_NE(run(bad).status, 0);
+    }
+}
+
+TEST_F(LevelToolTest, RenderWritesThePlayFieldAsAPicture)
+{
+    const fs::path out = dir / "level.png";
+    const auto result = run("render " + kLevels + "0.txt --tick 30 --out " + out.string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::ifstream png(out, std::ios::binary);
+    char signature[8] = {};
+    png.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_NE(lastLine(result.output).find(R"("tick": 30})"), std::string::npos) << result.output;
+}
+
+} // namespace
