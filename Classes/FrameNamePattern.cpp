@@ -18,20 +18,20 @@ std::string FrameNamePattern::format(const std::string& pattern, int number)
             continue;
         }
         // "%[flags][width]d": flags and width are passed on, nothing else is.
-        std::string spec = "%";
+        std::string conversion = "%";
         std::size_t j = i + 1;
         while (j < pattern.size() && (pattern[j] == '0' || pattern[j] == '-' || pattern[j] == '+' || pattern[j] == ' ')) {
-            spec += pattern[j++];
+            conversion += pattern[j++];
         }
-        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])) && spec.size() < 6) {
-            spec += pattern[j++];
+        while (j < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[j])) && conversion.size() < 6) {
+            conversion += pattern[j++];
         }
         if (converted || j >= pattern.size() || (pattern[j] != 'd' && pattern[j] != 'i' && pattern[j] != 'u')) {
             return {};
         }
-        spec += 'd';
+        conversion += 'd';
         char buffer[64];
-        std::snprintf(buffer, sizeof buffer, spec.c_str(), number);
+        std::snprintf(buffer, sizeof buffer, conversion.c_str(), number);
         out += buffer;
         converted = true;
         i = j;
