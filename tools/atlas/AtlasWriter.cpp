@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/textures/PngWriter.h"
+
 namespace atlas {
 namespace {
 
@@ -153,37 +155,16 @@ std::vector<std::uint8_t> pvrCczFile(const Raster& premultiplied)
 
 std::vector<std::uint8_t> pngFile(const Raster& premultiplied)
 {
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto chunk = [&out](const char* type, const Bytes& body) {
-        putBe32(out, static_cast<std::uint32_t>(body.size()));
-        Bytes typed(type, type + 4);
-        typed.insert(typed.end(), body.begin(), body.end());
-        out.insert(out.end(), typed.begin(), typed.end());
-        putBe32(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
-    };
-    Bytes header;
-    putBe32(header, static_cast<std::uint32_t>(premultiplied.width));
-    putBe32(header, static_cast<std::uint32_t>(premultiplied.height));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, no interlace
-    chunk("IHDR", header);
-    Bytes raw;
-    raw.reserve(static_cast<std::size_t>(premultiplied.height) * (static_cast<std::size_t>(premultiplied.width) * 4 + 1));
-    for (int y = 0; y < premultiplied.height; ++y) {
-        raw.push_back(0); // no filter
-        const std::uint8_t* row =
-            premultiplied.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(premultiplied.width) * 4u;
-        for (int x = 0; x < premultiplied.width; ++x) {
-            const unsigned alpha = row[x * 4 + 3];
-            for (int c = 0; c < 3; ++c) {
-                const unsigned value = row[x * 4 + c];
-                raw.push_back(alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (value * 255u + alpha / 2) / alpha)));
-            }
-            raw.push_back(static_cast<std::uint8_t>(alpha));
+    Bytes straight(premultiplied.rgba.size());
+    for (std::size_t i = 0; i + 3 < premultiplied.rgba.size(); i += 4) {
+        const unsigned alpha = premultiplied.rgba[i + 3];
+        for (std::size_t c = 0; c < 3; ++c) {
+            const unsigned value = premultiplied.rgba[i + c];
+            straight[i + c] = alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (value * 255u + alpha / 2) / alpha));
         }
+        straight[i + 3] = static_cast<std::uint8_t>(alpha);
     }
-    chunk("IDAT", deflateAll(raw));
-    chunk("IEND", {});
-    return out;
+    return mw::PngWriter::encode(straight, premultiplied.width, premultiplied.height);
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& error)

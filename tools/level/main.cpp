@@ -26,10 +26,10 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
+#include "engine/textures/PngWriter.h"
 
 #include "LevelCheck.h"
 #include "LevelSimulation.h"
-#include "PngFile.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ int render(const Options& options, const std::string& resources)
         int width = 0;
         int height = 0;
         if (!renderer->readPixels(rgba, width, height) ||
-            !PngFile::write(out, rgba, width, height)) {
+            !mw::PngWriter::write(out, rgba, width, height)) {
             std::cerr << "marblewick-level: cannot write " << out << "\n";
             status = 1;
         } else {
