@@ -7,6 +7,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "support/StageTest.h"
 
 namespace {
 
@@ -30,20 +31,13 @@ public:
     std::function<void()> onBack;
 };
 
-class BackKeyTest : public ::testing::Test {
+class BackKeyTest : public testsupport::StageTest {
 protected:
     void SetUp() override
     {
-        director->reset();
         g_pressed.clear();
-        scene = mw::Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop(1.0f / 60.0f);
+        StageTest::SetUp();
     }
-    void TearDown() override { director->reset(); }
-
-    mw::Director* director = mw::Director::getInstance();
-    mw::Scene* scene = nullptr;
 };
 
 TEST_F(BackKeyTest, EveryEnabledLayerOnTheStageGetsThePressInStageOrder)

@@ -12,6 +12,7 @@
 #include "engine/scene/RenderContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "support/StageTest.h"
 
 namespace {
 
@@ -137,21 +138,7 @@ public:
     mw::Node* victim = nullptr;
 };
 
-class NodeStage : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        director->reset();
-        director->setFrameSize(mw::Size(320, 480));
-        director->setDesignResolutionSize(320, 480, mw::ResolutionPolicy::ExactFit);
-        scene = mw::Scene::create();
-        director->runWithScene(scene);
-        director->mainLoop(1.0f / 60.0f);
-    }
-    void TearDown() override { director->reset(); }
-    mw::Director* director = mw::Director::getInstance();
-    mw::Scene* scene = nullptr;
-};
+using NodeStage = testsupport::StageTest;
 
 TEST_F(NodeStage, RemovingSiblingsFromExitCallbacksIsSafe)
 {
