@@ -8,8 +8,8 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NullRenderer.h"
 #include "engine/scene/LabelAtlas.h"
-#include "engine/scene/RenderContext.h"
 #include "engine/textures/Texture2D.h"
+#include "support/DrawCapture.h"
 
 using namespace mw;
 
@@ -33,17 +33,7 @@ protected:
         return Texture2D::createWithPixels(w, h, pixels.data(), false);
     }
 
-    /// Draws node with its points taken as output pixels.
-    static std::vector<NullRenderer::DrawCall> draw(Node* node)
-    {
-        NullRenderer renderer;
-        renderer.beginFrame(Color4B{});
-        RenderContext context;
-        context.begin(&renderer);
-        node->visit(context, AffineTransform::identity());
-        context.end();
-        return renderer.getDrawCalls();
-    }
+    static std::vector<NullRenderer::DrawCall> draw(Node* node) { return testsupport::drawCalls(node); }
 };
 
 TEST_F(LabelAtlasTest, LaysCellsLeftToRightAndReadsTheAtlasRowByRow)

@@ -10,9 +10,9 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NullRenderer.h"
 #include "engine/scene/ParticleSystemQuad.h"
-#include "engine/scene/RenderContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/textures/Texture2D.h"
+#include "support/DrawCapture.h"
 
 using namespace mw;
 
@@ -49,17 +49,7 @@ protected:
         }
     }
 
-    /// Draws root with its points taken as output pixels.
-    static std::vector<NullRenderer::DrawCall> draw(Node* root)
-    {
-        NullRenderer renderer;
-        renderer.beginFrame(Color4B{});
-        RenderContext context;
-        context.begin(&renderer);
-        root->visit(context, AffineTransform::identity());
-        context.end();
-        return renderer.getDrawCalls();
-    }
+    static std::vector<NullRenderer::DrawCall> draw(Node* root) { return testsupport::drawCalls(root); }
 
     static Vec2 quadCentre(const Vertex* q)
     {
