@@ -11,6 +11,7 @@ outlines with fontTools (Debian: python3-fonttools) from DejaVu Sans Bold, so th
 written files need no font at render time.
 """
 
+import importlib
 import math
 import os
 import random
@@ -1072,6 +1073,10 @@ def main():
     make_demo()
     make_digits()
     write("images", "splash", make_splash())
+    # Each screen's art lives in its own art_<screens>.py beside this file,
+    # built on the helpers here; each module's main() writes its packages.
+    for module in sorted(f[:-3] for f in os.listdir(HERE) if f.startswith("art_") and f.endswith(".py")):
+        importlib.import_module(module).main()
 
 
 if __name__ == "__main__":

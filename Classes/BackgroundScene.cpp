@@ -1,0 +1,5 @@
+#include "BackgroundScene.h"
+
+#include "engine/scene/Scene.h"
+
+BackgroundScene* BackgroundScene::create() { return mw::createAutoreleased<BackgroundScene>(); }
