@@ -16,12 +16,13 @@ public:
     /// The number in the given style at position (design points). Autoreleased; null when it cannot be built.
     static ImageNo* create(int number, ImageNoStyle style, const mw::Vec2& position);
     /// Opacity 0 to 255 of the digits.
-    void setOpacity(int opacity) {}
+    void setOpacity(std::uint8_t opacity) override {}
     /// Runs action on the digits; nothing when action is null.
     void runImageAction(mw::FiniteTimeAction* action) {}
 
 private:
     ImageNo() = default;
+    using mw::Node::init;
     bool init(int, ImageNoStyle, const mw::Vec2& position) { setPosition(position); return mw::Node::init(); }
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);

@@ -17,6 +17,7 @@ public:
 
 private:
     MessageBoxSceen() = default;
+    using mw::Layer::init;
     bool init(const std::string&, const mw::Vec2&) { return mw::Layer::init(); }
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
