@@ -44,9 +44,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         route = self.path.split("?")[0]
         try:
             if route.startswith("/files/"):
-                name = os.path.basename(route)
-                with open(os.path.join(ROOT, name), "rb") as f:
-                    self.send(200, f.read())
+                name = os.path.join(ROOT, os.path.basename(route))
+                if os.path.isfile(name):
+                    with open(name, "rb") as f:
+                        self.send(200, f.read())
+                else:
+                    self.send(404, b"<html>404</html>", "text/html")
             elif route == "/hang":
                 time.sleep(3600)
             elif route == "/endless":
