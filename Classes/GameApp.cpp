@@ -238,3 +238,10 @@ void GameApp::trackerView(const mw::String*) const {}
 void GameApp::setAutoLockScreenEnable(bool) const {}
 
 mw::Application* createGameApplication() { return new GameApp(); }
+
+mw::Application* createGameApplication(const std::string& feedUrl)
+{
+    GameApp* app = new GameApp();
+    app->setRecommendFeedURL(feedUrl);
+    return app;
+}

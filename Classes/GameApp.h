@@ -124,3 +124,5 @@ private:
 
 /// Creates the game's application object; hosts call this once.
 mw::Application* createGameApplication();
+/// The same, fetching the promotion feed from feedUrl ("" fetches none).
+mw::Application* createGameApplication(const std::string& feedUrl);
