@@ -8,8 +8,10 @@ stroke across the icon. `round_button` is shared with the other screens' modules
 """
 
 import math
+import os
+import re
 
-from make_art import OUT, circle, fmt, group, path, svg_doc, write
+from make_art import HERE, OUT, circle, fmt, group, path, svg_doc, write
 
 SIZE = 56.0
 ICON = "#fff6dc"       # cream icon fill
@@ -158,6 +160,26 @@ def round_button(face, rim, icon, pressed=False, off=False, size=SIZE):
         art += path("M-14,14 L14,-14", stroke=OUT, sw=7.4) + path("M-14,14 L14,-14", stroke=CROSS, sw=3.6)
     s += group(art, transform="translate(%s %s) scale(%s)" % (fmt(c), fmt(fy), fmt(k)))
     return svg_doc(size, size, s)
+
+
+_embedded = [0]
+
+
+def embed(package, name, x, y, rotate=0.0, scale=1.0):
+    """The frame package/name.svg drawn with its centre at (x, y), turned by rotate degrees.
+
+    Its ids are renamed so that the same frame can be embedded many times in one document.
+    """
+    with open(os.path.join(HERE, package, name + ".svg")) as f:
+        text = f.read()
+    w, h = (float(v) for v in re.search(r'width="([\d.]+)" height="([\d.]+)"', text).groups())
+    body = text.split(">", 1)[1].rsplit("</svg>", 1)[0]
+    _embedded[0] += 1
+    prefix = "e%d_" % _embedded[0]
+    body = re.sub(r'id="([^"]+)"', lambda m: 'id="%s%s"' % (prefix, m.group(1)), body)
+    body = re.sub(r"url\(#([^)]+)\)", lambda m: "url(#%s%s)" % (prefix, m.group(1)), body)
+    return group(body, transform="translate(%s %s) rotate(%s) scale(%s) translate(%s %s)" % (
+        fmt(x), fmt(y), fmt(rotate), fmt(scale), fmt(-w / 2), fmt(-h / 2)))
 
 
 def make_mask():
