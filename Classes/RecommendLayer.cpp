@@ -51,6 +51,23 @@ RecommendLayer* RecommendLayer::sharedRecommendLayer()
 
 RecommendLayer* RecommendLayer::existingRecommendLayer() { return shared().get(); }
 
+void RecommendLayer::showOn(mw::Node* parent, int z)
+{
+    RecommendLayer* banner = sharedRecommendLayer();
+    if (banner->getParent()) {
+        banner->removeFromParentAndCleanup(false);
+    }
+    parent->addChild(banner, z);
+}
+
+void RecommendLayer::takeOff()
+{
+    RecommendLayer* banner = existingRecommendLayer();
+    if (banner && banner->getParent()) {
+        banner->removeFromParentAndCleanup(false);
+    }
+}
+
 void RecommendLayer::purgeSharedRecommendLayer()
 {
     mw::RefPtr<RecommendLayer>& layer = shared();

@@ -37,6 +37,10 @@ public:
     static void purgeSharedRecommendLayer();
     /// The shared banner if it has been built, without picking an app.
     static RecommendLayer* existingRecommendLayer();
+    /// Moves the shared banner (picking a new app) onto parent at z-order z.
+    static void showOn(mw::Node* parent, int z = 0);
+    /// Takes the shared banner off whatever shows it (without clean-up).
+    static void takeOff();
 
     /// Picks the current app and makes sure its pictures are on disk; asks for
     /// the feed again while there is no app.

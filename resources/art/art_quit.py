@@ -13,7 +13,7 @@ from make_art import OUT, fmt, group, outlined_text, path, svg_doc, write
 
 STRETCH_X, STRETCH_Y = 1.4, 1.2
 PANEL_W, PANEL_H = 214.0, 192.0  # the panel's own points; 300 x 230 on screen
-BUTTON_W, BUTTON_H = 84.0, 46.0
+BUTTON_W, BUTTON_H = 76.0, 46.0
 
 CREAM = "#fff4dc"
 CREAM_D = "#f3dcb0"
@@ -75,7 +75,7 @@ def landscape(W, H, title, sky, hill, hill2, accent, uid):
                                                      fmt(W * 0.72), fmt(H * 0.86), fmt(W * 0.5), fmt(H * 0.95),
                                                      fmt(W * 0.3), fmt(H * 0.86)), fill=accent, stroke=OUT, sw=1.8)
     t, _ = outlined_text(title, H * 0.2, W / 2, H * 0.22, "#ffffff", ow=max(1.6, H * 0.022))
-    body = group(s + t, clip="url(#%s_clip)" % uid)
+    body = group(s + t, clip="%s_clip" % uid)
     frame = path(rounded_rect(2, 2, W - 4, H - 4, 12), fill="none", stroke=OUT, sw=3)
     return svg_doc(W, H, body + frame, defs)
 
