@@ -16,7 +16,7 @@ buttons along the top.
 import math
 import random
 
-from make_art import OUT, circle, ellipse, fmt, line, path, rounded_path, svg_doc, write
+from make_art import OUT, circle, ellipse, fmt, line, path, svg_doc, write
 
 W, H = 320.0, 480.0
 FLOOR_Y = 456.0      # svg y where the floor starts (design y 24)
@@ -308,16 +308,6 @@ def garden(night):
     return svg_doc(W, H, s, defs_text(defs))
 
 
-def garden_sky():
-    defs = []
-    s = sky(defs, "gsky", False)
-    s += circle(178, 52, 30, "#fff6c9", extra=' opacity="0.85"')
-    s += circle(178, 52, 21, "#ffe27a", OUT, 1.4)
-    for (x, y, k) in ((230, 120, 0.9), (70, 190, 0.8), (200, 215, 0.6), (300, 175, 0.7)):
-        s += cloud(x, y, k)
-    return svg_doc(W, H, clip_to(s, 0, 0, W, 320), defs_text(defs))
-
-
 # ---------------------------------------------------------------- the kitchen (two)
 
 KITCHEN_WIN = (146.0, 44.0, 180.0, 108.0)   # glass: x, y, w, h (runs off the right edge)
@@ -381,15 +371,6 @@ def rooftops(p, base):
     return s
 
 
-def kitchen_sky():
-    defs = []
-    s = sky(defs, "ksky", False)
-    s += rooftops(Palette(False), KITCHEN_WIN[1] + KITCHEN_WIN[3])
-    for (cx, cy, k) in ((200, 62, 0.8), (292, 82, 0.65)):
-        s += cloud(cx, cy, k)
-    return svg_doc(W, H, clip_to(s, 130, 30, 200, 140), defs_text(defs))
-
-
 def clip_to(content, x, y, w, h):
     """Content cut to a box: what lies outside is never seen behind an opening."""
     return ('<clipPath id="box"><rect x="%s" y="%s" width="%s" height="%s"/></clipPath>\n'
@@ -433,21 +414,12 @@ def attic(night):
     return svg_doc(W, H, s, defs_text(defs))
 
 
-def attic_sky():
-    defs = []
-    s = sky(defs, "asky", False)
-    s += path("M60,170 Q120,120 180,140 T300,128 V200 H60 Z", fill="#9fd77f")
-    for (cx, cy, k) in ((120, 72, 0.8), (226, 96, 0.7)):
-        s += cloud(cx, cy, k)
-    return svg_doc(W, H, clip_to(s, 60, 30, 220, 150), defs_text(defs))
-
-
 # ---------------------------------------------------------------- the workshop (four)
 
 SHOP_WIN = (-4.0, 48.0, 202.0, 110.0)
 
 
-def workshop(night, with_fan):
+def workshop(night):
     p = Palette(night)
     defs = []
     x, y, w, h = SHOP_WIN
@@ -464,8 +436,9 @@ def workshop(night, with_fan):
         for bx in range(12 * (k % 2), 330, 24):
             s += line(bx, by, bx, min(by + 12, FLOOR_Y), p("#93a5b4"), 1.0)
     s += window_frame(p, x, y, w, h, "#5f8f6e", bars_x=(55, 160), bars_y=(92,))
+    # By day the fan is a turning sprite; by night it stands still, painted in.
     s += fan_housing(p, *FAN_AT)
-    if with_fan:
+    if night:
         s += at(fan_blades(p) + fan_grille(p), *FAN_AT)
     # Pegboard of tools at the right edge.
     s += rect(282, 150, 44, 150, p("#d9b98a"), p(OUT), 1.6, rx=2)
@@ -501,13 +474,34 @@ def factory(p, base):
     return s
 
 
-def workshop_sky():
+def day_sky(gid, view, clouds, box):
+    """The sky frame of a day picture: sky, what lies under it (view), clouds as
+    (x, y, scale), all cut to box (x, y, w, h) around the picture's openings."""
     defs = []
-    s = sky(defs, "wsky", False)
-    s += factory(Palette(False), SHOP_WIN[1] + SHOP_WIN[3])
-    for (cx, cy, k) in ((60, 74, 0.8), (150, 96, 0.6)):
+    s = sky(defs, gid, False) + view
+    for (cx, cy, k) in clouds:
         s += cloud(cx, cy, k)
-    return svg_doc(W, H, clip_to(s, 0, 30, 220, 140), defs_text(defs))
+    return svg_doc(W, H, clip_to(s, *box), defs_text(defs))
+
+
+def garden_sky():
+    sun = circle(178, 52, 30, "#fff6c9", extra=' opacity="0.85"') + circle(178, 52, 21, "#ffe27a", OUT, 1.4)
+    return day_sky("gsky", sun, ((230, 120, 0.9), (70, 190, 0.8), (200, 215, 0.6), (300, 175, 0.7)), (0, 0, W, 320))
+
+
+def kitchen_sky():
+    town = rooftops(Palette(False), KITCHEN_WIN[1] + KITCHEN_WIN[3])
+    return day_sky("ksky", town, ((200, 62, 0.8), (292, 82, 0.65)), (130, 30, 200, 140))
+
+
+def attic_sky():
+    hill = path("M60,170 Q120,120 180,140 T300,128 V200 H60 Z", fill="#9fd77f")
+    return day_sky("asky", hill, ((120, 72, 0.8), (226, 96, 0.7)), (60, 30, 220, 150))
+
+
+def workshop_sky():
+    chimneys = factory(Palette(False), SHOP_WIN[1] + SHOP_WIN[3])
+    return day_sky("wsky", chimneys, ((60, 74, 0.8), (150, 96, 0.6)), (0, 30, 220, 140))
 
 
 # ---------------------------------------------------------------- light over the day sceneries
@@ -580,34 +574,27 @@ def fan_part(part, night):
 
 # ---------------------------------------------------------------- writing
 
+# Each place: its picture (day or night), its sky by day, and the beams and
+# glow of its daylight.
+PLACES = [
+    (garden, garden_sky,
+     [[(160, 40), (200, 40), (120, 470), (40, 470)], [(196, 50), (214, 50), (250, 470), (200, 470)]], (178, 52, 70)),
+    (kitchen, kitchen_sky,
+     [[(150, 48), (232, 48), (140, 470), (20, 470)], [(244, 48), (320, 48), (260, 470), (150, 470)]], (240, 96, 80)),
+    (attic, attic_sky,
+     [[(80, 60), (168, 60), (150, 470), (30, 470)], [(172, 60), (262, 60), (300, 470), (170, 470)]], (170, 100, 90)),
+    (workshop, workshop_sky,
+     [[(0, 50), (100, 50), (230, 470), (60, 470)], [(110, 50), (196, 50), (320, 440), (250, 470)]], (90, 100, 80)),
+]
+
+
 def main():
-    write("playDayScene1", "play_bg_day_1", garden(False))
-    write("playDayScene1", "play_cloudy_day_1", garden_sky())
-    write("playDayScene1", "play_light_day_1", light_frame(
-        "l1", [[(160, 40), (200, 40), (120, 470), (40, 470)], [(196, 50), (214, 50), (250, 470), (200, 470)]],
-        (178, 52, 70)))
-    write("playNightScene1", "play_bg_night_1", garden(True))
-
-    write("playDayScene2", "play_bg_day_2", kitchen(False))
-    write("playDayScene2", "play_cloudy_day_2", kitchen_sky())
-    write("playDayScene2", "play_light_day_2", light_frame(
-        "l2", [[(150, 48), (232, 48), (140, 470), (20, 470)], [(244, 48), (320, 48), (260, 470), (150, 470)]],
-        (240, 96, 80)))
-    write("playNightScene2", "play_bg_night_2", kitchen(True))
-
-    write("playDayScene3", "play_bg_day_3", attic(False))
-    write("playDayScene3", "play_cloudy_day_3", attic_sky())
-    write("playDayScene3", "play_light_day_3", light_frame(
-        "l3", [[(80, 60), (168, 60), (150, 470), (30, 470)], [(172, 60), (262, 60), (300, 470), (170, 470)]],
-        (170, 100, 90)))
-    write("playNightScene3", "play_bg_night_3", attic(True))
-
-    write("playDayScene4", "play_bg_day_4", workshop(False, with_fan=False))
-    write("playDayScene4", "play_cloudy_day_4", workshop_sky())
-    write("playDayScene4", "play_light_day_4", light_frame(
-        "l4", [[(0, 50), (100, 50), (230, 470), (60, 470)], [(110, 50), (196, 50), (320, 440), (250, 470)]],
-        (90, 100, 80)))
-    write("playNightScene4", "play_bg_night_4", workshop(True, with_fan=True))
+    for n, (picture, day_sky, beams, glow) in enumerate(PLACES, 1):
+        day, night = "playDayScene%d" % n, "playNightScene%d" % n
+        write(day, "play_bg_day_%d" % n, picture(False))
+        write(day, "play_cloudy_day_%d" % n, day_sky())
+        write(day, "play_light_day_%d" % n, light_frame("l%d" % n, beams, glow))
+        write(night, "play_bg_night_%d" % n, picture(True))
 
     write("playDaySceneItems", "play_day_leaves_1", leaf())
     for part in (1, 2, 3):
