@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
 namespace mw {
 class Sprite;
 }
 
-/// The eight sceneries behind the play field: four by day, four by night.
-enum GameBackgroundType {
+/// The eight sceneries behind the play field: four by day, four by night. Its
+/// type is int, so that any number read from outside may be held and refused.
+enum GameBackgroundType : int {
     DAY_ONE = 0,
     DAY_TWO = 1,
     DAY_THREE = 2,
