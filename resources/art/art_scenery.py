@@ -546,7 +546,7 @@ def star(kind, frame):
     S = 14.0
     c = S / 2
     if kind == 1:
-        size = {1: 3.2, 2: 6.0, 3: 4.4}[frame]
+        size = {1: 4.0, 2: 6.8, 3: 5.2}[frame]
         d = "M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (
             fmt(c), fmt(c - size), fmt(c), fmt(c), fmt(c + size), fmt(c),
             fmt(c), fmt(c), fmt(c), fmt(c + size),
@@ -555,7 +555,7 @@ def star(kind, frame):
         s = circle(c, c, size * 0.9, "#fff6c9", extra=' opacity="0.25"')
         s += path(d, fill="#fff6c9", stroke="#ffe07a", sw=0.6)
     else:
-        r = {1: 1.5, 2: 2.6, 3: 2.0}[frame]
+        r = {1: 1.8, 2: 3.0, 3: 2.3}[frame]
         s = circle(c, c, r * 2.2, "#cfe4ff", extra=' opacity="0.25"')
         s += circle(c, c, r, "#eaf4ff", "#bcd8ff", 0.5)
     return svg_doc(S, S, s)
