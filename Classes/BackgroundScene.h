@@ -1,20 +1,100 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/Layer.h"
 
 namespace mw {
-class Scene;
+class Sprite;
 }
-class Level;
 
-/// The scenery behind the play field.
+/// The eight sceneries behind the play field: four by day, four by night. Its
+/// type is int, so that any number read from outside may be held and refused.
+enum GameBackgroundType : int {
+    DAY_ONE = 0,
+    DAY_TWO = 1,
+    DAY_THREE = 2,
+    DAY_FOUR = 3,
+    NIGHT_ONE = 4,
+    NIGHT_TWO = 5,
+    NIGHT_THREE = 6,
+    NIGHT_FOUR = 7,
+};
+
+/// The animated scenery behind the play field, one of eight themes.
+///
+/// A day scenery is its picture (z-order 1) with a sky frame behind it
+/// (z-order 0, seen only through the picture's openings), two leaves falling
+/// behind it as well, and a soft light over it (z-order 1) that fades out over
+/// 3 s, in over 3 s and rests 1 s, forever; day four adds a turning wall fan.
+/// A night scenery is its picture with buzzing flies (nights one and two) and
+/// twinkling stars in front of it, all at z-order 0. Choosing a theme tells
+/// `GameStates` which music and ambient sound belong to it: 1 for day, 0 for
+/// night (`setCurPlayBackSound`, `setCurPlayAnimalSound`).
+///
+/// Frames come from the scenery atlases (`atlasFiles`), which must be in the
+/// sprite-frame cache before a scenery is built; a missing frame leaves its
+/// piece out. Every piece is a child of the layer; positions are design points.
 class BackgroundScene : public mw::Layer {
 public:
-    static BackgroundScene* create();
+    static constexpr int kThemeCount = 8;
 
-private:
+    /// A scenery of a theme drawn at random (each of the eight equally likely).
+    /// Autoreleased.
+    static BackgroundScene* create();
+    /// A scenery of the given theme (for tools, tests and screenshots); it
+    /// tells `GameStates` its sounds as a drawn theme does. Autoreleased; null
+    /// for a value outside the eight themes.
+    static BackgroundScene* createWithType(GameBackgroundType type);
+
+    /// The frame lists of the scenery atlases, as the play screen loads them:
+    /// the four day sceneries, the day items, the four night sceneries, the night items.
+    static const std::vector<std::string>& atlasFiles();
+    /// Loads every scenery atlas into the shared sprite-frame cache; false when one is missing.
+    static bool loadAtlases();
+
+    /// Draws a theme (`Config::getRandomNumber(1, 9)` − 1), stores it, tells
+    /// `GameStates` its sounds and returns it.
+    GameBackgroundType randomBackgroundLayer();
+
+    virtual GameBackgroundType getCurGameBackGroundType() const { return curGameBackGroundType_; }
+    virtual void setCurGameBackGroundType(GameBackgroundType type) { curGameBackGroundType_ = type; }
+
+    /// Whether the theme is one of the four day sceneries.
+    static bool isDay(GameBackgroundType type) { return type >= DAY_ONE && type <= DAY_FOUR; }
+
+protected:
     BackgroundScene() = default;
-    bool init() override { return mw::Layer::init(); }
+    ~BackgroundScene() override = default;
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
+
+    /// Draws a theme with `randomBackgroundLayer` and builds it.
+    void loadContent();
+    /// Builds the stored theme (values outside 1 to 7 build day one).
+    void loadTheme();
+    void loadDayOneLayer();
+    void loadDayTwoLayer();
+    void loadDayThreeLayer();
+    void loadDayFourLayer();
+    void loadNightOneLayer();
+    void loadNightTwoLayer();
+    void loadNightThreeLayer();
+    void loadNightFourLayer();
+
+private:
+    struct DayScenery;
+    struct NightScenery;
+
+    bool init() override;
+    bool init(GameBackgroundType type);
+    /// Stores the theme and tells `GameStates` its sounds.
+    void chooseTheme(GameBackgroundType type);
+    void loadDayLayer(const DayScenery& scenery);
+    void loadNightLayer(const NightScenery& scenery);
+    /// A sprite of the frame behind key at the centre of the visible area, or null.
+    mw::Sprite* addCentred(const char* key, int z);
+
+    GameBackgroundType curGameBackGroundType_ = DAY_ONE;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/math/Size.h"
 #include "engine/scene/Scene.h"
 
 #include "GameStates.h"
@@ -41,12 +42,14 @@ public:
     };
 
     /// Sets up the game for headless runs: resources from resourceDir, saves
-    /// in writableDir (settings at their defaults when it is empty), a
-    /// 640 × 960-pixel frame, the application launched, the play screen's
-    /// atlases loaded, and the random generator seeded with seed. The
-    /// application object is created once per process and kept. False when the
+    /// in writableDir (settings at their defaults when it is empty), a frame of
+    /// framePixels (640 × 960 by default), the application launched, the play
+    /// screen's atlases loaded, and the random generator seeded with seed. The
+    /// application object is created once per process and kept, and with it
+    /// the frame size and content scale of the first call. False when the
     /// piece atlas cannot be loaded.
-    static bool launch(const std::string& resourceDir, const std::string& writableDir, long seed);
+    static bool launch(const std::string& resourceDir, const std::string& writableDir, long seed,
+                       const mw::Size& framePixels = mw::Size(640, 960));
 
     /// Builds the play field for fileName (a path, or a name on the resource
     /// path) played as level levelNo, on the stage, with the state GAME_PLAYING.

@@ -515,33 +515,44 @@ def seam(w, h):
 # ---------------------------------------------------------------- table
 
 def make_table():
+    """The play field's table: the top plank over the body, an apron and two legs.
+
+    Centred on its body at design y 8, the image's lower 13 points fall below
+    the screen: the legs end 0.4 points above the bottom edge (y 28.6 here),
+    so their feet stand on the floor every scenery draws along the bottom.
+    """
     W, H = 248.0, 42.0
     top = 0.1 * H  # the body's solid top is 4.2 points below the image's top edge
+    front = 14.0   # bottom of the top plank
+    foot = 28.6
     rng = random.Random(248)
     s = ""
-    # Legs and apron below the top plank.
-    for x in (10, W - 28):
-        s += '<rect x="%s" y="24" width="18" height="%s" rx="2.5" fill="%s" stroke="%s" stroke-width="1.6"/>\n' % (
-            fmt(x), fmt(H - 24 - 0.8), WOOD_D, OUT)
-        s += line(x + 5, 30, x + 5, H - 3, GRAIN, 0.8, ' opacity="0.6"')
-    s += '<rect x="18" y="26" width="%s" height="8" fill="%s" stroke="%s" stroke-width="1.6"/>\n' % (
-        fmt(W - 36), "#a9682a", OUT)
+    # Legs, slightly tapered, with a darker foot.
+    for x in (9.0, W - 27.0):
+        leg = [(x, front - 1), (x + 18, front - 1), (x + 16.5, foot), (x + 1.5, foot)]
+        s += path(rounded_path(leg, 1.5), fill=WOOD_D, stroke=OUT, sw=1.6)
+        s += line(x + 5.5, front + 2.5, x + 6, foot - 4, GRAIN, 0.8, ' opacity="0.6"')
+        s += line(x + 3.2, front + 1.6, x + 3.4, foot - 2, WOOD_L, 1.0, ' opacity="0.7"')
+        s += '<rect x="%s" y="%s" width="15" height="3" rx="1" fill="%s" stroke="%s" stroke-width="1.2"/>\n' % (
+            fmt(x + 1.5), fmt(foot - 3), "#8a5226", OUT)
+    # Apron between the legs.
+    s += '<rect x="26" y="%s" width="%s" height="8" fill="%s" stroke="%s" stroke-width="1.6"/>\n' % (
+        fmt(front - 1), fmt(W - 52), "#b9762f", OUT)
+    s += line(28, front + 1.6, W - 28, front + 1.6, WOOD, 1.0, ' opacity="0.8"')
     # Top plank: top surface and front edge.
-    plank = "M0,%s H%s V28 H0 Z" % (fmt(top), fmt(W))
-    s += path(rounded_path([(0, top), (W, top), (W, 28), (0, 28)], 3.2), fill=OUT)
-    inner = [(1.6, top + 1.6), (W - 1.6, top + 1.6), (W - 1.6, 26.4), (1.6, 26.4)]
-    s += path(rounded_path(inner, 2.0), fill=WOOD)
-    defs = clip_def("c_plank", rounded_path(inner, 2.0))
-    body = '<rect x="0" y="%s" width="%s" height="4.2" fill="%s"/>\n' % (fmt(top + 1.6), fmt(W), WOOD_L)
-    body += line(0, top + 5.8, W, top + 5.8, WOOD_D, 1.0)
-    body += grain_lines(rng, 0, top + 6.5, W, 26.4, True, spacing=3.6, opacity=0.5)
-    body += '<rect x="0" y="24.2" width="%s" height="2.4" fill="%s"/>\n' % (fmt(W), WOOD_D)
+    s += path(rounded_path([(0, top), (W, top), (W, front), (0, front)], 3.0), fill=OUT)
+    inner = [(1.6, top + 1.6), (W - 1.6, top + 1.6), (W - 1.6, front - 1.6), (1.6, front - 1.6)]
+    s += path(rounded_path(inner, 1.8), fill=WOOD)
+    defs = clip_def("c_plank", rounded_path(inner, 1.8))
+    body = '<rect x="0" y="%s" width="%s" height="2.6" fill="%s"/>\n' % (fmt(top + 1.6), fmt(W), WOOD_L)
+    body += line(0, top + 4.4, W, top + 4.4, WOOD_D, 0.9)
+    body += grain_lines(rng, 0, top + 5.0, W, front - 2.0, True, spacing=2.6, opacity=0.5)
+    body += '<rect x="0" y="%s" width="%s" height="1.6" fill="%s"/>\n' % (fmt(front - 3.0), fmt(W), WOOD_D)
     for kx in (58, 196):
-        body += knot(kx, 17.5, 3.2, 1.7, True)
+        body += knot(kx, top + 6.6, 2.6, 1.2, True)
     for x in (5, W - 5):
-        body += circle(x, top + 11, 1.1, "#6b4a2c")
+        body += circle(x, top + 6.4, 1.0, "#6b4a2c")
     s += group(body, clip="c_plank")
-    _ = plank
     return svg_doc(W, H, s, defs)
 
 
@@ -975,17 +986,20 @@ DIGIT_CELL = (15, 25)
 
 
 def make_digits():
+    """The level number on the play field: cream digits in a dark outline, so
+    they read over the table's wood and over any scenery's floor alike."""
     cw, ch = DIGIT_CELL
-    size = 18.0
-    stretch = 1.3  # tall, narrow digits carved into the table's front
+    size = 16.0
+    stretch = 1.25  # tall, narrow digits
     s = ""
     for i in range(10):
         x0, y0, x1, y1 = glyph_bounds(str(i), size)
         cx = i * cw + cw / 2
         d, _ = text_path(str(i), size, cx, (y1 + y0) / 2)  # ink centred on y = 0
         tf = "translate(0,%s) scale(1,%s)" % (fmt(ch / 2), fmt(stretch))
-        s += group(path(d, fill="#f7cd88"), transform="translate(0,0.9) " + tf)
-        s += group(path(d, fill="#5a2f12", stroke="#5a2f12", sw=0.5), transform=tf)
+        s += group(path(d, fill="#2e1708", stroke="#2e1708", sw=3.4), transform="translate(0,0.8) " + tf)
+        s += group(path(d, fill=OUT, stroke=OUT, sw=3.0), transform=tf)
+        s += group(path(d, fill="#fff1cf"), transform=tf)
     write("images", "play_number_inside", svg_doc(cw * 10, ch, s))
 
 

@@ -3,13 +3,17 @@
 //   marblewick-level check FILE...
 //   marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps "TICK:X,Y ..."]
 //   marblewick-level render FILE --out FILE.png [--tick N] [--seed N] [--level N] [--taps "..."]
+//                           [--scenery N] [--frame WxH]
 //
 // Every command takes --resources DIR (default: the build's resources). Points
 // are design points, origin bottom left; ticks are 1/60 s. --level is the
 // number the file is played as, by default N of a file named N.txt; 0, the
 // tutorial file, is played as level 1, as the game plays it. A tap at TICK
 // comes after TICK ticks have run; the JSON's tick is the number of ticks run
-// when the state left playing, else the number of ticks run.
+// when the state left playing, else the number of ticks run. render draws the
+// field alone, or in front of scenery N (0 to 7: day one to four, night one to
+// four) with --scenery; --frame sets the picture's size in pixels (640x960;
+// 320 wide or less draws the art made for one pixel per point).
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +32,7 @@
 #include "engine/runtime/FileUtils.h"
 #include "engine/textures/PngWriter.h"
 
+#include "BackgroundScene.h"
 #include "LevelCheck.h"
 #include "LevelSimulation.h"
 
@@ -39,6 +44,7 @@ void usage()
                  "  marblewick-level check FILE...\n"
                  "  marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps \"TICK:X,Y ...\"]\n"
                  "  marblewick-level render FILE --out FILE.png [--tick N] [--seed N] [--level N] [--taps \"...\"]\n"
+                 "                           [--scenery 0-7] [--frame WxH]\n"
                  "options for all: --resources DIR, --log LEVEL\n";
 }
 
@@ -55,7 +61,8 @@ struct Options {
 
 bool parseOptions(int argc, char** argv, Options& options)
 {
-    static const char* const kKnown[] = {"--seed", "--level", "--ticks", "--taps", "--out", "--tick", "--resources", "--log"};
+    static const char* const kKnown[] = {"--seed",  "--level",     "--ticks", "--taps",   "--out",
+                                         "--tick",  "--resources", "--log",   "--scenery", "--frame"};
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--", 0) != 0) {
@@ -94,6 +101,19 @@ int levelFromName(const std::string& file)
         return static_cast<int>(number);
     }
     return 0;
+}
+
+bool parseFrame(const std::string& text, mw::Size& frame)
+{
+    const std::size_t x = text.find('x');
+    long width = 0;
+    long height = 0;
+    if (x == std::string::npos || !parseInt(text.substr(0, x), width) || !parseInt(text.substr(x + 1), height) ||
+        width < 1 || height < 1 || width > 8192 || height > 8192) {
+        return false;
+    }
+    frame = mw::Size(static_cast<float>(width), static_cast<float>(height));
+    return true;
 }
 
 // A writable directory that is removed again at exit, so that every run
@@ -188,7 +208,17 @@ int render(const Options& options, const std::string& resources)
         usage();
         return 2;
     }
-    const mw::Size frame(640, 960);
+    long scenery = -1;
+    if (options.values.count("--scenery") &&
+        (!parseInt(options.get("--scenery"), scenery) || scenery < 0 || scenery >= BackgroundScene::kThemeCount)) {
+        std::cerr << "marblewick-level: --scenery wants a theme from 0 to " << BackgroundScene::kThemeCount - 1 << "\n";
+        return 2;
+    }
+    mw::Size frame(640, 960);
+    if (options.values.count("--frame") && !parseFrame(options.get("--frame"), frame)) {
+        std::cerr << "marblewick-level: --frame wants WIDTHxHEIGHT in pixels, not " << options.get("--frame") << "\n";
+        return 2;
+    }
     std::unique_ptr<mw::SdlRenderer> renderer =
         mw::SdlRenderer::createOffscreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
     if (!renderer) {
@@ -199,13 +229,21 @@ int render(const Options& options, const std::string& resources)
     director->setRenderer(renderer.get());
     ScratchDirectory scratch;
     int status = 0;
-    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), args.seed)) {
+    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), args.seed, frame)) {
         std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
         status = 1;
     } else if (!levelFileFound(options.files.front())) {
         status = 1;
+    } else if (scenery >= 0 && !BackgroundScene::loadAtlases()) {
+        std::cerr << "marblewick-level: cannot load the scenery atlases from " << resources << "\n";
+        status = 1;
     } else {
         LevelSimulation play(options.files.front(), static_cast<int>(args.level));
+        if (BackgroundScene* background =
+                scenery >= 0 ? BackgroundScene::createWithType(static_cast<GameBackgroundType>(scenery)) : nullptr) {
+            // Behind the play field, as the play screen stacks them.
+            play.getScene()->addChild(background, -1);
+        }
         play.setTaps(args.taps);
         play.run(static_cast<int>(args.ticks));
         // One more frame draws the state reached without advancing the play.
