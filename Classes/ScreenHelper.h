@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+#include "engine/scene/MenuItem.h"
+
+namespace mw {
+class Menu;
+class Node;
+class Sprite;
+class Touch;
+} // namespace mw
+class GameStates;
+class Sound;
+
+/// What the play screen and its overlays share: the service objects, sprites
+/// and menu items named by `ResourceManager` keys, the button click, and the
+/// overlays' way of pressing their menus.
+class ScreenHelper {
+public:
+    /// The application's settings and state; null before the application exists.
+    static GameStates* states();
+    /// The sound player; null before launch.
+    static Sound* sound();
+    /// The resource map's value for key, "" when it has none.
+    static std::string resourceName(const char* key);
+    /// The item position for key (design points).
+    static mw::Vec2 position(const char* key);
+    /// The centre of the visible area (design points).
+    static mw::Vec2 visibleCentre();
+    /// A sprite of the atlas frame the key names, at position; autoreleased.
+    /// An empty sprite (logged) when the frame is not in the frame cache, so
+    /// that a missing picture never stops a screen.
+    static mw::Sprite* frameSprite(const char* key, const mw::Vec2& position);
+    /// A menu item of the atlas frames the two keys name, at the position of
+    /// positionKey; autoreleased. An item that draws nothing (logged) when the
+    /// normal frame is missing.
+    static mw::MenuItem* frameItem(const char* normalKey, const char* selectedKey, const char* positionKey,
+                                   mw::MenuCallback callback);
+    /// The button click, when setting is on.
+    static void click(bool setting);
+    /// Hands a touch-down to menu so that its button acts at once: the menu's
+    /// touch-up follows at once when the menu claims the touch.
+    static void pressMenu(mw::Menu* menu, mw::Touch* touch);
+    /// Replaces the running scene with the level-select screen through a 0.5-second fade.
+    static void showLevelSelect();
+    /// Fades lead and each of others out over seconds, then calls done (once,
+    /// when lead has faded).
+    static void fadeOutThen(float seconds, mw::Node* lead, const std::vector<mw::Node*>& others,
+                            std::function<void()> done);
+    /// Loads the shared buttons' atlas ("commonItems"), which the home screen
+    /// loads too: overlays must not depend on it having been shown.
+    static void loadCommonItems();
+};
