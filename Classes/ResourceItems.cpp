@@ -1,0 +1,74 @@
+#include "ResourceItems.h"
+
+#include "engine/base/String.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
+
+#include "GameApp.h"
+#include "GameStates.h"
+#include "ResourceManager.h"
+#include "Sound.h"
+
+std::string ResourceItems::name(const std::string& key)
+{
+    const mw::String* value = ResourceManager::defaultResourceManager()->getResourceName(key);
+    return value != nullptr ? value->getString() : std::string();
+}
+
+mw::Vec2 ResourceItems::position(const std::string& key)
+{
+    return ResourceManager::defaultResourceManager()->getItemPosition(key);
+}
+
+mw::Vec2 ResourceItems::visibleCentre()
+{
+    const mw::Director* director = mw::Director::getInstance();
+    const mw::Vec2 origin = director->getVisibleOrigin();
+    const mw::Size size = director->getVisibleSize();
+    return mw::Vec2(origin.x + size.width * 0.5f, origin.y + size.height * 0.5f);
+}
+
+mw::Sprite* ResourceItems::sprite(const std::string& imageKey)
+{
+    return mw::Sprite::createWithSpriteFrameName(name(imageKey));
+}
+
+mw::Sprite* ResourceItems::addSprite(mw::Node* parent, const std::string& imageKey, const mw::Vec2& position, int z)
+{
+    mw::Sprite* image = sprite(imageKey);
+    if (image != nullptr) {
+        image->setPosition(position);
+        parent->addChild(image, z);
+    }
+    return image;
+}
+
+mw::MenuItemImage* ResourceItems::item(const std::string& normalKey, const std::string& selectedKey,
+                                       const std::string& positionKey, mw::MenuCallback callback)
+{
+    mw::MenuItemImage* button =
+        mw::MenuItemImage::createWithFrameNames(name(normalKey), name(selectedKey), "", std::move(callback));
+    if (button != nullptr) {
+        button->setPosition(position(positionKey));
+    }
+    return button;
+}
+
+void ResourceItems::setImages(mw::MenuItemSprite* item, const std::string& normalKey, const std::string& selectedKey)
+{
+    if (mw::Sprite* normal = sprite(normalKey)) {
+        item->setNormalImage(normal);
+    }
+    if (mw::Sprite* selected = sprite(selectedKey)) {
+        item->setSelectedImage(selected);
+    }
+}
+
+void ResourceItems::playClick()
+{
+    GameApp* app = GameApp::sharedGameApp();
+    if (app->getSound() != nullptr && app->getGameStates()->getIsMusics()) {
+        app->getSound()->playSoundBtnClick();
+    }
+}

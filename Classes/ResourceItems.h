@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/Vec2.h"
+#include "engine/scene/MenuItem.h"
+
+namespace mw {
+class MenuItemSprite;
+class MenuItemImage;
+class Node;
+class Sprite;
+} // namespace mw
+
+/// Builds the nodes of a screen from `ResourceManager` keys: sprites and menu
+/// items from atlas frames, placed at named positions (design points). Frames
+/// come from the shared sprite-frame cache, so the screen loads its atlases
+/// first. A key or frame that is missing gives null (and a warning); callers
+/// carry on without that node.
+class ResourceItems {
+public:
+    /// The frame or file name behind key; empty when the key is absent.
+    static std::string name(const std::string& key);
+    /// The position under key, design points; (0, 0) when absent.
+    static mw::Vec2 position(const std::string& key);
+    /// The centre of the visible area, design points.
+    static mw::Vec2 visibleCentre();
+
+    /// A new autoreleased sprite of the frame behind imageKey, or null.
+    static mw::Sprite* sprite(const std::string& imageKey);
+    /// As `sprite`, placed at position and added to parent at z; null when missing.
+    static mw::Sprite* addSprite(mw::Node* parent, const std::string& imageKey, const mw::Vec2& position, int z);
+    /// A new autoreleased menu item of the frames behind normalKey and selectedKey,
+    /// at the position under positionKey; null when the normal frame is missing.
+    static mw::MenuItemImage* item(const std::string& normalKey, const std::string& selectedKey,
+                                   const std::string& positionKey, mw::MenuCallback callback);
+    /// Gives item the frames behind normalKey and selectedKey (a missing frame keeps the old image).
+    static void setImages(mw::MenuItemSprite* item, const std::string& normalKey, const std::string& selectedKey);
+
+    /// The button click, when the music setting is on (the rule of every screen's buttons).
+    static void playClick();
+
+private:
+    ResourceItems() = delete;
+};
