@@ -218,12 +218,9 @@ def big_bimble(mood, frame):
                 dict(eyes="closed", brows="worried", mouth="o", sweat=True, dy=0.9, tilt=-3)][frame]
     S = KINDS["plain"]["size"]
     body = inner(face("plain", **opts))
-    W = S * BIMBLE_SCALE
-    H = W + 6
-    # A soft shadow under the character, the character, then any tears.
-    s = '<ellipse cx="%s" cy="%s" rx="%s" ry="3.4" fill="%s" opacity="0.25"/>\n' % (
-        fmt(W / 2), fmt(H - 4.5), fmt(W * 0.28), OUT)
-    s += group(body, transform="scale(%s)" % fmt(BIMBLE_SCALE))
+    W = H = S * BIMBLE_SCALE
+    # The character, then any tears.
+    s = group(body, transform="scale(%s)" % fmt(BIMBLE_SCALE))
     if mood == "fail" and frame == 1:
         for side in (-1, 1):
             s += path("M%s,%s q3,4.5 0,6.4 q-3,-1.9 0,-6.4 Z" % (fmt(W / 2 + side * 16), fmt(W / 2 + 2)),
