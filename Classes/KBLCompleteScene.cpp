@@ -29,6 +29,7 @@
 #include "Level.h"
 #include "LevelData.h"
 #include "MessageBoxSceen.h"
+#include "ResourceItems.h"
 #include "ScreenHelper.h"
 #include "Sound.h"
 
@@ -77,14 +78,14 @@ bool KBLCompleteScene::isLastLevel() const { return levelNo_ >= config()->getCur
 
 mw::Vec2 KBLCompleteScene::starSlot(int k)
 {
-    const mw::Vec2 start = ScreenHelper::position("complete_item_star_start");
-    const mw::Vec2 margin = ScreenHelper::position("complete_item_star_margin");
+    const mw::Vec2 start = ResourceItems::position("complete_item_star_start");
+    const mw::Vec2 margin = ResourceItems::position("complete_item_star_margin");
     return mw::Vec2(start.x + static_cast<float>(k - 1) * margin.x, start.y);
 }
 
 void KBLCompleteScene::initPanel(const char* panelKey, const char* characterPrefix, const char* titleKey)
 {
-    const mw::Vec2 centre = ScreenHelper::visibleCentre();
+    const mw::Vec2 centre = ResourceItems::visibleCentre();
     mask_ = ScreenHelper::frameSprite("common_bg_mask", centre);
     addChild(mask_.get());
     panel_ = ScreenHelper::frameSprite(panelKey, centre);
@@ -92,19 +93,19 @@ void KBLCompleteScene::initPanel(const char* panelKey, const char* characterPref
 
     const std::string first = std::string(characterPrefix) + "_01";
     const std::string second = std::string(characterPrefix) + "_02";
-    character_ = ScreenHelper::frameSprite(first.c_str(), ScreenHelper::position("complete_item_bimble"));
+    character_ = ScreenHelper::frameSprite(first, ResourceItems::position("complete_item_bimble"));
     addChild(character_.get());
     mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
     mw::Animation* animation = mw::Animation::createWithSpriteFrames(
-        {cache->getSpriteFrameByName(ScreenHelper::resourceName(first.c_str())),
-         cache->getSpriteFrameByName(ScreenHelper::resourceName(second.c_str()))},
+        {cache->getSpriteFrameByName(ResourceItems::name(first)),
+         cache->getSpriteFrameByName(ResourceItems::name(second))},
         kFrameSeconds);
     animation->setRestoreOriginalFrame(false);
     if (!animation->getFrames().empty()) {
         character_->runAction(mw::RepeatForever::create(mw::Animate::create(animation)));
     }
 
-    title_ = ScreenHelper::frameSprite(titleKey, ScreenHelper::position("complete_label_content"));
+    title_ = ScreenHelper::frameSprite(titleKey, ResourceItems::position("complete_label_content"));
     addChild(title_.get());
 }
 
@@ -115,7 +116,7 @@ void KBLCompleteScene::initWithImageForWin()
     if (isLastLevel()) {
         return;
     }
-    levelNumber_ = ImageNo::create(levelNo_, kImageNoComplete, ScreenHelper::position("complete_label_level_win"));
+    levelNumber_ = ImageNo::create(levelNo_, kImageNoComplete, ResourceItems::position("complete_label_level_win"));
     if (levelNumber_) {
         addChild(levelNumber_.get());
     }
@@ -129,7 +130,7 @@ void KBLCompleteScene::initWithImageForWin()
 void KBLCompleteScene::initWithImageForFail()
 {
     initPanel("level_complete_bg_fail", "level_complete_bimble_fail", "level_complete_label_fail");
-    levelNumber_ = ImageNo::create(levelNo_, kImageNoComplete, ScreenHelper::position("complete_label_level_fail"));
+    levelNumber_ = ImageNo::create(levelNo_, kImageNoComplete, ResourceItems::position("complete_label_level_fail"));
     if (levelNumber_) {
         addChild(levelNumber_.get());
     }
@@ -186,7 +187,7 @@ void KBLCompleteScene::addStarToComplete()
 
 void KBLCompleteScene::initParticleSytem(const mw::Vec2& point)
 {
-    mw::Texture2D* texture = mw::TextureCache::getInstance()->addImage(ScreenHelper::resourceName("level_complete_star"));
+    mw::Texture2D* texture = mw::TextureCache::getInstance()->addImage(ResourceItems::name("level_complete_star"));
     if (texture == nullptr) {
         MW_LOGW("no sparkle texture");
         return;
@@ -247,27 +248,27 @@ void KBLCompleteScene::starCallBack()
 
 void KBLCompleteScene::btnMenuPressed(mw::Ref*)
 {
-    ScreenHelper::click(musicOn());
+    ResourceItems::playClick();
     GameApp::sharedGameApp()->showInterAd();
     ScreenHelper::showLevelSelect();
 }
 
 void KBLCompleteScene::btnRetryPressed(mw::Ref*)
 {
-    ScreenHelper::click(musicOn());
+    ResourceItems::playClick();
     transitionLayerRemoveParent();
 }
 
 void KBLCompleteScene::btnNextPressed(mw::Ref*)
 {
-    ScreenHelper::click(musicOn());
+    ResourceItems::playClick();
     GameApp::sharedGameApp()->showInterAd();
     if (!level_->getIsHaveNextLevel()) {
         return;
     }
     if (DataHelper::loadLevelLockInfoWithLeveNo(levelNo_ + 1)) {
         if (!messageBox_) {
-            messageBox_ = MessageBoxSceen::create(KBLPlayScene::kUnlockStarsText, ScreenHelper::visibleCentre());
+            messageBox_ = MessageBoxSceen::create(KBLPlayScene::kUnlockStarsText, ResourceItems::visibleCentre());
         }
         if (messageBox_ && messageBox_->getParent() == nullptr) {
             addChild(messageBox_.get());
@@ -346,7 +347,7 @@ bool KBLCompleteScene::onTouchBegan(mw::Touch* touch)
 
 void KBLCompleteScene::keyBackClicked()
 {
-    ScreenHelper::click(musicOn());
+    ResourceItems::playClick();
     MW_LOGD("test1");
     ScreenHelper::showLevelSelect();
 }

@@ -9,6 +9,7 @@
 
 #include "GameApp.h"
 #include "GameStates.h"
+#include "ResourceItems.h"
 #include "ScreenHelper.h"
 
 namespace {
@@ -39,7 +40,7 @@ bool KBLPauseScene::init()
 
 void KBLPauseScene::initItemImage()
 {
-    const mw::Vec2 centre = ScreenHelper::visibleCentre();
+    const mw::Vec2 centre = ResourceItems::visibleCentre();
     mask_ = ScreenHelper::frameSprite("common_bg_mask", centre);
     addChild(mask_.get());
     panel_ = ScreenHelper::frameSprite("pause_bg", centre);
@@ -103,20 +104,20 @@ void KBLPauseScene::dissmisPauseLayer()
 
 void KBLPauseScene::btnMenuItemPressed(mw::Ref*)
 {
-    ScreenHelper::click(ScreenHelper::states()->getIsMusics());
+    ResourceItems::playClick();
     ScreenHelper::showLevelSelect();
 }
 
 void KBLPauseScene::btnReplayItemPressed(mw::Ref*)
 {
-    ScreenHelper::click(ScreenHelper::states()->getIsMusics());
+    ResourceItems::playClick();
     transitionLayerRemoveParent();
 }
 
 void KBLPauseScene::btnVibrationItemPressed(mw::Ref*)
 {
     GameStates* states = ScreenHelper::states();
-    ScreenHelper::click(states->getIsMusics());
+    ResourceItems::playClick();
     const bool on = !states->getIsVibrate();
     showToggle(vibrationItem_.get(), on);
     states->setIsVibrate(on);
@@ -125,7 +126,7 @@ void KBLPauseScene::btnVibrationItemPressed(mw::Ref*)
 void KBLPauseScene::btnMusicItemPressed(mw::Ref*)
 {
     GameStates* states = ScreenHelper::states();
-    ScreenHelper::click(states->getIsMusics());
+    ResourceItems::playClick();
     // Either setting on counts as on: the switch turns both off, or both on.
     const bool on = !(states->getIsSounds() || states->getIsMusics());
     showToggle(soundItem_.get(), on);
@@ -136,7 +137,7 @@ void KBLPauseScene::btnMusicItemPressed(mw::Ref*)
 void KBLPauseScene::btnBimbleSoundItemPressed(mw::Ref*)
 {
     GameStates* states = ScreenHelper::states();
-    ScreenHelper::click(states->getIsMusics());
+    ResourceItems::playClick();
     const bool on = !states->getIsBimbleSound();
     showToggle(bimbleSoundItem_.get(), on);
     states->setIsBimbleSound(on);

@@ -17,6 +17,7 @@
 #include "Level.h"
 #include "LevelScene.h"
 #include "MessageBoxSceen.h"
+#include "ResourceItems.h"
 #include "ScreenHelper.h"
 #include "Sound.h"
 
@@ -124,7 +125,7 @@ void KBLPlayScene::initAllMenuItem()
                                         action(&KBLPlayScene::helpItemPressed));
     // The done button's frame belongs to the tutorial's atlas.
     mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
-    if (cache->getSpriteFrameByName(ScreenHelper::resourceName("demo_complete")) == nullptr) {
+    if (cache->getSpriteFrameByName(ResourceItems::name("demo_complete")) == nullptr) {
         cache->addSpriteFramesWithFile("demoItems.plist");
     }
     demoItem_ = ScreenHelper::frameItem("demo_complete", "demo_complete", "play_btn_demo_next",
@@ -291,13 +292,13 @@ void KBLPlayScene::layoutHud()
     if (levelNo == 1 && tutorial) {
         helpItem_->setVisible(true);
         nextItem_->setVisible(false);
-        retryItem_->setPosition(ScreenHelper::position("play_btn_next"));
+        retryItem_->setPosition(ResourceItems::position("play_btn_next"));
         return;
     }
     helpItem_->setVisible(false);
     const bool last = levelNo == config()->getCurrentTotalLevelCount();
     nextItem_->setVisible(!last);
-    retryItem_->setPosition(ScreenHelper::position(last ? "play_btn_next" : "play_btn_retry"));
+    retryItem_->setPosition(ResourceItems::position(last ? "play_btn_next" : "play_btn_retry"));
 }
 
 void KBLPlayScene::coverLevel()
@@ -320,27 +321,27 @@ void KBLPlayScene::uncoverLevel()
 
 void KBLPlayScene::pauseItemPressed(mw::Ref*)
 {
-    ScreenHelper::click(states()->getIsSounds());
+    ScreenHelper::playSoundsClick();
     states()->setGameState(GAME_PAUSED);
     showPauseLayer();
 }
 
 void KBLPlayScene::retryItemPressed(mw::Ref*)
 {
-    ScreenHelper::click(states()->getIsSounds());
+    ScreenHelper::playSoundsClick();
     startLevel();
 }
 
 void KBLPlayScene::nextItemPressed(mw::Ref*)
 {
-    ScreenHelper::click(states()->getIsSounds());
+    ScreenHelper::playSoundsClick();
     if (!level_->getIsHaveNextLevel()) {
         return;
     }
     const int next = level_->getLevelNo() + 1;
     if (DataHelper::loadLevelLockInfoWithLeveNo(next)) {
         if (!messageBox_) {
-            messageBox_ = MessageBoxSceen::create(kUnlockStarsText, ScreenHelper::visibleCentre());
+            messageBox_ = MessageBoxSceen::create(kUnlockStarsText, ResourceItems::visibleCentre());
             if (messageBox_) {
                 messageBox_->setDelegate(this);
             }
@@ -357,7 +358,7 @@ void KBLPlayScene::nextItemPressed(mw::Ref*)
 
 void KBLPlayScene::helpItemPressed(mw::Ref*)
 {
-    ScreenHelper::click(states()->getIsMusics());
+    ResourceItems::playClick();
     states()->setHelpIsPlay(true);
     states()->setGameState(GAME_PAUSED);
     if (!helpLayer_) {
@@ -375,7 +376,7 @@ void KBLPlayScene::helpItemPressed(mw::Ref*)
 
 void KBLPlayScene::demoItemPressed(mw::Ref*)
 {
-    ScreenHelper::click(states()->getIsSounds());
+    ScreenHelper::playSoundsClick();
     if (level_->getIsHaveNextLevel()) {
         startLevel();
     }

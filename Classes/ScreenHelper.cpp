@@ -1,7 +1,6 @@
 #include "ScreenHelper.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/String.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
@@ -15,7 +14,7 @@
 #include "GameApp.h"
 #include "GameStates.h"
 #include "KBLMenuScene.h"
-#include "ResourceManager.h"
+#include "ResourceItems.h"
 #include "Sound.h"
 
 GameStates* ScreenHelper::states()
@@ -30,50 +29,32 @@ Sound* ScreenHelper::sound()
     return app != nullptr ? app->getSound() : nullptr;
 }
 
-std::string ScreenHelper::resourceName(const char* key)
+mw::Sprite* ScreenHelper::frameSprite(const std::string& key, const mw::Vec2& position)
 {
-    const mw::String* name = ResourceManager::defaultResourceManager()->getResourceName(key);
-    return name != nullptr ? name->getString() : std::string();
-}
-
-mw::Vec2 ScreenHelper::position(const char* key) { return ResourceManager::defaultResourceManager()->getItemPosition(key); }
-
-mw::Vec2 ScreenHelper::visibleCentre()
-{
-    const mw::Director* director = mw::Director::getInstance();
-    const mw::Vec2 origin = director->getVisibleOrigin();
-    const mw::Size size = director->getVisibleSize();
-    return mw::Vec2(origin.x + size.width * 0.5f, origin.y + size.height * 0.5f);
-}
-
-mw::Sprite* ScreenHelper::frameSprite(const char* key, const mw::Vec2& position)
-{
-    const std::string frame = resourceName(key);
-    mw::Sprite* sprite = mw::Sprite::createWithSpriteFrameName(frame);
+    mw::Sprite* sprite = ResourceItems::sprite(key);
     if (sprite == nullptr) {
-        MW_LOGW("no frame \"%s\" for %s", frame.c_str(), key);
+        MW_LOGW("no frame \"%s\" for %s", ResourceItems::name(key).c_str(), key.c_str());
         sprite = mw::Sprite::create();
     }
     sprite->setPosition(position);
     return sprite;
 }
 
-mw::MenuItem* ScreenHelper::frameItem(const char* normalKey, const char* selectedKey, const char* positionKey,
-                                      mw::MenuCallback callback)
+mw::MenuItem* ScreenHelper::frameItem(const std::string& normalKey, const std::string& selectedKey,
+                                      const std::string& positionKey, mw::MenuCallback callback)
 {
-    const std::string normal = resourceName(normalKey);
-    mw::MenuItem* item = mw::MenuItemImage::createWithFrameNames(normal, resourceName(selectedKey), "", callback);
-    if (item == nullptr) {
-        MW_LOGW("no frame \"%s\" for %s", normal.c_str(), normalKey);
-        item = mw::MenuItem::create(std::move(callback));
+    if (mw::MenuItem* item = ResourceItems::item(normalKey, selectedKey, positionKey, callback)) {
+        return item;
     }
-    item->setPosition(position(positionKey));
+    MW_LOGW("no frame \"%s\" for %s", ResourceItems::name(normalKey).c_str(), normalKey.c_str());
+    mw::MenuItem* item = mw::MenuItem::create(std::move(callback));
+    item->setPosition(ResourceItems::position(positionKey));
     return item;
 }
 
-void ScreenHelper::click(bool setting)
+void ScreenHelper::playSoundsClick()
 {
-    if (Sound* player = sound(); player != nullptr && setting) {
+    if (Sound* player = sound(); player != nullptr && states()->getIsSounds()) {
         player->playSoundBtnClick();
     }
 }

@@ -16,32 +16,30 @@ class Touch;
 class GameStates;
 class Sound;
 
-/// What the play screen and its overlays share: the service objects, sprites
-/// and menu items named by `ResourceManager` keys, the button click, and the
-/// overlays' way of pressing their menus.
+/// What the play screen and its overlays share beyond `ResourceItems`: the
+/// service objects, sprites and menu items that stand in for missing frames,
+/// the play screen's click, the overlays' way of pressing their menus and
+/// their fades, and the way to the level-select screen.
 class ScreenHelper {
 public:
     /// The application's settings and state; null before the application exists.
     static GameStates* states();
     /// The sound player; null before launch.
     static Sound* sound();
-    /// The resource map's value for key, "" when it has none.
-    static std::string resourceName(const char* key);
-    /// The item position for key (design points).
-    static mw::Vec2 position(const char* key);
-    /// The centre of the visible area (design points).
-    static mw::Vec2 visibleCentre();
     /// A sprite of the atlas frame the key names, at position; autoreleased.
     /// An empty sprite (logged) when the frame is not in the frame cache, so
     /// that a missing picture never stops a screen.
-    static mw::Sprite* frameSprite(const char* key, const mw::Vec2& position);
+    static mw::Sprite* frameSprite(const std::string& key, const mw::Vec2& position);
     /// A menu item of the atlas frames the two keys name, at the position of
     /// positionKey; autoreleased. An item that draws nothing (logged) when the
     /// normal frame is missing.
-    static mw::MenuItem* frameItem(const char* normalKey, const char* selectedKey, const char* positionKey,
+    static mw::MenuItem* frameItem(const std::string& normalKey, const std::string& selectedKey,
+                                   const std::string& positionKey,
                                    mw::MenuCallback callback);
-    /// The button click, when setting is on.
-    static void click(bool setting);
+    /// The button click of the play screen's own buttons, which follows the
+    /// sound setting (every other button follows the music setting:
+    /// `ResourceItems::playClick`).
+    static void playSoundsClick();
     /// Hands a touch-down to menu so that its button acts at once: the menu's
     /// touch-up follows at once when the menu claims the touch.
     static void pressMenu(mw::Menu* menu, mw::Touch* touch);
