@@ -11,8 +11,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
@@ -53,7 +51,7 @@ KBLCompleteScene::~KBLCompleteScene() { mw::SpriteFrameCache::getInstance()->rem
 
 bool KBLCompleteScene::initWithType(Level* level)
 {
-    if (level == nullptr || !mw::Layer::init()) {
+    if (level == nullptr || !OverlayLayer::init()) {
         return false;
     }
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
@@ -138,14 +136,12 @@ void KBLCompleteScene::initWithImageForFail()
 
 void KBLCompleteScene::initMenuItems()
 {
-    using Handler = void (KBLCompleteScene::*)(mw::Ref*);
-    auto action = [this](Handler handler) { return [this, handler](mw::Ref* sender) { (this->*handler)(sender); }; };
     menuItem_ = ScreenHelper::frameItem("common_btn_menu_normal", "common_btn_menu_selected", "complete_btn_menu",
-                                        action(&KBLCompleteScene::btnMenuPressed));
+                                        ScreenHelper::call(this, &KBLCompleteScene::btnMenuPressed));
     nextItem_ = ScreenHelper::frameItem("common_btn_next_normal", "common_btn_next_selected", "complete_btn_next",
-                                        action(&KBLCompleteScene::btnNextPressed));
+                                        ScreenHelper::call(this, &KBLCompleteScene::btnNextPressed));
     retryItem_ = ScreenHelper::frameItem("common_btn_retry_normal", "common_btn_retry_selected", "complete_btn_retry",
-                                         action(&KBLCompleteScene::btnRetryPressed));
+                                         ScreenHelper::call(this, &KBLCompleteScene::btnRetryPressed));
     if (isLastLevel()) {
         nextItem_->setVisible(false);
         const mw::Vec2 menuAt = menuItem_->getPosition();
@@ -317,32 +313,14 @@ void KBLCompleteScene::dissmissCallback()
 
 void KBLCompleteScene::onEnter()
 {
-    mw::Layer::onEnter();
+    OverlayLayer::onEnter();
     schedule([this](float dt) { tick(dt); }, KBLPlayScene::kTickInterval, kTickKey);
-}
-
-void KBLCompleteScene::onEnterTransitionDidFinish()
-{
-    mw::Layer::onEnterTransitionDidFinish();
-    GameApp::sharedGameApp()->showAdView(true);
-    GameApp::sharedGameApp()->setAdPos(ADMOD_POS_TOP);
 }
 
 void KBLCompleteScene::onExit()
 {
     unschedule(kTickKey);
-    mw::Layer::onExit();
-}
-
-void KBLCompleteScene::registerWithTouchDispatcher()
-{
-    mw::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
-bool KBLCompleteScene::onTouchBegan(mw::Touch* touch)
-{
-    ScreenHelper::pressMenu(menu_.get(), touch);
-    return true;
+    OverlayLayer::onExit();
 }
 
 void KBLCompleteScene::keyBackClicked()

@@ -4,7 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/math/Vec2.h"
-#include "engine/scene/Layer.h"
+#include "OverlayLayer.h"
 
 #include "KBLCompleteSceneDissmissDelegate.h"
 #include "TimeContrl.h"
@@ -26,7 +26,7 @@ class MessageBoxSceen;
 /// advert), retry and next, which fade the overlay out over 0.5 s and tell
 /// the delegate. While on the stage it swallows every touch (priority −129)
 /// and a button acts on touch-down.
-class KBLCompleteScene : public mw::Layer {
+class KBLCompleteScene : public OverlayLayer {
 public:
     static constexpr float kStarInterval = 0.3f;  // seconds between gold stars
     static constexpr float kStarFlightSeconds = 0.2f;
@@ -35,7 +35,6 @@ public:
     static constexpr float kFrameSeconds = 0.2f;  // the character's animation
     /// On the last level the menu and retry buttons close up by this (points).
     static constexpr float kLastLevelButtonShift = 30.0f;
-    static constexpr int kTouchPriority = -129;
     /// Gold stars start this far left and down of their slot (points).
     static constexpr float kStarStartDx = -2.0f;
     static constexpr float kStarStartDy = -3.0f;
@@ -76,10 +75,7 @@ public:
     virtual void setDelegate(KBLCompleteSceneDissmissDelegate* delegate) { delegate_ = delegate; }
 
     void onEnter() override;
-    void onEnterTransitionDidFinish() override;
     void onExit() override;
-    void registerWithTouchDispatcher() override;
-    bool onTouchBegan(mw::Touch* touch) override;
     /// Back key: the click and the level-select screen (no advert).
     void keyBackClicked() override;
 
@@ -94,7 +90,7 @@ public:
     mw::Sprite* getTitle() const { return title_.get(); }
     mw::Sprite* getCharacter() const { return character_.get(); }
     ImageNo* getLevelNumber() const { return levelNumber_.get(); }
-    mw::Menu* getMenu() const { return menu_.get(); }
+    mw::Menu* getMenu() const override { return menu_.get(); }
     mw::MenuItem* getMenuItem() const { return menuItem_.get(); }
     mw::MenuItem* getRetryItem() const { return retryItem_.get(); }
     mw::MenuItem* getNextItem() const { return nextItem_.get(); }

@@ -1,8 +1,6 @@
 #include "KBLPauseScene.h"
 
 #include "engine/actions/FadeIn.h"
-#include "engine/runtime/Director.h"
-#include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -22,7 +20,7 @@ KBLPauseScene::~KBLPauseScene() { mw::SpriteFrameCache::getInstance()->removeSpr
 
 bool KBLPauseScene::init()
 {
-    if (!mw::Layer::init()) {
+    if (!OverlayLayer::init()) {
         return false;
     }
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
@@ -49,19 +47,17 @@ void KBLPauseScene::initItemImage()
 
 void KBLPauseScene::initMenuItems()
 {
-    using Handler = void (KBLPauseScene::*)(mw::Ref*);
-    auto action = [this](Handler handler) { return [this, handler](mw::Ref* sender) { (this->*handler)(sender); }; };
     menuItem_ = ScreenHelper::frameItem("common_btn_menu_normal", "common_btn_menu_selected", "pause_page_btn_menu",
-                                        action(&KBLPauseScene::btnMenuItemPressed));
+                                        ScreenHelper::call(this, &KBLPauseScene::btnMenuItemPressed));
     resumeItem_ = ScreenHelper::frameItem("common_btn_go_normal", "common_btn_go_selected", "pause_page_btn_replay",
-                                          action(&KBLPauseScene::btnReplayItemPressed));
+                                          ScreenHelper::call(this, &KBLPauseScene::btnReplayItemPressed));
     vibrationItem_ = ScreenHelper::frameItem("common_btn_vibration_normal", "common_btn_vibration_off",
-                                             "pause_page_btn_vibration", action(&KBLPauseScene::btnVibrationItemPressed));
+                                             "pause_page_btn_vibration", ScreenHelper::call(this, &KBLPauseScene::btnVibrationItemPressed));
     soundItem_ = ScreenHelper::frameItem("common_btn_sound_normal", "common_btn_sound_off", "pause_page_btn_sound",
-                                         action(&KBLPauseScene::btnMusicItemPressed));
+                                         ScreenHelper::call(this, &KBLPauseScene::btnMusicItemPressed));
     bimbleSoundItem_ = ScreenHelper::frameItem("common_btn_bimblesound_normal", "common_btn_bimblesound_off",
                                                "pause_page_btn_bimble_sound",
-                                               action(&KBLPauseScene::btnBimbleSoundItemPressed));
+                                               ScreenHelper::call(this, &KBLPauseScene::btnBimbleSoundItemPressed));
     menu_ = mw::Menu::createWithItems(
         {menuItem_.get(), resumeItem_.get(), vibrationItem_.get(), soundItem_.get(), bimbleSoundItem_.get()});
     menu_->setPosition(0, 0);
@@ -114,13 +110,18 @@ void KBLPauseScene::btnReplayItemPressed(mw::Ref*)
     transitionLayerRemoveParent();
 }
 
-void KBLPauseScene::btnVibrationItemPressed(mw::Ref*)
+void KBLPauseScene::toggle(mw::MenuItem* item, bool (GameStates::*getter)(), void (GameStates::*setter)(bool))
 {
     GameStates* states = ScreenHelper::states();
     ResourceItems::playClick();
-    const bool on = !states->getIsVibrate();
-    showToggle(vibrationItem_.get(), on);
-    states->setIsVibrate(on);
+    const bool on = !(states->*getter)();
+    showToggle(item, on);
+    (states->*setter)(on);
+}
+
+void KBLPauseScene::btnVibrationItemPressed(mw::Ref*)
+{
+    toggle(vibrationItem_.get(), &GameStates::getIsVibrate, &GameStates::setIsVibrate);
 }
 
 void KBLPauseScene::btnMusicItemPressed(mw::Ref*)
@@ -136,42 +137,20 @@ void KBLPauseScene::btnMusicItemPressed(mw::Ref*)
 
 void KBLPauseScene::btnBimbleSoundItemPressed(mw::Ref*)
 {
-    GameStates* states = ScreenHelper::states();
-    ResourceItems::playClick();
-    const bool on = !states->getIsBimbleSound();
-    showToggle(bimbleSoundItem_.get(), on);
-    states->setIsBimbleSound(on);
+    toggle(bimbleSoundItem_.get(), &GameStates::getIsBimbleSound, &GameStates::setIsBimbleSound);
 }
 
 void KBLPauseScene::onEnter()
 {
-    mw::Layer::onEnter();
+    OverlayLayer::onEnter();
     enterFadeLayer();
-}
-
-void KBLPauseScene::onEnterTransitionDidFinish()
-{
-    mw::Layer::onEnterTransitionDidFinish();
-    GameApp::sharedGameApp()->showAdView(true);
-    GameApp::sharedGameApp()->setAdPos(ADMOD_POS_TOP);
 }
 
 void KBLPauseScene::onExit()
 {
     GameApp::sharedGameApp()->showAdView(true);
     GameApp::sharedGameApp()->setAdPos(ADMOD_POS_BOTTOM);
-    mw::Layer::onExit();
-}
-
-void KBLPauseScene::registerWithTouchDispatcher()
-{
-    mw::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
-bool KBLPauseScene::onTouchBegan(mw::Touch* touch)
-{
-    ScreenHelper::pressMenu(menu_.get(), touch);
-    return true;
+    OverlayLayer::onExit();
 }
 
 void KBLPauseScene::keyBackClicked() { btnReplayItemPressed(nullptr); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
-#include "engine/scene/Layer.h"
+#include "OverlayLayer.h"
 
 #include "KBLPauseSceneDissmissDelegate.h"
 
@@ -10,6 +10,7 @@ class Menu;
 class MenuItem;
 class Sprite;
 } // namespace mw
+class GameStates;
 
 /// The pause overlay: a dimmed level under a panel with three settings
 /// toggles (vibration, sound, the character's voice) and two buttons, resume
@@ -18,13 +19,10 @@ class Sprite;
 /// The play screen builds one, keeps it and adds the same object again at each
 /// pause; each appearance fades in over 0.5 s, resume (button or Back key)
 /// fades out over 0.5 s and then tells the delegate and takes the overlay off
-/// its parent. While it is on the stage it swallows every touch (priority
-/// −129) and a button acts on touch-down.
-class KBLPauseScene : public mw::Layer {
+/// its parent.
+class KBLPauseScene : public OverlayLayer {
 public:
     static constexpr float kFadeSeconds = 0.5f;
-    /// Touch priority: before every menu, so nothing beneath gets a touch.
-    static constexpr int kTouchPriority = -129;
     static constexpr int kMenuZOrder = 1;
 
     /// A new overlay; autoreleased; null when it cannot be built.
@@ -55,15 +53,12 @@ public:
     virtual void setDelegate(KBLPauseSceneDissmissDelegate* delegate) { delegate_ = delegate; }
 
     void onEnter() override;
-    void onEnterTransitionDidFinish() override;
+    /// Puts the banner advert back at the bottom for the play screen.
     void onExit() override;
-    void registerWithTouchDispatcher() override;
-    /// Hands the touch to the menu; always claims it.
-    bool onTouchBegan(mw::Touch* touch) override;
     /// Back key: as the resume button.
     void keyBackClicked() override;
 
-    mw::Menu* getMenu() const { return menu_.get(); }
+    mw::Menu* getMenu() const override { return menu_.get(); }
     mw::Sprite* getMask() const { return mask_.get(); }
     mw::Sprite* getPanel() const { return panel_.get(); }
     mw::MenuItem* getMenuItem() const { return menuItem_.get(); }
@@ -80,6 +75,8 @@ private:
 
     /// Shows item's off picture (selected) while on is false, its normal one else.
     static void showToggle(mw::MenuItem* item, bool on);
+    /// Flips the setting behind getter and setter and shows it on item.
+    void toggle(mw::MenuItem* item, bool (GameStates::*getter)(), void (GameStates::*setter)(bool));
 
     mw::RefPtr<mw::Sprite> mask_;
     mw::RefPtr<mw::Sprite> panel_;

@@ -113,23 +113,21 @@ void KBLPlayScene::replacePlayLayer()
 
 void KBLPlayScene::initAllMenuItem()
 {
-    using Handler = void (KBLPlayScene::*)(mw::Ref*);
-    auto action = [this](Handler handler) { return [this, handler](mw::Ref* sender) { (this->*handler)(sender); }; };
     pauseItem_ = ScreenHelper::frameItem("play_btn_pause_normal", "play_btn_pause_selected", "play_btn_pause",
-                                         action(&KBLPlayScene::pauseItemPressed));
+                                         ScreenHelper::call(this, &KBLPlayScene::pauseItemPressed));
     retryItem_ = ScreenHelper::frameItem("play_btn_retry_normal", "play_btn_retry_selected", "play_btn_retry",
-                                         action(&KBLPlayScene::retryItemPressed));
+                                         ScreenHelper::call(this, &KBLPlayScene::retryItemPressed));
     nextItem_ = ScreenHelper::frameItem("play_btn_next_normal", "play_btn_next_selected", "play_btn_next",
-                                        action(&KBLPlayScene::nextItemPressed));
+                                        ScreenHelper::call(this, &KBLPlayScene::nextItemPressed));
     helpItem_ = ScreenHelper::frameItem("play_btn_help_normal", "play_btn_help_selected", "play_btn_help",
-                                        action(&KBLPlayScene::helpItemPressed));
+                                        ScreenHelper::call(this, &KBLPlayScene::helpItemPressed));
     // The done button's frame belongs to the tutorial's atlas.
     mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
     if (cache->getSpriteFrameByName(ResourceItems::name("demo_complete")) == nullptr) {
         cache->addSpriteFramesWithFile("demoItems.plist");
     }
     demoItem_ = ScreenHelper::frameItem("demo_complete", "demo_complete", "play_btn_demo_next",
-                                        action(&KBLPlayScene::demoItemPressed));
+                                        ScreenHelper::call(this, &KBLPlayScene::demoItemPressed));
     demoItem_->setVisible(false);
 
     hudMenu_ = mw::Menu::createWithItems(
@@ -216,20 +214,23 @@ void KBLPlayScene::tick(float dt)
     layoutHud();
 }
 
-void KBLPlayScene::showPauseLayer()
+template <typename Overlay>
+void KBLPlayScene::putUp(mw::RefPtr<Overlay>& overlay, Overlay* (*factory)(), int z)
 {
-    if (!pauseLayer_) {
-        pauseLayer_ = KBLPauseScene::create();
-        if (!pauseLayer_) {
+    if (!overlay) {
+        overlay = factory();
+        if (!overlay) {
             return;
         }
-        pauseLayer_->setDelegate(this);
+        overlay->setDelegate(this);
     }
-    if (!isShown(pauseLayer_.get())) {
-        addChild(pauseLayer_.get(), kPauseZOrder);
+    if (!isShown(overlay.get())) {
+        addChild(overlay.get(), z);
     }
     coverLevel();
 }
+
+void KBLPlayScene::showPauseLayer() { putUp(pauseLayer_, &KBLPauseScene::create, kPauseZOrder); }
 
 void KBLPlayScene::showCompleteLayer()
 {
@@ -361,17 +362,7 @@ void KBLPlayScene::helpItemPressed(mw::Ref*)
     ResourceItems::playClick();
     states()->setHelpIsPlay(true);
     states()->setGameState(GAME_PAUSED);
-    if (!helpLayer_) {
-        helpLayer_ = KBLHelpScene::create();
-        if (!helpLayer_) {
-            return;
-        }
-        helpLayer_->setDelegate(this);
-    }
-    if (!isShown(helpLayer_.get())) {
-        addChild(helpLayer_.get(), kHelpZOrder);
-    }
-    coverLevel();
+    putUp(helpLayer_, &KBLHelpScene::create, kHelpZOrder);
 }
 
 void KBLPlayScene::demoItemPressed(mw::Ref*)

@@ -142,6 +142,10 @@ private:
     void uncoverLevel();
     /// After the level-complete overlay: the HUD is usable again.
     void reopenHud();
+    /// Builds overlay once (with this screen as its delegate), puts it up at z
+    /// when it is not up, and covers the level.
+    template <typename Overlay>
+    void putUp(mw::RefPtr<Overlay>& overlay, Overlay* (*factory)(), int z);
     void showPauseLayer();
     void showCompleteLayer();
     void playAmbient(float dt);

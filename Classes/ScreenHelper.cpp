@@ -5,7 +5,6 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -56,13 +55,6 @@ void ScreenHelper::playSoundsClick()
 {
     if (Sound* player = sound(); player != nullptr && states()->getIsSounds()) {
         player->playSoundBtnClick();
-    }
-}
-
-void ScreenHelper::pressMenu(mw::Menu* menu, mw::Touch* touch)
-{
-    if (menu != nullptr && menu->onTouchBegan(touch)) {
-        menu->onTouchEnded(touch);
     }
 }
 

@@ -8,18 +8,16 @@
 #include "engine/scene/MenuItem.h"
 
 namespace mw {
-class Menu;
 class Node;
 class Sprite;
-class Touch;
 } // namespace mw
 class GameStates;
 class Sound;
 
 /// What the play screen and its overlays share beyond `ResourceItems`: the
 /// service objects, sprites and menu items that stand in for missing frames,
-/// the play screen's click, the overlays' way of pressing their menus and
-/// their fades, and the way to the level-select screen.
+/// the play screen's click, the overlays' fades and the way to the
+/// level-select screen.
 class ScreenHelper {
 public:
     /// The application's settings and state; null before the application exists.
@@ -36,13 +34,16 @@ public:
     static mw::MenuItem* frameItem(const std::string& normalKey, const std::string& selectedKey,
                                    const std::string& positionKey,
                                    mw::MenuCallback callback);
+    /// A menu call-back that runs target's handler with the sender.
+    template <typename T>
+    static mw::MenuCallback call(T* target, void (T::*handler)(mw::Ref*))
+    {
+        return [target, handler](mw::Ref* sender) { (target->*handler)(sender); };
+    }
     /// The button click of the play screen's own buttons, which follows the
     /// sound setting (every other button follows the music setting:
     /// `ResourceItems::playClick`).
     static void playSoundsClick();
-    /// Hands a touch-down to menu so that its button acts at once: the menu's
-    /// touch-up follows at once when the menu claims the touch.
-    static void pressMenu(mw::Menu* menu, mw::Touch* touch);
     /// Replaces the running scene with the level-select screen through a 0.5-second fade.
     static void showLevelSelect();
     /// Fades lead and each of others out over seconds, then calls done (once,

@@ -8,10 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NullAudioEngine.h"
@@ -23,6 +20,7 @@
 #include "KBLPlayScene.h"
 #include "Level.h"
 #include "LevelSimulation.h"
+#include "Classes/playfield/PlayFieldFixture.h"
 
 /// Writes down every effect and music track asked for, by file name, with the
 /// frame it was asked on.
@@ -59,25 +57,12 @@ private:
 };
 
 /// Runs play screens on the built resources through the director, with level
-/// files written to a scratch folder and every setting on.
-class PlayScreenTest : public ::testing::Test {
-public:
-    static std::string record(const char* type, int w, int h, float x, float y)
-    {
-        return std::string(type) + "\n" + std::to_string(w) + "\n" + std::to_string(h) + "\n" + std::to_string(x) +
-               "\n" + std::to_string(y) + "\n0\n==\n";
-    }
-
+/// files written to the play-field tests' scratch folder and every setting on.
+class PlayScreenTest : public PlayFieldTest {
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("marblewick-playscreen-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        mw::Log::setLevel(mw::LogLevel::Error);
-        ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, dir_.string(), 7)) << "art not built?";
+        PlayFieldTest::SetUp();
         director->setAudioEngine(&audio);
         GameStates* s = states();
         s->setIsSounds(true);
@@ -96,8 +81,7 @@ protected:
         director->reset();
         director->setAudioEngine(nullptr);
         mw::AutoreleasePool::getInstance().drain();
-        std::filesystem::remove_all(dir_);
-        mw::Log::setLevel(mw::LogLevel::Info);
+        PlayFieldTest::TearDown();
     }
 
     /// A play screen on the stage for level levelNo, played from text (level
@@ -121,10 +105,11 @@ protected:
         return screen_.get();
     }
 
+    /// n director frames of 1/60 s (the screen ticks itself).
     void ticks(int n)
     {
         for (int i = 0; i < n; ++i) {
-            director->mainLoop(1.0f / 60.0f);
+            director->mainLoop(LevelSimulation::kTick);
         }
     }
 
@@ -159,27 +144,24 @@ protected:
         return found;
     }
 
-    static GameStates* states() { return GameApp::sharedGameApp()->getGameStates(); }
-
     mw::Director* director = mw::Director::getInstance();
     SoundLog audio;
     mw::RefPtr<KBLPlayScene> screen_;
-    std::filesystem::path dir_;
     int files_ = 0;
 };
 
 // A cage and a block beside it: tapping the block wins with three stars.
 inline const std::string kOneBlock =
-    PlayScreenTest::record("bimble", 1, 1, 60, 45) + PlayScreenTest::record("wood", 1, 1, 220, 45);
+    PlayFieldTest::record("bimble", 1, 1, 60, 45) + PlayFieldTest::record("wood", 1, 1, 220, 45);
 inline const mw::Vec2 kBlockAt(220, 45);
 // Two small cages and a block: tapping one cage and the block wins with two stars.
-inline const std::string kTwoCages = PlayScreenTest::record("bimble", 1, 1, 60, 45) +
-                                     PlayScreenTest::record("bimble", 1, 1, 130, 45) +
-                                     PlayScreenTest::record("wood", 1, 1, 220, 45);
+inline const std::string kTwoCages = PlayFieldTest::record("bimble", 1, 1, 60, 45) +
+                                     PlayFieldTest::record("bimble", 1, 1, 130, 45) +
+                                     PlayFieldTest::record("wood", 1, 1, 220, 45);
 inline const mw::Vec2 kSecondCageAt(130, 45);
 // A heavy cage on a plank: tapping the cage costs four lives.
 inline const std::string kHeavyCage =
-    PlayScreenTest::record("bimble", 2, 2, 160, 105) + PlayScreenTest::record("wood", 3, 1, 160, 45);
+    PlayFieldTest::record("bimble", 2, 2, 160, 105) + PlayFieldTest::record("wood", 3, 1, 160, 45);
 inline const mw::Vec2 kHeavyCageAt(160, 105);
 // No piece at all: won as soon as the world rests, with three stars.
 inline const std::string kEmpty;

@@ -50,29 +50,23 @@ TEST_F(PlayScreenTest, EachWinOrLossIsAnsweredByExactlyOneCompleteOverlay)
 
 TEST_F(PlayScreenTest, AWinSavesItsStarsAndAWorseReplayKeepsTheBest)
 {
-    start(3, kTwoCages.c_str());
-    ticks(2);
-    tap(kSecondCageAt);
-    tap(kBlockAt);
-    ASSERT_TRUE(playToOutcome());
-    ticks(1);
-    EXPECT_EQ(storedStars(3), 2);
-
-    start(3, kOneBlock.c_str());
-    ticks(2);
-    tap(kBlockAt);
-    ASSERT_TRUE(playToOutcome());
-    ticks(1);
-    EXPECT_EQ(storedStars(3), 3);
-
-    start(3, kTwoCages.c_str());
-    ticks(2);
-    tap(kSecondCageAt);
-    tap(kBlockAt);
-    ASSERT_TRUE(playToOutcome());
-    ticks(1);
-    ASSERT_EQ(overlays<KBLCompleteScene>().size(), 1u);
-    EXPECT_EQ(storedStars(3), 3);
+    struct Play {
+        const std::string* level;
+        std::vector<mw::Vec2> taps;
+        int stored;
+    };
+    for (const Play& play : {Play{&kTwoCages, {kSecondCageAt, kBlockAt}, 2}, Play{&kOneBlock, {kBlockAt}, 3},
+                             Play{&kTwoCages, {kSecondCageAt, kBlockAt}, 3}}) {
+        start(3, play.level->c_str());
+        ticks(2);
+        for (const mw::Vec2& at : play.taps) {
+            tap(at);
+        }
+        ASSERT_TRUE(playToOutcome());
+        ticks(1);
+        ASSERT_EQ(overlays<KBLCompleteScene>().size(), 1u);
+        EXPECT_EQ(storedStars(3), play.stored);
+    }
 }
 
 TEST_F(PlayScreenTest, ALossSavesNothing)
