@@ -142,7 +142,7 @@ def make_complete_panels():
     W, H = COMPLETE_W, COMPLETE_H
     # Win: warm wood, gold rays behind the character on the sheet.
     s, defs = board(W, H, "win", seed=21)
-    cx, cy = to_panel(160, 380, W, H)
+    cx, cy = to_panel(160, 388, W, H)
     rays = ""
     for i in range(12):
         rays += path("M%s,%s l-9,-80 h18 Z" % (fmt(cx), fmt(cy)), fill=GOLD_L,
