@@ -38,7 +38,9 @@ GameStates* states() { return app()->getGameStates(); }
 mw::Scene* KBLPlayScene::scene(Level* level)
 {
     mw::Scene* scene = mw::Scene::create();
-    scene->addChild(create(level));
+    if (KBLPlayScene* screen = create(level)) {
+        scene->addChild(screen);
+    }
     return scene;
 }
 

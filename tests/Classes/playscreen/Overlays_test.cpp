@@ -2,11 +2,13 @@
 // panel, the settings toggles; and the music and ambient sounds of the play
 // screen that they switch.
 
+#include "engine/runtime/TableHostBridge.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 
 #include "KBLCompleteScene.h"
 #include "KBLPauseScene.h"
+#include "MessageBoxSceen.h"
 #include "LevelScene.h"
 #include "PlayScreenFixture.h"
 #include "ResourceItems.h"
@@ -167,6 +169,45 @@ TEST_F(OverlaysTest, TheAmbientSoundComesAfterASecondAndOnlyWithSoundOn)
         ASSERT_FALSE(played.empty());
         EXPECT_NEAR(played[0] - from, 61, 2);
     }
+}
+
+TEST_F(OverlaysTest, TheBannerStandsAtTheTopOverAnOverlayAndAtTheBottomDuringPlay)
+{
+    mw::TableHostBridge bridge;
+    std::vector<int> positions;
+    int interstitials = 0;
+    bridge.registerMethod(GameApp::kHostClass, "setAdViewPos", "(I)V", [&](const std::vector<mw::HostValue>& args) {
+        positions.push_back(std::get<int>(args.at(0)));
+        return mw::HostValue{};
+    });
+    bridge.registerMethod(GameApp::kHostClass, "showInterAdView", "()V", [&](const std::vector<mw::HostValue>&) {
+        ++interstitials;
+        return mw::HostValue{};
+    });
+    director->setHostBridge(&bridge);
+
+    start(5, kOneBlock.c_str());
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), ADMOD_POS_BOTTOM);
+    tap(screen_->getPauseItem());
+    EXPECT_EQ(positions.back(), ADMOD_POS_TOP);
+    tap(screen_->getPauseLayer()->getResumeItem());
+    ticks(35);
+    EXPECT_EQ(positions.back(), ADMOD_POS_BOTTOM);
+
+    tap(kBlockAt);
+    ASSERT_TRUE(playToOutcome());
+    ticks(1);
+    EXPECT_EQ(positions.back(), ADMOD_POS_TOP);
+    // Next with level 6 still locked: the full-screen advert, then the message box over the overlay.
+    KBLCompleteScene* complete = screen_->getCompleteLayer();
+    tap(complete->getNextItem());
+    EXPECT_EQ(interstitials, 1);
+    ASSERT_NE(complete->getMessageBox(), nullptr);
+    EXPECT_EQ(complete->getMessageBox()->getParent(), complete);
+    ticks(60);
+    EXPECT_EQ(complete->getParent(), screen_.get()) << "the overlay stays";
+    director->setHostBridge(nullptr);
 }
 
 } // namespace
