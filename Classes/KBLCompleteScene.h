@@ -4,9 +4,9 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/math/Vec2.h"
-#include "OverlayLayer.h"
 
 #include "KBLCompleteSceneDissmissDelegate.h"
+#include "OverlayLayer.h"
 #include "TimeContrl.h"
 
 namespace mw {

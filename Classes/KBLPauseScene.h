@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/base/RefPtr.h"
-#include "OverlayLayer.h"
 
 #include "KBLPauseSceneDissmissDelegate.h"
+#include "OverlayLayer.h"
 
 namespace mw {
 class Menu;

@@ -32,8 +32,7 @@ public:
     /// positionKey; autoreleased. An item that draws nothing (logged) when the
     /// normal frame is missing.
     static mw::MenuItem* frameItem(const std::string& normalKey, const std::string& selectedKey,
-                                   const std::string& positionKey,
-                                   mw::MenuCallback callback);
+                                   const std::string& positionKey, mw::MenuCallback callback);
     /// A menu call-back that runs target's handler with the sender.
     template <typename T>
     static mw::MenuCallback call(T* target, void (T::*handler)(mw::Ref*))
