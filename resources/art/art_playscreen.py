@@ -8,7 +8,7 @@ and character frames into `pauseWinLose`, and the sparkle particle
 import random
 
 from make_art import (OUT, WOOD, WOOD_D, WOOD_L, CAGE_BACK, CAGE_BACK_D, KINDS, circle, clip_def, face, fmt,
-                      grain_lines, group, line, outlined_text, path, rounded_path, star_path, svg_doc, write)
+                      grain_lines, group, outlined_text, path, rounded_path, star_path, svg_doc, write)
 
 ICON = "#fff8e6"
 GOLD = "#ffcf3f"
