@@ -1,5 +1,156 @@
 #include "KBLPauseScene.h"
 
-#include "engine/scene/Scene.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+#include "engine/textures/SpriteFrameCache.h"
+
+#include "GameApp.h"
+#include "GameStates.h"
+#include "ResourceItems.h"
+#include "ScreenHelper.h"
+
+namespace {
+constexpr const char* kAtlas = "pauseWinLose.plist";
+}
 
 KBLPauseScene* KBLPauseScene::create() { return mw::createAutoreleased<KBLPauseScene>(); }
+
+KBLPauseScene::~KBLPauseScene() { mw::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas); }
+
+bool KBLPauseScene::init()
+{
+    if (!OverlayLayer::init()) {
+        return false;
+    }
+    mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
+    ScreenHelper::loadCommonItems();
+    initItemImage();
+    initMenuItems();
+    GameStates* states = ScreenHelper::states();
+    showToggle(vibrationItem_.get(), states->getIsVibrate());
+    showToggle(soundItem_.get(), states->getIsMusics());
+    showToggle(bimbleSoundItem_.get(), states->getIsBimbleSound());
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    return true;
+}
+
+void KBLPauseScene::initItemImage()
+{
+    const mw::Vec2 centre = ResourceItems::visibleCentre();
+    mask_ = ScreenHelper::frameSprite("common_bg_mask", centre);
+    addChild(mask_.get());
+    panel_ = ScreenHelper::frameSprite("pause_bg", centre);
+    addChild(panel_.get());
+}
+
+void KBLPauseScene::initMenuItems()
+{
+    menuItem_ = ScreenHelper::frameItem("common_btn_menu_normal", "common_btn_menu_selected", "pause_page_btn_menu",
+                                        ScreenHelper::call(this, &KBLPauseScene::btnMenuItemPressed));
+    resumeItem_ = ScreenHelper::frameItem("common_btn_go_normal", "common_btn_go_selected", "pause_page_btn_replay",
+                                          ScreenHelper::call(this, &KBLPauseScene::btnReplayItemPressed));
+    vibrationItem_ = ScreenHelper::frameItem("common_btn_vibration_normal", "common_btn_vibration_off",
+                                             "pause_page_btn_vibration", ScreenHelper::call(this, &KBLPauseScene::btnVibrationItemPressed));
+    soundItem_ = ScreenHelper::frameItem("common_btn_sound_normal", "common_btn_sound_off", "pause_page_btn_sound",
+                                         ScreenHelper::call(this, &KBLPauseScene::btnMusicItemPressed));
+    bimbleSoundItem_ = ScreenHelper::frameItem("common_btn_bimblesound_normal", "common_btn_bimblesound_off",
+                                               "pause_page_btn_bimble_sound",
+                                               ScreenHelper::call(this, &KBLPauseScene::btnBimbleSoundItemPressed));
+    menu_ = mw::Menu::createWithItems(
+        {menuItem_.get(), resumeItem_.get(), vibrationItem_.get(), soundItem_.get(), bimbleSoundItem_.get()});
+    menu_->setPosition(0, 0);
+    addChild(menu_.get(), kMenuZOrder);
+}
+
+void KBLPauseScene::showToggle(mw::MenuItem* item, bool on)
+{
+    if (on) {
+        item->unselected();
+    } else {
+        item->selected();
+    }
+}
+
+void KBLPauseScene::enterFadeLayer()
+{
+    for (mw::Node* node : {static_cast<mw::Node*>(mask_.get()), static_cast<mw::Node*>(panel_.get()),
+                           static_cast<mw::Node*>(menu_.get())}) {
+        node->stopAllActions();
+        node->setOpacity(0);
+        node->runAction(mw::FadeIn::create(kFadeSeconds));
+    }
+}
+
+void KBLPauseScene::transitionLayerRemoveParent()
+{
+    ScreenHelper::fadeOutThen(kFadeSeconds, mask_.get(), {panel_.get(), menu_.get()}, [this] { dissmisPauseLayer(); });
+}
+
+void KBLPauseScene::dissmisPauseLayer()
+{
+    // The parent may hold the last reference but one: keep this alive to the end.
+    mw::RefPtr<KBLPauseScene> self(this);
+    if (delegate_ != nullptr) {
+        delegate_->KBLPauseSceneDissmissed(this);
+    }
+    removeFromParentAndCleanup(false);
+}
+
+void KBLPauseScene::btnMenuItemPressed(mw::Ref*)
+{
+    ResourceItems::playClick();
+    ScreenHelper::showLevelSelect();
+}
+
+void KBLPauseScene::btnReplayItemPressed(mw::Ref*)
+{
+    ResourceItems::playClick();
+    transitionLayerRemoveParent();
+}
+
+void KBLPauseScene::toggle(mw::MenuItem* item, bool (GameStates::*getter)(), void (GameStates::*setter)(bool))
+{
+    GameStates* states = ScreenHelper::states();
+    ResourceItems::playClick();
+    const bool on = !(states->*getter)();
+    showToggle(item, on);
+    (states->*setter)(on);
+}
+
+void KBLPauseScene::btnVibrationItemPressed(mw::Ref*)
+{
+    toggle(vibrationItem_.get(), &GameStates::getIsVibrate, &GameStates::setIsVibrate);
+}
+
+void KBLPauseScene::btnMusicItemPressed(mw::Ref*)
+{
+    GameStates* states = ScreenHelper::states();
+    ResourceItems::playClick();
+    // Either setting on counts as on: the switch turns both off, or both on.
+    const bool on = !(states->getIsSounds() || states->getIsMusics());
+    showToggle(soundItem_.get(), on);
+    states->setIsSounds(on);
+    states->setIsMusics(on);
+}
+
+void KBLPauseScene::btnBimbleSoundItemPressed(mw::Ref*)
+{
+    toggle(bimbleSoundItem_.get(), &GameStates::getIsBimbleSound, &GameStates::setIsBimbleSound);
+}
+
+void KBLPauseScene::onEnter()
+{
+    OverlayLayer::onEnter();
+    enterFadeLayer();
+}
+
+void KBLPauseScene::onExit()
+{
+    GameApp::sharedGameApp()->showAdView(true);
+    GameApp::sharedGameApp()->setAdPos(ADMOD_POS_BOTTOM);
+    OverlayLayer::onExit();
+}
+
+void KBLPauseScene::keyBackClicked() { btnReplayItemPressed(nullptr); }

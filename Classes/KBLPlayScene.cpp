@@ -1,12 +1,418 @@
 #include "KBLPlayScene.h"
 
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/textures/SpriteFrameCache.h"
+
+#include "BackgroundScene.h"
+#include "Config.h"
+#include "DataHelper.h"
+#include "GameApp.h"
+#include "GameStates.h"
+#include "KBLCompleteScene.h"
+#include "KBLHelpScene.h"
+#include "KBLPauseScene.h"
+#include "Level.h"
+#include "LevelScene.h"
+#include "MessageBoxSceen.h"
+#include "ResourceItems.h"
+#include "ScreenHelper.h"
+#include "Sound.h"
+
+namespace {
+
+constexpr const char* kTickKey = "play_scene_tick";
+constexpr const char* kPlayAtlases[] = {
+    "playComItem",      "playDayScene1",   "playDayScene2",   "playDayScene3",   "playDayScene4",    "playDaySceneItems",
+    "playNightScene1", "playNightScene2", "playNightScene3", "playNightScene4", "playNightSceneItems",
+};
+
+GameApp* app() { return GameApp::sharedGameApp(); }
+Config* config() { return app()->getConfig(); }
+GameStates* states() { return app()->getGameStates(); }
+
+} // namespace
 
 mw::Scene* KBLPlayScene::scene(Level* level)
 {
     mw::Scene* scene = mw::Scene::create();
-    scene->addChild(create(level));
+    if (KBLPlayScene* screen = create(level)) {
+        scene->addChild(screen);
+    }
     return scene;
 }
 
-KBLPlayScene* KBLPlayScene::create(Level*) { return mw::createAutoreleased<KBLPlayScene>(); }
+KBLPlayScene* KBLPlayScene::create(Level* level) { return mw::createAutoreleased<KBLPlayScene>(level); }
+
+bool KBLPlayScene::initWithLevel(Level* level)
+{
+    if (level == nullptr || !mw::Layer::init()) {
+        return false;
+    }
+    if (states()->getIsMusics()) {
+        if (Sound* sound = ScreenHelper::sound()) {
+            sound->stopSoundBackground();
+        }
+    }
+    states()->setGameState(GAME_PLAYING);
+    level_ = level;
+    loadAtlases();
+    MW_LOGD("playscenedebug:1");
+    initAllItem();
+    MW_LOGD("playscenedebug:2");
+    initAllMenuItem();
+    MW_LOGD("playscenedebug:3");
+    return true;
+}
+
+void KBLPlayScene::loadAtlases()
+{
+    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
+    for (const char* atlas : kPlayAtlases) {
+        cache->addSpriteFramesWithFile(std::string(atlas) + ".plist");
+    }
+}
+
+void KBLPlayScene::initAllItem()
+{
+    replaceBackground();
+    replacePlayLayer();
+    playSoundBack(false);
+}
+
+void KBLPlayScene::startLevel()
+{
+    // A new scenery is a new random theme: the music follows it.
+    replaceBackground();
+    playSoundBack(false);
+    replacePlayLayer();
+    states()->setGameState(GAME_PLAYING);
+}
+
+void KBLPlayScene::replaceBackground()
+{
+    if (backgroundLayer_) {
+        removeChild(backgroundLayer_.get(), true);
+    }
+    backgroundLayer_ = BackgroundScene::create();
+    if (backgroundLayer_) {
+        addChild(backgroundLayer_.get(), 0);
+    }
+}
+
+void KBLPlayScene::replacePlayLayer()
+{
+    if (playLayer_) {
+        removeChild(playLayer_.get(), true);
+    }
+    playLayer_ = LevelScene::create(level_.get());
+    if (playLayer_) {
+        addChild(playLayer_.get(), 0);
+    }
+}
+
+void KBLPlayScene::initAllMenuItem()
+{
+    pauseItem_ = ScreenHelper::frameItem("play_btn_pause_normal", "play_btn_pause_selected", "play_btn_pause",
+                                         ScreenHelper::call(this, &KBLPlayScene::pauseItemPressed));
+    retryItem_ = ScreenHelper::frameItem("play_btn_retry_normal", "play_btn_retry_selected", "play_btn_retry",
+                                         ScreenHelper::call(this, &KBLPlayScene::retryItemPressed));
+    nextItem_ = ScreenHelper::frameItem("play_btn_next_normal", "play_btn_next_selected", "play_btn_next",
+                                        ScreenHelper::call(this, &KBLPlayScene::nextItemPressed));
+    helpItem_ = ScreenHelper::frameItem("play_btn_help_normal", "play_btn_help_selected", "play_btn_help",
+                                        ScreenHelper::call(this, &KBLPlayScene::helpItemPressed));
+    // The done button's frame belongs to the tutorial's atlas.
+    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
+    if (cache->getSpriteFrameByName(ResourceItems::name("demo_complete")) == nullptr) {
+        cache->addSpriteFramesWithFile("demoItems.plist");
+    }
+    demoItem_ = ScreenHelper::frameItem("demo_complete", "demo_complete", "play_btn_demo_next",
+                                        ScreenHelper::call(this, &KBLPlayScene::demoItemPressed));
+    demoItem_->setVisible(false);
+
+    hudMenu_ = mw::Menu::createWithItems(
+        {pauseItem_.get(), retryItem_.get(), nextItem_.get(), helpItem_.get(), demoItem_.get()});
+    hudMenu_->setPosition(0, 0);
+    addChild(hudMenu_.get(), kHudZOrder);
+    layoutHud();
+}
+
+void KBLPlayScene::playSoundBack(bool stop)
+{
+    Sound* sound = ScreenHelper::sound();
+    if (sound == nullptr || !states()->getIsSounds()) {
+        return;
+    }
+    if (stop) {
+        sound->stopSoundBackground();
+    } else if (states()->getCurPlayBackSound() == 1) {
+        sound->playSoundBackgroundDay();
+    } else {
+        sound->playSoundBackgroundNight();
+    }
+}
+
+void KBLPlayScene::onEnter()
+{
+    mw::Layer::onEnter();
+    MW_LOGD("playscenedebug:4");
+    showBannerAdvert();
+    schedule([this](float dt) { tick(dt); }, kTickInterval, kTickKey);
+    app()->trackerView(mw::String::create("playScene"));
+}
+
+void KBLPlayScene::onEnterTransitionDidFinish()
+{
+    mw::Layer::onEnterTransitionDidFinish();
+    MW_LOGD("playscenedebug:5");
+    showBannerAdvert();
+}
+
+void KBLPlayScene::onExit()
+{
+    unschedule(kTickKey);
+    mw::Layer::onExit();
+}
+
+void KBLPlayScene::showBannerAdvert()
+{
+    app()->showAdView(true);
+    app()->setAdPos(ADMOD_POS_BOTTOM);
+}
+
+bool KBLPlayScene::isShown(const mw::Node* node) const { return node != nullptr && node->getParent() == this; }
+
+void KBLPlayScene::tick(float dt)
+{
+    if (isShown(helpLayer_.get())) {
+        return;
+    }
+    GameStates* gameStates = states();
+    if (gameStates->getGameState() == GAME_PAUSED && !isShown(messageBox_.get())) {
+        // A pause from outside (the application went to the background) opens the pause overlay.
+        showPauseLayer();
+    }
+    if (gameStates->getGameState() == GAME_PLAYING) {
+        if (playLayer_) {
+            playLayer_->update(dt);
+        }
+        playAmbient(dt);
+        setPlayItemsEnabled(true);
+    }
+    const GAME_STATE state = gameStates->getGameState();
+    if (state != GAME_PLAYING) {
+        if (playLayer_ && playLayer_->getIsTrial() && state == GAME_WIN) {
+            demoItem_->setVisible(true);
+            playSoundBack(true);
+            setPlayItemsEnabled(false);
+            stopAmbient();
+        } else if ((state == GAME_WIN || state == GAME_FAILED) && !completeShown_ &&
+                   !(playLayer_ && playLayer_->getIsTrial())) {
+            showCompleteLayer();
+        }
+    }
+    layoutHud();
+}
+
+template <typename Overlay>
+void KBLPlayScene::putUp(mw::RefPtr<Overlay>& overlay, Overlay* (*factory)(), int z)
+{
+    if (!overlay) {
+        overlay = factory();
+        if (!overlay) {
+            return;
+        }
+        overlay->setDelegate(this);
+    }
+    if (!isShown(overlay.get())) {
+        addChild(overlay.get(), z);
+    }
+    coverLevel();
+}
+
+void KBLPlayScene::showPauseLayer() { putUp(pauseLayer_, &KBLPauseScene::create, kPauseZOrder); }
+
+void KBLPlayScene::showCompleteLayer()
+{
+    completeLayer_ = nullptr;
+    completeLayer_ = KBLCompleteScene::create(level_.get());
+    if (completeLayer_) {
+        completeLayer_->setDelegate(this);
+        addChild(completeLayer_.get(), kCompleteZOrder);
+    }
+    completeShown_ = true;
+    playSoundBack(true);
+    stopAmbient();
+}
+
+void KBLPlayScene::playAmbient(float dt)
+{
+    Sound* sound = ScreenHelper::sound();
+    const GAME_STATE state = states()->getGameState();
+    if (sound == nullptr || !states()->getIsSounds() || state == GAME_WIN || state == GAME_FAILED) {
+        return;
+    }
+    if (ambientTimer_ > 0.0f) {
+        ambientTimer_ -= dt;
+        return;
+    }
+    ambientTimer_ = static_cast<float>(config()->getRandomNumber(1, 10));
+    if (states()->getCurPlayAnimalSound() == 1) {
+        sound->stopSoundBird();
+        sound->playSoundBird();
+    } else {
+        sound->stopSoundNightBug();
+        sound->playSoundNightBug();
+    }
+}
+
+void KBLPlayScene::stopAmbient()
+{
+    Sound* sound = ScreenHelper::sound();
+    if (sound == nullptr) {
+        return;
+    }
+    if (states()->getCurPlayAnimalSound() == 1) {
+        sound->stopSoundBird();
+    } else {
+        sound->stopSoundNightBug();
+    }
+}
+
+void KBLPlayScene::setPlayItemsEnabled(bool enabled)
+{
+    retryItem_->setEnabled(enabled);
+    pauseItem_->setEnabled(enabled);
+    helpItem_->setEnabled(enabled);
+}
+
+void KBLPlayScene::layoutHud()
+{
+    const int levelNo = playLayer_ ? playLayer_->getLevel()->getLevelNo() : level_->getLevelNo();
+    const bool tutorial = playLayer_ && playLayer_->getIsTrial();
+    if (levelNo == 1 && tutorial) {
+        helpItem_->setVisible(true);
+        nextItem_->setVisible(false);
+        retryItem_->setPosition(ResourceItems::position("play_btn_next"));
+        return;
+    }
+    helpItem_->setVisible(false);
+    const bool last = levelNo == config()->getCurrentTotalLevelCount();
+    nextItem_->setVisible(!last);
+    retryItem_->setPosition(ResourceItems::position(last ? "play_btn_next" : "play_btn_retry"));
+}
+
+void KBLPlayScene::coverLevel()
+{
+    hudMenu_->setEnabled(false);
+    if (playLayer_) {
+        playLayer_->setTouchEnabled(false);
+    }
+    playSoundBack(true);
+}
+
+void KBLPlayScene::uncoverLevel()
+{
+    playSoundBack(false);
+    hudMenu_->setEnabled(true);
+    if (playLayer_) {
+        playLayer_->setTouchEnabled(true);
+    }
+}
+
+void KBLPlayScene::pauseItemPressed(mw::Ref*)
+{
+    ScreenHelper::playSoundsClick();
+    states()->setGameState(GAME_PAUSED);
+    showPauseLayer();
+}
+
+void KBLPlayScene::retryItemPressed(mw::Ref*)
+{
+    ScreenHelper::playSoundsClick();
+    startLevel();
+}
+
+void KBLPlayScene::nextItemPressed(mw::Ref*)
+{
+    ScreenHelper::playSoundsClick();
+    if (!level_->getIsHaveNextLevel()) {
+        return;
+    }
+    const int next = level_->getLevelNo() + 1;
+    if (DataHelper::loadLevelLockInfoWithLeveNo(next)) {
+        if (!messageBox_) {
+            messageBox_ = MessageBoxSceen::create(kUnlockStarsText, ResourceItems::visibleCentre());
+            if (messageBox_) {
+                messageBox_->setDelegate(this);
+            }
+        }
+        if (messageBox_ && !isShown(messageBox_.get())) {
+            addChild(messageBox_.get(), kMessageBoxZOrder);
+        }
+        states()->setGameState(GAME_PAUSED);
+        return;
+    }
+    level_ = Level::create(next, false, next < config()->getCurrentTotalLevelCount());
+    startLevel();
+}
+
+void KBLPlayScene::helpItemPressed(mw::Ref*)
+{
+    ResourceItems::playClick();
+    states()->setHelpIsPlay(true);
+    states()->setGameState(GAME_PAUSED);
+    putUp(helpLayer_, &KBLHelpScene::create, kHelpZOrder);
+}
+
+void KBLPlayScene::demoItemPressed(mw::Ref*)
+{
+    ScreenHelper::playSoundsClick();
+    if (level_->getIsHaveNextLevel()) {
+        startLevel();
+    }
+    demoItem_->setVisible(false);
+}
+
+void KBLPlayScene::KBLPauseSceneDissmissed(mw::Ref*)
+{
+    uncoverLevel();
+    states()->setGameState(GAME_PLAYING);
+    showBannerAdvert();
+}
+
+void KBLPlayScene::KBLHelpSceneDissmissed(mw::Ref*)
+{
+    states()->setHelpIsPlay(false);
+    states()->setGameState(GAME_PLAYING);
+    helpLayer_ = nullptr;
+    uncoverLevel();
+    showBannerAdvert();
+}
+
+void KBLPlayScene::KBLCompleteSceneDissmissed(mw::Ref*)
+{
+    startLevel();
+    completeShown_ = false;
+    reopenHud();
+}
+
+void KBLPlayScene::KBLCompleteSceneNextLevel(mw::Ref*)
+{
+    states()->setGameState(GAME_PLAYING);
+    completeShown_ = false;
+    nextItemPressed(nullptr);
+    reopenHud();
+}
+
+void KBLPlayScene::reopenHud()
+{
+    hudMenu_->setEnabled(true);
+    retryItem_->setEnabled(true);
+    pauseItem_->setEnabled(true);
+    showBannerAdvert();
+}
+
+void KBLPlayScene::MessageBoxSceenDissmissed(mw::Ref*) { states()->setGameState(GAME_PLAYING); }

@@ -23,6 +23,7 @@
 #include "FrameNamePattern.h"
 #include "GameApp.h"
 #include "GameStates.h"
+#include "KBLMenuScene.h"
 #include "PhysicsSprite.h"
 #include "QueryCallback.h"
 #include "ResourceManager.h"
@@ -503,7 +504,5 @@ void LevelScene::keyBackClicked()
         sound->playSoundBtnClick();
     }
     MW_LOGD("test2");
-    if (menuSceneFactory_) {
-        mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(0.5f, menuSceneFactory_()));
-    }
+    mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(0.5f, KBLMenuScene::scene()));
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,10 +68,8 @@ public:
 
     void onTouchesBegan(const std::vector<mw::Touch*>& touches) override;
     /// Back key: the button click (when music is on) and a 0.5-second fade to
-    /// the scene the menu factory makes.
+    /// the level-select screen.
     void keyBackClicked() override;
-    /// Makes the level-select scene the Back key leads to (set once by the game).
-    static void setMenuSceneFactory(std::function<mw::Scene*()> factory) { menuSceneFactory_ = std::move(factory); }
 
     virtual Level* getLevel() const { return level_.get(); }
     virtual void setLevel(Level* level) { level_ = level; }
@@ -112,8 +109,6 @@ private:
     void destroyMarkedBodies();
     void runRuleChecks();
     void playCries(float dt);
-
-    static inline std::function<mw::Scene*()> menuSceneFactory_;
 
     mw::RefPtr<Level> level_;
     bool isWin_ = false;

@@ -1,0 +1,28 @@
+#include "OverlayLayer.h"
+
+#include "engine/runtime/Director.h"
+#include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/Menu.h"
+
+#include "GameApp.h"
+
+void OverlayLayer::registerWithTouchDispatcher()
+{
+    mw::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+}
+
+bool OverlayLayer::onTouchBegan(mw::Touch* touch)
+{
+    mw::Menu* menu = getMenu();
+    if (menu != nullptr && menu->onTouchBegan(touch)) {
+        menu->onTouchEnded(touch);
+    }
+    return true;
+}
+
+void OverlayLayer::onEnterTransitionDidFinish()
+{
+    mw::Layer::onEnterTransitionDidFinish();
+    GameApp::sharedGameApp()->showAdView(true);
+    GameApp::sharedGameApp()->setAdPos(ADMOD_POS_TOP);
+}

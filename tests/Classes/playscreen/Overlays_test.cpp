@@ -1,0 +1,213 @@
+// The level-complete and pause overlays: the gold stars, the last level's
+// panel, the settings toggles; and the music and ambient sounds of the play
+// screen that they switch.
+
+#include "engine/runtime/TableHostBridge.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Sprite.h"
+
+#include "KBLCompleteScene.h"
+#include "KBLPauseScene.h"
+#include "MessageBoxSceen.h"
+#include "LevelScene.h"
+#include "PlayScreenFixture.h"
+#include "ResourceItems.h"
+
+namespace {
+
+class OverlaysTest : public PlayScreenTest {
+protected:
+    /// The complete overlay of a won play of a piece-less level levelNo.
+    KBLCompleteScene* winEmptyLevel(int levelNo)
+    {
+        start(levelNo, kEmpty.c_str(), levelNo < 30);
+        EXPECT_TRUE(playToOutcome());
+        ticks(1);
+        return screen_->getCompleteLayer();
+    }
+};
+
+TEST_F(OverlaysTest, ThreeStarsFlyInAThirdOfASecondApartEachWithItsOwnChime)
+{
+    KBLCompleteScene* complete = winEmptyLevel(7);
+    ASSERT_NE(complete, nullptr);
+    ASSERT_TRUE(complete->isWin());
+    ticks(120);
+    ASSERT_EQ(complete->getShownStars(), 3);
+
+    const std::vector<int> first = audio.framesOf("sound_get_star_1.ogg");
+    const std::vector<int> second = audio.framesOf("sound_get_star_2.ogg");
+    const std::vector<int> third = audio.framesOf("sound_get_star_3.ogg");
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_EQ(third.size(), 1u);
+    EXPECT_NEAR(second[0] - first[0], 18, 1) << "0.3 s at 60 frames a second";
+    EXPECT_NEAR(third[0] - second[0], 18, 1);
+    const std::vector<int> landed = audio.framesOf("sound_game_complete.ogg");
+    ASSERT_EQ(landed.size(), 3u) << "the jingle after every star";
+    EXPECT_GT(landed[0], first[0]);
+    EXPECT_LT(landed[0], second[0]);
+
+    // Each gold star has landed on its empty slot.
+    ASSERT_EQ(complete->getEmptyStars().size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(complete->getGoldStars()[k]->getPosition(), complete->getEmptyStars()[k]->getPosition());
+        EXPECT_EQ(complete->getGoldStars()[k]->getScale(), 1.0f);
+    }
+}
+
+TEST_F(OverlaysTest, StarChimesAndTheClickFollowTheMusicSetting)
+{
+    states()->setIsMusics(false);
+    KBLCompleteScene* complete = winEmptyLevel(7);
+    ticks(120);
+    EXPECT_EQ(complete->getShownStars(), 3);
+    EXPECT_TRUE(audio.framesOf("sound_get_star_1.ogg").empty());
+    EXPECT_TRUE(audio.framesOf("sound_game_complete.ogg").empty());
+    tap(complete->getRetryItem());
+    EXPECT_TRUE(audio.framesOf("sound_button_click_go.ogg").empty());
+}
+
+TEST_F(OverlaysTest, TheLastLevelsPanelHasNoSlotsNoNumberAndNoNext)
+{
+    KBLCompleteScene* complete = winEmptyLevel(30);
+    ASSERT_NE(complete, nullptr);
+    EXPECT_TRUE(complete->getEmptyStars().empty());
+    EXPECT_EQ(complete->getLevelNumber(), nullptr);
+    EXPECT_FALSE(complete->getNextItem()->isVisible());
+    const mw::Vec2 menuAt = ResourceItems::position("complete_btn_menu");
+    const mw::Vec2 retryAt = ResourceItems::position("complete_btn_retry");
+    EXPECT_EQ(complete->getMenuItem()->getPosition(), mw::Vec2(menuAt.x + 30, menuAt.y));
+    EXPECT_EQ(complete->getRetryItem()->getPosition(), mw::Vec2(retryAt.x - 30, retryAt.y));
+    ticks(120);
+    EXPECT_EQ(complete->getShownStars(), 3) << "the gold stars still fly in";
+}
+
+TEST_F(OverlaysTest, TheFailPanelShowsNoStars)
+{
+    start(7, kHeavyCage.c_str());
+    ticks(1);
+    tap(kHeavyCageAt);
+    ASSERT_TRUE(playToOutcome());
+    ticks(120);
+    KBLCompleteScene* complete = screen_->getCompleteLayer();
+    EXPECT_FALSE(complete->isWin());
+    EXPECT_TRUE(complete->getEmptyStars().empty());
+    EXPECT_TRUE(complete->getGoldStars().empty());
+    EXPECT_TRUE(complete->getNextItem()->isVisible());
+}
+
+TEST_F(OverlaysTest, TheSoundToggleWritesBothSettingsAndTheOthersTheirOwn)
+{
+    start(7, kOneBlock.c_str());
+    ticks(1);
+    tap(screen_->getPauseItem());
+    ticks(31);
+    KBLPauseScene* pause = screen_->getPauseLayer();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->getSoundItem()->isSelected());
+
+    states()->setIsMusics(false);  // either setting on counts as on
+    tap(pause->getSoundItem());
+    EXPECT_FALSE(states()->getIsSounds());
+    EXPECT_FALSE(states()->getIsMusics());
+    EXPECT_TRUE(pause->getSoundItem()->isSelected()) << "the off picture";
+    tap(pause->getSoundItem());
+    EXPECT_TRUE(states()->getIsSounds());
+    EXPECT_TRUE(states()->getIsMusics());
+    EXPECT_FALSE(pause->getSoundItem()->isSelected());
+
+    tap(pause->getVibrationItem());
+    EXPECT_FALSE(states()->getIsVibrate());
+    EXPECT_TRUE(pause->getVibrationItem()->isSelected());
+    tap(pause->getBimbleSoundItem());
+    EXPECT_FALSE(states()->getIsBimbleSound());
+    EXPECT_TRUE(pause->getBimbleSoundItem()->isSelected());
+    EXPECT_TRUE(states()->getIsSounds()) << "the voice toggle leaves sound alone";
+}
+
+TEST_F(OverlaysTest, ResumingAfterSoundWasTurnedOffLeavesTheMusicStoppedAndOnStartsItAgain)
+{
+    start(7, kOneBlock.c_str());
+    const std::string track = states()->getCurPlayBackSound() == 1 ? "sound_day.ogg" : "sound_night.ogg";
+    ASSERT_FALSE(audio.music.empty());
+    EXPECT_EQ(audio.music.back(), track) << "the music follows the scenery";
+    ticks(1);
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        tap(screen_->getPauseItem());
+        ticks(31);
+        EXPECT_FALSE(director->getAudioEngine()->isBackgroundMusicPlaying()) << "paused in silence";
+        KBLPauseScene* pause = screen_->getPauseLayer();
+        tap(pause->getSoundItem());
+        audio.music.clear();
+        tap(pause->getResumeItem());
+        ticks(35);
+        EXPECT_EQ(states()->getGameState(), GAME_PLAYING);
+        EXPECT_EQ(director->getAudioEngine()->isBackgroundMusicPlaying(), on);
+        EXPECT_EQ(audio.music.size(), on ? 1u : 0u);
+    }
+}
+
+TEST_F(OverlaysTest, TheAmbientSoundComesAfterASecondAndOnlyWithSoundOn)
+{
+    for (bool sounds : {true, false}) {
+        SCOPED_TRACE(sounds);
+        states()->setIsSounds(sounds);
+        start(7, kOneBlock.c_str());
+        audio.effects.clear();
+        const int from = static_cast<int>(director->getTotalFrames());
+        ticks(4 * 60);
+        const std::string effect =
+            states()->getCurPlayAnimalSound() == 1 ? "sound_bird.ogg" : "sound_night_bug.ogg";
+        const std::vector<int> played = audio.framesOf(effect);
+        if (!sounds) {
+            EXPECT_TRUE(played.empty());
+            EXPECT_EQ(screen_->getAmbientTimer(), KBLPlayScene::kFirstAmbientWait) << "the timer stands still";
+            continue;
+        }
+        ASSERT_FALSE(played.empty());
+        EXPECT_NEAR(played[0] - from, 61, 2);
+    }
+}
+
+TEST_F(OverlaysTest, TheBannerStandsAtTheTopOverAnOverlayAndAtTheBottomDuringPlay)
+{
+    mw::TableHostBridge bridge;
+    std::vector<int> positions;
+    int interstitials = 0;
+    bridge.registerMethod(GameApp::kHostClass, "setAdViewPos", "(I)V", [&](const std::vector<mw::HostValue>& args) {
+        positions.push_back(std::get<int>(args.at(0)));
+        return mw::HostValue{};
+    });
+    bridge.registerMethod(GameApp::kHostClass, "showInterAdView", "()V", [&](const std::vector<mw::HostValue>&) {
+        ++interstitials;
+        return mw::HostValue{};
+    });
+    director->setHostBridge(&bridge);
+
+    start(5, kOneBlock.c_str());
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), ADMOD_POS_BOTTOM);
+    tap(screen_->getPauseItem());
+    EXPECT_EQ(positions.back(), ADMOD_POS_TOP);
+    tap(screen_->getPauseLayer()->getResumeItem());
+    ticks(35);
+    EXPECT_EQ(positions.back(), ADMOD_POS_BOTTOM);
+
+    tap(kBlockAt);
+    ASSERT_TRUE(playToOutcome());
+    ticks(1);
+    EXPECT_EQ(positions.back(), ADMOD_POS_TOP);
+    // Next with level 6 still locked: the full-screen advert, then the message box over the overlay.
+    KBLCompleteScene* complete = screen_->getCompleteLayer();
+    tap(complete->getNextItem());
+    EXPECT_EQ(interstitials, 1);
+    ASSERT_NE(complete->getMessageBox(), nullptr);
+    EXPECT_EQ(complete->getMessageBox()->getParent(), complete);
+    ticks(60);
+    EXPECT_EQ(complete->getParent(), screen_.get()) << "the overlay stays";
+    director->setHostBridge(nullptr);
+}
+
+} // namespace
