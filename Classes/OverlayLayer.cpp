@@ -5,6 +5,7 @@
 #include "engine/scene/Menu.h"
 
 #include "GameApp.h"
+#include "RecommendLayer.h"
 
 void OverlayLayer::registerWithTouchDispatcher()
 {
@@ -17,6 +18,12 @@ bool OverlayLayer::onTouchBegan(mw::Touch* touch)
     if (menu != nullptr && menu->onTouchBegan(touch)) {
         menu->onTouchEnded(touch);
     }
+    // This overlay swallows every touch, so the banner on it is handed its
+    // taps here; it opens the app it shows.
+    RecommendLayer* banner = RecommendLayer::existingRecommendLayer();
+    if (banner != nullptr && banner->getParent() != nullptr) {
+        banner->onTouchBegan(touch);
+    }
     return true;
 }
 
@@ -25,4 +32,11 @@ void OverlayLayer::onEnterTransitionDidFinish()
     mw::Layer::onEnterTransitionDidFinish();
     GameApp::sharedGameApp()->showAdView(true);
     GameApp::sharedGameApp()->setAdPos(ADMOD_POS_TOP);
+    RecommendLayer::showOn(this);
+}
+
+void OverlayLayer::onExit()
+{
+    RecommendLayer::takeOff();
+    mw::Layer::onExit();
 }
