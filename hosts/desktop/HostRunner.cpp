@@ -173,10 +173,10 @@ int HostRunner::runHeadless()
         return 1;
     }
     for (long long tick = 0; !finished(tick); ++tick) {
-        const double start = clock_->nowSeconds();
+        const double start = steadyClock_.nowSeconds();
         beginTick(tick);
         director->mainLoop(kTick);
-        stats_.addFrame(tick, clock_->nowSeconds() - start);
+        stats_.addFrame(tick, steadyClock_.nowSeconds() - start);
         if (!afterFrame(tick, *renderer)) {
             break;
         }
@@ -210,8 +210,9 @@ int HostRunner::runWindowed()
     long long tick = 0;
     bool running = true;
     while (running && !finished(tick) && pump.pumpEvents()) {
-        const double start = clock_->nowSeconds();
-        int due = timer.advance(start);
+        // One look at the frame clock a frame: a test's clock counts them as
+        // the display's refreshes.
+        int due = timer.advance(clock_->nowSeconds());
         if (!director->isAnimating()) {
             // Minimised: wait for the way back; the time away is not played
             // later. One tick still runs so that a script goes on.
@@ -222,6 +223,7 @@ int HostRunner::runWindowed()
             clock_->sleepFor(timer.getStep() - timer.getCollected());
             continue;
         }
+        const double start = steadyClock_.nowSeconds();
         long long last = tick;
         for (int i = 0; i < due && !finished(tick); ++i) {
             timer.takeStep();
@@ -235,7 +237,7 @@ int HostRunner::runWindowed()
         }
         window->getRenderer().setKeepFrameCopy(script_.has(last, HostScript::Action::Screenshot));
         director->drawFrame();
-        stats_.addFrame(last, clock_->nowSeconds() - start);
+        stats_.addFrame(last, steadyClock_.nowSeconds() - start);
         running = afterFrame(last, window->getRenderer());
     }
     shutDown();

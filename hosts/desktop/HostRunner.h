@@ -60,8 +60,9 @@ public:
     /// not start or a screenshot could not be written.
     int run();
 
-    /// The clock the window's ticks and every frame's timing come from (not
-    /// owned; must outlive the run). Default: the system's steady clock.
+    /// The clock the window's ticks come from (not owned; must outlive the
+    /// run), read once per frame. Default: the system's steady clock, which
+    /// also times the frames for the exit report.
     void setFrameClock(mw::FrameClock* clock) { clock_ = clock; }
 
     /// Ticks in a window: the most run for one drawn frame.
