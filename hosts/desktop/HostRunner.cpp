@@ -97,8 +97,13 @@ void HostRunner::beginTick(long long tick)
     }
     const auto& commands = script_.getCommands();
     mw::Director* director = mw::Director::getInstance();
-    for (std::size_t i = nextCommand_; i < commands.size() && commands[i].tick == tick; ++i) {
-        const HostScript::Command& command = commands[i];
+    // Input has its own place in the script: a window runs several ticks
+    // before the commands after its frame are taken.
+    while (nextInput_ < commands.size() && commands[nextInput_].tick < tick) {
+        ++nextInput_;
+    }
+    for (; nextInput_ < commands.size() && commands[nextInput_].tick == tick; ++nextInput_) {
+        const HostScript::Command& command = commands[nextInput_];
         const mw::Vec2 at = director->convertToFramePixel(command.point);
         const bool touchOrKey = command.action == HostScript::Action::Tap || command.action == HostScript::Action::Down ||
                                 command.action == HostScript::Action::Move || command.action == HostScript::Action::Up ||

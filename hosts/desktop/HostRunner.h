@@ -91,6 +91,7 @@ private:
     mw::SteadyFrameClock steadyClock_;
     mw::FrameClock* clock_ = &steadyClock_;
     RunStats stats_;
-    std::size_t nextCommand_ = 0;
+    std::size_t nextInput_ = 0;   // the next command beginTick looks at
+    std::size_t nextCommand_ = 0; // the next command afterFrame looks at
     bool screenshotFailed_ = false;
 };

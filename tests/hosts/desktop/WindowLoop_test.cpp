@@ -26,6 +26,7 @@
 #include "GameStates.h"
 #include "Level.h"
 #include "LevelScene.h"
+#include "LevelSimulation.h"
 
 namespace {
 
@@ -44,37 +45,26 @@ private:
     long long refreshes_ = 0;
 };
 
-struct Outcome {
-    GAME_STATE state = GAME_PLAYING;
-    int lives = 0;
-    int stars = 0;
-    int barriers = 0;
-    int bimbles = 0;
-    int endTick = -1; ///< the tick on which the state left GAME_PLAYING
+// How a run left the level; outcome.tick is the tick on which the state left
+// GAME_PLAYING, else the last tick run.
+struct Played {
+    LevelSimulation::Outcome outcome;
     int ticks = 0;
-
-    bool operator==(const Outcome&) const = default;
+    bool ended = false;
 };
-
-std::ostream& operator<<(std::ostream& out, const Outcome& o)
-{
-    return out << "{state " << o.state << ", lives " << o.lives << ", stars " << o.stars << ", barriers "
-               << o.barriers << ", bimbles " << o.bimbles << ", end tick " << o.endTick << ", ticks " << o.ticks
-               << "}";
-}
 
 // Ticks the play field as the play screen does, and writes down how it stands.
 class LevelDriver : public mw::Layer {
 public:
-    static LevelDriver* create(LevelScene* field, Level* level, Outcome* outcome)
+    static LevelDriver* create(LevelScene* field, Level* level, Played* played)
     {
-        return mw::createAutoreleased<LevelDriver>(field, level, outcome);
+        return mw::createAutoreleased<LevelDriver>(field, level, played);
     }
-    bool init(LevelScene* field, Level* level, Outcome* outcome)
+    bool init(LevelScene* field, Level* level, Played* played)
     {
         field_ = field;
         level_ = level;
-        outcome_ = outcome;
+        played_ = played;
         if (!Layer::init()) {
             return false;
         }
@@ -87,14 +77,16 @@ public:
         if (states->getGameState() == GAME_PLAYING) {
             field_->update(dt);
         }
-        ++outcome_->ticks;
-        outcome_->state = states->getGameState();
-        outcome_->lives = level_->getLevelLives();
-        outcome_->stars = level_->getLevelStar();
-        outcome_->barriers = level_->getTotalBarrierCount();
-        outcome_->bimbles = level_->getTotalBimbleCount();
-        if (outcome_->endTick < 0 && outcome_->state != GAME_PLAYING) {
-            outcome_->endTick = outcome_->ticks;
+        ++played_->ticks;
+        LevelSimulation::Outcome& outcome = played_->outcome;
+        outcome.state = states->getGameState();
+        outcome.lives = level_->getLevelLives();
+        outcome.stars = level_->getLevelStar();
+        outcome.barriers = level_->getTotalBarrierCount();
+        outcome.bimbles = level_->getTotalBimbleCount();
+        if (!played_->ended) {
+            outcome.tick = played_->ticks;
+            played_->ended = outcome.state != GAME_PLAYING;
         }
     }
 
@@ -105,13 +97,13 @@ private:
 
     LevelScene* field_ = nullptr; // the scene holds it
     mw::RefPtr<Level> level_;
-    Outcome* outcome_ = nullptr;
+    Played* played_ = nullptr;
 };
 
 // The game, launched straight into one level's play field.
 class LevelApp : public GameApp {
 public:
-    LevelApp(std::string file, int levelNo, Outcome& outcome) : file_(std::move(file)), levelNo_(levelNo), outcome_(outcome)
+    LevelApp(std::string file, int levelNo, Played& played) : file_(std::move(file)), levelNo_(levelNo), played_(played)
     {
     }
     bool applicationDidFinishLaunching() override
@@ -128,7 +120,7 @@ public:
         LevelScene* field = LevelScene::create(level);
         mw::Scene* scene = mw::Scene::create();
         scene->addChild(field);
-        scene->addChild(LevelDriver::create(field, level, &outcome_));
+        scene->addChild(LevelDriver::create(field, level, &played_));
         mw::Director::getInstance()->replaceScene(scene);
         return true;
     }
@@ -136,7 +128,7 @@ public:
 private:
     std::string file_;
     int levelNo_;
-    Outcome& outcome_;
+    Played& played_;
 };
 
 class WindowLoopTest : public testing::Test {
@@ -154,8 +146,10 @@ protected:
         fs::remove_all(dir_);
     }
 
-    // Plays level 2 with the taps that solve it; clock null runs headless.
-    Outcome play(mw::FrameClock* clock, int frameWidth, const std::string& shot)
+    // Plays level 2 with the taps that solve it, on three ticks in a row (so
+    // that a frame of a slow display holds input on more than one of its
+    // ticks); clock null runs headless.
+    Played play(mw::FrameClock* clock, int frameWidth, const std::string& shot)
     {
         fs::remove_all(dir_ / "saves");
         HostOptions options;
@@ -169,17 +163,17 @@ protected:
         options.resourceDir = MW_RESOURCE_DIR;
         std::string error;
         const std::optional<HostScript> script =
-            HostScript::parse("30 tap 260 45\n60 tap 160 45\n300 tap 160 85\n400 screenshot " + shot + "\n", error);
+            HostScript::parse("30 tap 260 45\n31 tap 160 45\n32 tap 160 85\n400 screenshot " + shot + "\n", error);
         EXPECT_TRUE(script) << error;
-        Outcome outcome;
-        HostRunner runner(options, script.value_or(HostScript()), "9.9", [&outcome] {
-            return new LevelApp(std::string(MW_RESOURCE_DIR) + "/2.txt", 2, outcome);
+        Played played;
+        HostRunner runner(options, script.value_or(HostScript()), "9.9", [&played] {
+            return new LevelApp(std::string(MW_RESOURCE_DIR) + "/2.txt", 2, played);
         });
         if (clock != nullptr) {
             runner.setFrameClock(clock);
         }
         EXPECT_EQ(runner.run(), 0);
-        return outcome;
+        return played;
     }
 
     bool logged(const std::string& text) const
@@ -199,9 +193,10 @@ protected:
 TEST_F(WindowLoopTest, AWindowAt144And30HertzPlaysALevelAsTheHeadlessRunDoes)
 {
     const std::string headlessShot = (dir_ / "headless.png").string();
-    const Outcome headless = play(nullptr, 320, headlessShot);
-    EXPECT_EQ(headless.state, GAME_WIN);
-    EXPECT_EQ(headless.stars, 3);
+    const Played headless = play(nullptr, 320, headlessShot);
+    EXPECT_EQ(headless.outcome.state, GAME_WIN);
+    EXPECT_EQ(headless.outcome.stars, 3);
+    EXPECT_LT(headless.outcome.tick, 700);
     EXPECT_EQ(headless.ticks, 700);
     EXPECT_TRUE(logged("screenshot " + headlessShot + ": scene mw::Scene layers LevelScene (anonymous namespace)::LevelDriver"));
 
@@ -212,7 +207,9 @@ TEST_F(WindowLoopTest, AWindowAt144And30HertzPlaysALevelAsTheHeadlessRunDoes)
         RefreshClock clock(hz);
         const std::string shot = (dir_ / ("window" + std::to_string(static_cast<int>(hz)) + ".png")).string();
         // 400 × 480 pixels: the 320 × 480 picture with bars beside it.
-        EXPECT_EQ(play(&clock, 400, shot), headless);
+        const Played window = play(&clock, 400, shot);
+        EXPECT_EQ(LevelSimulation::toJson(window.outcome), LevelSimulation::toJson(headless.outcome));
+        EXPECT_EQ(window.ticks, headless.ticks);
         mw::Image image;
         ASSERT_TRUE(image.initWithFile(shot));
         EXPECT_EQ(image.getWidth(), 320) << "the picture without its bars";
