@@ -213,6 +213,12 @@ void Director::resume() { paused_ = false; }
 
 void Director::mainLoop(float dt)
 {
+    tick(dt);
+    drawFrame();
+}
+
+void Director::tick(float dt)
+{
     if (endRequested_) {
         if (!ended_) {
             ended_ = true;
@@ -225,8 +231,15 @@ void Director::mainLoop(float dt)
             actionManager_->update(dt);
             scheduler_->update(dt);
         }
-        drawScene();
         ++totalFrames_;
+    }
+    AutoreleasePool::getInstance().drain();
+}
+
+void Director::drawFrame()
+{
+    if (animating_ && !ended_) {
+        drawScene();
     }
     AutoreleasePool::getInstance().drain();
 }

@@ -107,11 +107,17 @@ public:
     void end() { endRequested_ = true; }
     bool hasEnded() const { return endRequested_; }
 
-    /// One frame with dt seconds elapsed: brings a pending scene on, ticks
-    /// actions and the scheduler (unless paused), draws through the renderer,
-    /// then drains the autorelease pool.
+    /// One frame with dt seconds elapsed: `tick(dt)`, then `drawFrame()`.
     void mainLoop(float dt);
-    /// Frames run by `mainLoop` since start or `reset`.
+    /// Advances the game by dt seconds without drawing: brings a pending scene
+    /// on, ticks actions and the scheduler (unless paused), then drains the
+    /// autorelease pool. A host that runs several ticks per drawn frame calls
+    /// this for each and `drawFrame` once.
+    void tick(float dt);
+    /// Draws the running scene through the renderer (unless stopped or ended),
+    /// then drains the autorelease pool.
+    void drawFrame();
+    /// Ticks run since start or `reset`.
     unsigned long long getTotalFrames() const { return totalFrames_; }
 
     /// Ends the running scene (it leaves the stage and is cleaned up), drops a

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Screenshot.h"
+#include "StageReport.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/DesktopHostBridge.h"
@@ -16,6 +17,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
+#include "engine/runtime/FixedStepTimer.h"
 #include "engine/runtime/TableHostBridge.h"
 #include "engine/runtime/WallClock.h"
 #include "engine/textures/AnimationCache.h"
@@ -23,9 +25,11 @@
 #include "engine/textures/TextureCache.h"
 
 namespace {
-constexpr float kHeadlessTick = 1.0f / 60.0f;
-constexpr double kLongestFrame = 0.1;
+constexpr float kTick = 1.0f / 60.0f;
+constexpr int kTicksPerSecond = 60;
 constexpr int kScriptTouch = 0;
+// While the window is minimised the loop looks for the way back this often.
+constexpr int kMinimisedWaitMilliseconds = 100;
 } // namespace
 
 HostRunner::HostRunner(HostOptions options, HostScript script, std::string version, ApplicationFactory factory)
@@ -86,12 +90,20 @@ bool HostRunner::finished(long long tick) const
     return options_.headless && tick > script_.getLastTick();
 }
 
-void HostRunner::playInput(long long tick)
+void HostRunner::beginTick(long long tick)
 {
+    if (options_.headless || options_.seed) {
+        mw::WallClock::setFixedSeconds(options_.seed.value_or(kHeadlessSeed) + tick / kTicksPerSecond);
+    }
     const auto& commands = script_.getCommands();
     mw::Director* director = mw::Director::getInstance();
-    for (std::size_t i = nextCommand_; i < commands.size() && commands[i].tick == tick; ++i) {
-        const HostScript::Command& command = commands[i];
+    // Input has its own place in the script: a window runs several ticks
+    // before the commands after its frame are taken.
+    while (nextInput_ < commands.size() && commands[nextInput_].tick < tick) {
+        ++nextInput_;
+    }
+    for (; nextInput_ < commands.size() && commands[nextInput_].tick == tick; ++nextInput_) {
+        const HostScript::Command& command = commands[nextInput_];
         const mw::Vec2 at = director->convertToFramePixel(command.point);
         const bool touchOrKey = command.action == HostScript::Action::Tap || command.action == HostScript::Action::Down ||
                                 command.action == HostScript::Action::Move || command.action == HostScript::Action::Up ||
@@ -136,12 +148,18 @@ bool HostRunner::afterFrame(long long tick, mw::Renderer& renderer)
     bool quit = false;
     for (; nextCommand_ < commands.size() && commands[nextCommand_].tick <= tick; ++nextCommand_) {
         const HostScript::Command& command = commands[nextCommand_];
-        if (command.action == HostScript::Action::Screenshot && !writeScreenshot(renderer, command.file)) {
+        if (command.action == HostScript::Action::Screenshot &&
+            !writeScreenshot(renderer, command.file, describeStage(mw::Director::getInstance()->getRunningScene()))) {
             screenshotFailed_ = true;
         }
         quit = quit || command.action == HostScript::Action::Quit;
     }
     return !quit && !mw::Director::getInstance()->hasEnded();
+}
+
+bool HostRunner::endsFrame(long long tick) const
+{
+    return script_.has(tick, HostScript::Action::Screenshot) || script_.has(tick, HostScript::Action::Quit);
 }
 
 int HostRunner::runHeadless()
@@ -159,11 +177,11 @@ int HostRunner::runHeadless()
         shutDown();
         return 1;
     }
-    const long seed = options_.seed.value_or(kHeadlessSeed);
     for (long long tick = 0; !finished(tick); ++tick) {
-        mw::WallClock::setFixedSeconds(seed + tick / 60);
-        playInput(tick);
-        director->mainLoop(kHeadlessTick);
+        const double start = steadyClock_.nowSeconds();
+        beginTick(tick);
+        director->mainLoop(kTick);
+        stats_.addFrame(tick, steadyClock_.nowSeconds() - start);
         if (!afterFrame(tick, *renderer)) {
             break;
         }
@@ -192,34 +210,40 @@ int HostRunner::runWindowed()
         return 1;
     }
     mw::SdlEventPump pump(*window);
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    double dt = director->getAnimationInterval();
-    for (long long tick = 0; !finished(tick); ++tick) {
-        if (!pump.pumpEvents()) {
-            break;
-        }
+    mw::FixedStepTimer timer(kTick, kMostTicksPerFrame);
+    timer.restart(clock_->nowSeconds());
+    long long tick = 0;
+    bool running = true;
+    while (running && !finished(tick) && pump.pumpEvents()) {
+        // One look at the frame clock a frame: a test's clock counts them as
+        // the display's refreshes.
+        int due = timer.advance(clock_->nowSeconds());
         if (!director->isAnimating()) {
-            SDL_WaitEventTimeout(nullptr, 100); // minimised: wait for the way back
+            // Minimised: wait for the way back; the time away is not played
+            // later. One tick still runs so that a script goes on.
+            SDL_WaitEventTimeout(nullptr, kMinimisedWaitMilliseconds);
+            timer.restart(clock_->nowSeconds());
+            due = 1;
+        } else if (due == 0) {
+            clock_->sleepFor(timer.getStep() - timer.getCollected());
+            continue;
         }
-        playInput(tick);
-        window->getRenderer().setKeepFrameCopy(script_.has(tick, HostScript::Action::Screenshot));
-        director->mainLoop(static_cast<float>(dt));
-        window->update(static_cast<float>(dt));
-        if (!afterFrame(tick, window->getRenderer())) {
-            break;
-        }
-        Uint64 now = SDL_GetPerformanceCounter();
-        if (!window->getRenderer().hasVsync()) {
-            const double spent = static_cast<double>(now - last) / ticksPerSecond;
-            const double wait = director->getAnimationInterval() - spent;
-            if (wait > 0) {
-                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-                now = SDL_GetPerformanceCounter();
+        const double start = steadyClock_.nowSeconds();
+        long long last = tick;
+        for (int i = 0; i < due && !finished(tick); ++i) {
+            timer.takeStep();
+            beginTick(tick);
+            director->tick(kTick);
+            window->update(kTick);
+            last = tick++;
+            if (endsFrame(last) || director->hasEnded()) {
+                break;
             }
         }
-        dt = std::min(kLongestFrame, static_cast<double>(now - last) / ticksPerSecond);
-        last = now;
+        window->getRenderer().setKeepFrameCopy(script_.has(last, HostScript::Action::Screenshot));
+        director->drawFrame();
+        stats_.addFrame(last, steadyClock_.nowSeconds() - start);
+        running = afterFrame(last, window->getRenderer());
     }
     shutDown();
     return screenshotFailed_ ? 1 : 0;
@@ -227,6 +251,9 @@ int HostRunner::runWindowed()
 
 void HostRunner::shutDown()
 {
+    if (stats_.getTicks() > 0) {
+        MW_LOGI("%s", stats_.summary().c_str());
+    }
     // Scenes leave the stage while the game still exists; textures go back
     // to the renderer that made them before it is destroyed.
     mw::Director* director = mw::Director::getInstance();

@@ -7,8 +7,12 @@
 #include "HostOptions.h"
 #include "HostScript.h"
 
+#include "RunStats.h"
+#include "engine/runtime/SteadyFrameClock.h"
+
 namespace mw {
 class Application;
+class FrameClock;
 class Renderer;
 class TableHostBridge;
 } // namespace mw
@@ -23,11 +27,19 @@ class TableHostBridge;
 /// after frame N. The first scene comes on the stage during frame 0, so input
 /// at tick 0 finds nobody.
 ///
-/// Time: a window's frames get the real time elapsed (at most 0.1 s); headless
-/// frames get exactly 1/60 s and the game's clock is fixed at the seed plus the
-/// seconds played, so a headless run is the same on every machine. The seed
-/// (default 1 when headless) goes to srand48 and the game's clock before the
+/// Time: the game always advances in ticks of exactly 1/60 s. Headless, each
+/// tick is one drawn frame. In a window the frame clock decides: each 1/60 s
+/// it has run is one tick, as many as are due but at most 4 per drawn frame
+/// (the rest of a stall is dropped), and one draw per frame that ran any; so
+/// play in a window is the same physics as a headless run, whatever the
+/// display's refresh rate. A frame whose ticks include a screenshot or a quit
+/// ends with that tick. With a seed (default 1 when headless) the game's clock
+/// is fixed at the seed plus the seconds played, so a run is the same on every
+/// machine; the seed goes to srand48 and the game's clock before the
 /// application is created.
+///
+/// Each screenshot's log line says what the picture shows (see describeStage);
+/// at exit an info line tells the longest frame and the memory in use.
 class HostRunner {
 public:
     /// Makes the application object; the runner owns it.
@@ -48,14 +60,25 @@ public:
     /// not start or a screenshot could not be written.
     int run();
 
+    /// The clock the window's ticks come from (not owned; must outlive the
+    /// run), read once per frame. Default: the system's steady clock, which
+    /// also times the frames for the exit report.
+    void setFrameClock(mw::FrameClock* clock) { clock_ = clock; }
+
+    /// Ticks in a window: the most run for one drawn frame.
+    static constexpr int kMostTicksPerFrame = 4;
+
 private:
     int runHeadless();
     int runWindowed();
     void registerHost(mw::TableHostBridge& bridge, std::function<void()> shake);
     bool launch();
     bool finished(long long tick) const;
-    /// Plays this tick's input; the commands after the frame come next.
-    void playInput(long long tick);
+    /// Sets the game's clock for tick (when it is fixed) and plays the tick's
+    /// input; the commands after the frame come next.
+    void beginTick(long long tick);
+    /// True when the script wants the frame drawn right after tick.
+    bool endsFrame(long long tick) const;
     /// Takes this tick's screenshots; false when the script quits here.
     bool afterFrame(long long tick, mw::Renderer& renderer);
     void shutDown();
@@ -65,6 +88,10 @@ private:
     std::string version_;
     ApplicationFactory factory_;
     std::unique_ptr<mw::Application> application_;
-    std::size_t nextCommand_ = 0;
+    mw::SteadyFrameClock steadyClock_;
+    mw::FrameClock* clock_ = &steadyClock_;
+    RunStats stats_;
+    std::size_t nextInput_ = 0;   // the next command beginTick looks at
+    std::size_t nextCommand_ = 0; // the next command afterFrame looks at
     bool screenshotFailed_ = false;
 };

@@ -7,7 +7,7 @@
 #include "engine/runtime/Renderer.h"
 #include "engine/textures/PngWriter.h"
 
-bool writeScreenshot(mw::Renderer& renderer, const std::string& path)
+bool writeScreenshot(mw::Renderer& renderer, const std::string& path, const std::string& stage)
 {
     std::vector<std::uint8_t> pixels;
     int width = 0;
@@ -20,6 +20,6 @@ bool writeScreenshot(mw::Renderer& renderer, const std::string& path)
         MW_LOGE("screenshot %s: cannot write the file", path.c_str());
         return false;
     }
-    MW_LOGI("screenshot %s (%dx%d)", path.c_str(), width, height);
+    MW_LOGI("screenshot %s: %s", path.c_str(), stage.c_str());
     return true;
 }

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
@@ -39,9 +41,14 @@ void SdlEventPump::handleEvent(const SDL_Event& event)
         case SDL_WINDOWEVENT_CLOSE:
             quitRequested_ = true;
             break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            director->setFrameSize(window_.getFrameSize());
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            window_.updatePicture();
+            const Size frame = window_.getFrameSize();
+            if (frame.width > 0 && frame.height > 0) {
+                director->setFrameSize(frame);
+            }
             break;
+        }
         case SDL_WINDOWEVENT_MINIMIZED:
             enterBackground();
             break;
@@ -61,21 +68,26 @@ void SdlEventPump::handleEvent(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
         // Touch screens also send mouse events; the finger events carry them.
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
-            mouseDown_ = true;
-            mouseAt_ = window_.toFramePixel(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-            director->handleTouchBegan(kMouseTouch, mouseAt_);
+            const std::optional<Vec2> at =
+                window_.toFramePixel(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            if (at) { // a press on a bar touches nothing
+                mouseDown_ = true;
+                mouseAt_ = *at;
+                director->handleTouchBegan(kMouseTouch, mouseAt_);
+            }
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && mouseDown_) {
-            mouseAt_ = window_.toFramePixel(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+            mouseAt_ =
+                window_.toFramePixelClamped(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             director->handleTouchMoved(kMouseTouch, mouseAt_);
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && mouseDown_) {
             mouseDown_ = false;
-            mouseAt_ = window_.toFramePixel(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            mouseAt_ = window_.toFramePixelClamped(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             director->handleTouchEnded(kMouseTouch, mouseAt_);
         }
         break;
@@ -89,7 +101,9 @@ void SdlEventPump::handleEvent(const SDL_Event& event)
         fingerEvent(event.tfinger.fingerId, event.tfinger.x, event.tfinger.y, Ended);
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0 &&
+        if (event.key.repeat == 0 && event.key.keysym.scancode == SDL_SCANCODE_F11) {
+            window_.toggleFullScreen();
+        } else if (event.key.repeat == 0 &&
             (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE ||
              event.key.keysym.scancode == SDL_SCANCODE_AC_BACK)) {
             director->handleBackKey();
@@ -109,14 +123,15 @@ void SdlEventPump::handleEvent(const SDL_Event& event)
 void SdlEventPump::fingerEvent(std::int64_t finger, float x, float y, int phase)
 {
     // Finger positions are fractions of the window.
-    const Size frame = window_.getFrameSize();
-    const Vec2 at(x * frame.width, y * frame.height);
+    const Vec2 inWindow = window_.fractionToWindow(x, y);
     Director* director = Director::getInstance();
     auto found = fingers_.find(finger);
     if (phase == Began) {
-        if (found != fingers_.end()) {
+        const std::optional<Vec2> on = window_.toFramePixel(inWindow.x, inWindow.y);
+        if (found != fingers_.end() || !on) { // a finger put down on a bar touches nothing
             return;
         }
+        const Vec2 at = *on;
         // The smallest id no other finger holds, as a phone numbers its touches.
         const auto inUse = [this](int id) {
             for (const auto& [other, held] : fingers_) {
@@ -137,6 +152,7 @@ void SdlEventPump::fingerEvent(std::int64_t finger, float x, float y, int phase)
     if (found == fingers_.end()) {
         return;
     }
+    const Vec2 at = window_.toFramePixelClamped(inWindow.x, inWindow.y);
     found->second.at = at;
     if (phase == Moved) {
         director->handleTouchMoved(found->second.id, at);

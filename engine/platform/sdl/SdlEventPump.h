@@ -13,14 +13,17 @@ class SdlWindow;
 
 /// Turns SDL events into the engine's input and lifecycle calls:
 /// - the left mouse button and each finger on a touch screen are touches
-///   (mouse id 0, fingers 1, 2, …) in frame pixels, to
-///   `Director::handleTouchBegan/Moved/Ended`;
+///   (mouse id 0, fingers 1, 2, …) in frame pixels (the letterboxed
+///   picture's), to `Director::handleTouchBegan/Moved/Ended`; a touch that
+///   starts on a bar beside the picture is dropped, one that slides onto a
+///   bar stays on the picture's edge;
+/// - F11 toggles the desktop's full screen;
 /// - Escape, Backspace and the Android Back key to `Director::handleBackKey`;
 /// - minimising and restoring the window (or the system sending the
 ///   application to the background and back) to
 ///   `Application::applicationDidEnterBackground/WillEnterForeground`, once
 ///   each way; touches in progress are cancelled on the way out;
-/// - a resized window to `Director::setFrameSize`;
+/// - a resized window to a new letterbox and `Director::setFrameSize`;
 /// - closing the window to a quit request.
 class SdlEventPump {
 public:

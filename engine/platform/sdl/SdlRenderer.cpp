@@ -246,10 +246,32 @@ void SdlRenderer::destroyTexture(TextureId texture)
     textures_.erase(found);
 }
 
+void SdlRenderer::setPicture(const Rect& picture)
+{
+    hasPicture_ = picture.size.width > 0 && picture.size.height > 0;
+    pictureX_ = static_cast<int>(picture.origin.x);
+    pictureY_ = static_cast<int>(picture.origin.y);
+    pictureWidth_ = static_cast<int>(picture.size.width);
+    pictureHeight_ = static_cast<int>(picture.size.height);
+}
+
 void SdlRenderer::beginFrame(Color4B clear)
 {
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    if (!hasPicture_) {
+        SDL_RenderSetViewport(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    // Set every frame: SDL puts the viewport back to the whole window when
+    // the window is resized. Clearing ignores the viewport; filling keeps to it.
+    const SDL_Rect viewport{pictureX_, pictureY_, pictureWidth_, pictureHeight_};
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, nullptr);
 }
 
 void SdlRenderer::drawTriangles(TextureId texture, BlendMode mode, const Vertex* vertices, int vertexCount,
@@ -363,6 +385,14 @@ void SdlRenderer::endFrame()
 
 Size SdlRenderer::getOutputSize() const
 {
+    if (hasPicture_) {
+        return Size(static_cast<float>(pictureWidth_), static_cast<float>(pictureHeight_));
+    }
+    return getDrawableSize();
+}
+
+Size SdlRenderer::getDrawableSize() const
+{
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -371,9 +401,11 @@ Size SdlRenderer::getOutputSize() const
 
 bool SdlRenderer::readBack(std::vector<std::uint8_t>& rgba, int& width, int& height) const
 {
-    int w = 0;
-    int h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+    // With no rectangle SDL reads the viewport: the picture.
+    const Size size = getOutputSize();
+    const int w = static_cast<int>(size.width);
+    const int h = static_cast<int>(size.height);
+    if (w <= 0 || h <= 0) {
         return false;
     }
     rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/math/Rect.h"
 #include "engine/runtime/Renderer.h"
 
 struct SDL_Renderer;
@@ -46,9 +47,17 @@ public:
     void drawTriangles(TextureId texture, BlendMode mode, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void endFrame() override;
+    /// The picture's size (see `setPicture`), else the whole output's.
     Size getOutputSize() const override;
+    /// The whole output (the window's drawable or the surface), pixels.
+    Size getDrawableSize() const;
+    /// Draws the engine's frames into picture, a part of the output in pixels
+    /// (top-left origin): vertices are then relative to its corner and clipped
+    /// to it, and the rest of the output (the bars) is cleared to black each
+    /// frame. Without a picture frames fill the whole output.
+    void setPicture(const Rect& picture);
     /// Off screen: the surface. On a window: the copy kept by `setKeepFrameCopy`,
-    /// false when there is none.
+    /// false when there is none. Either is the picture alone, bars left out.
     bool readPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
     /// On a window, keeps a copy of every finished frame (read back before it is
@@ -78,6 +87,11 @@ private:
     bool premultipliedStorage_ = false;
     bool softwareRasteriser_ = false;
     bool keepFrameCopy_ = false;
+    bool hasPicture_ = false;
+    int pictureX_ = 0;
+    int pictureY_ = 0;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId nextTexture_ = 1;
     std::vector<std::uint8_t> converted_;   // upload scratch

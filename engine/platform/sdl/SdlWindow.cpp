@@ -35,6 +35,7 @@ bool showsNothing(const char* driver)
 SdlWindow::SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer)
     : window_(window), renderer_(std::move(renderer))
 {
+    updatePicture();
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width, int height)
@@ -78,18 +79,63 @@ SdlWindow::~SdlWindow()
 
 std::uint32_t SdlWindow::getId() const { return SDL_GetWindowID(window_); }
 
-Size SdlWindow::getFrameSize() const { return renderer_->getOutputSize(); }
+Size SdlWindow::getFrameSize() const { return letterbox_.getPicture().size; }
 
-Vec2 SdlWindow::toFramePixel(float windowX, float windowY) const
+void SdlWindow::setPictureShape(const Size& shape)
+{
+    pictureShape_ = shape;
+    updatePicture();
+}
+
+void SdlWindow::updatePicture()
+{
+    letterbox_ = Letterbox(renderer_->getDrawableSize(), pictureShape_);
+    renderer_->setPicture(letterbox_.getPicture());
+}
+
+Vec2 SdlWindow::toDrawable(float windowX, float windowY) const
 {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    const Size frame = getFrameSize();
     if (width <= 0 || height <= 0) {
         return Vec2(windowX, windowY);
     }
-    return Vec2(windowX * frame.width / static_cast<float>(width), windowY * frame.height / static_cast<float>(height));
+    const Size drawable = renderer_->getDrawableSize();
+    return Vec2(windowX * drawable.width / static_cast<float>(width),
+                windowY * drawable.height / static_cast<float>(height));
+}
+
+std::optional<Vec2> SdlWindow::toFramePixel(float windowX, float windowY) const
+{
+    return letterbox_.toPicture(toDrawable(windowX, windowY));
+}
+
+Vec2 SdlWindow::toFramePixelClamped(float windowX, float windowY) const
+{
+    return letterbox_.toPictureClamped(toDrawable(windowX, windowY));
+}
+
+Vec2 SdlWindow::fractionToWindow(float x, float y) const
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return Vec2(x * static_cast<float>(width), y * static_cast<float>(height));
+}
+
+void SdlWindow::toggleFullScreen()
+{
+    const Uint32 mode = isFullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, mode) != 0) {
+        MW_LOGW("full screen: %s", SDL_GetError());
+    }
+    updatePicture();
+}
+
+bool SdlWindow::isFullScreen() const
+{
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
 void SdlWindow::shake()

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 #include "engine/platform/sdl/SdlRenderer.h"
+#include "engine/runtime/Letterbox.h"
 
 struct SDL_Window;
 typedef struct _SDL_GameController SDL_GameController;
@@ -37,11 +39,29 @@ public:
     SDL_Window* getSdlWindow() const { return window_; }
     std::uint32_t getId() const;
 
-    /// The drawable size in pixels (on high-density screens larger than the
-    /// window's size in screen coordinates).
+    /// The picture's size in pixels: the largest part of the drawable (on
+    /// high-density screens larger than the window's size in screen
+    /// coordinates) that has the picture's shape. The rest are black bars
+    /// beside or above and below it.
     Size getFrameSize() const;
-    /// A point in window coordinates (mouse events) → frame pixels.
-    Vec2 toFramePixel(float windowX, float windowY) const;
+    /// The picture's place in the drawable.
+    const Letterbox& getLetterbox() const { return letterbox_; }
+    /// The picture's proportions (default 2:3, the phone's portrait shape).
+    void setPictureShape(const Size& shape);
+    /// Fits the picture to the drawable again; the event pump calls it when
+    /// the window's size changes.
+    void updatePicture();
+    /// A point in window coordinates (mouse events) → frame pixels (the
+    /// picture's); nullopt when it lies on a bar.
+    std::optional<Vec2> toFramePixel(float windowX, float windowY) const;
+    /// The same, pulled onto the picture's nearest edge when it lies on a bar.
+    Vec2 toFramePixelClamped(float windowX, float windowY) const;
+    /// A point as fractions of the window (finger events) → window coordinates.
+    Vec2 fractionToWindow(float x, float y) const;
+
+    /// Switches between the window and the desktop's full screen.
+    void toggleFullScreen();
+    bool isFullScreen() const;
 
     /// Rumbles the first game pad when one is plugged in; otherwise shakes the
     /// window a few pixels for about 0.3 s (run by `update`).
@@ -56,10 +76,14 @@ public:
 
 private:
     SdlWindow(SDL_Window* window, std::unique_ptr<SdlRenderer> renderer);
+    /// Window coordinates → drawable pixels.
+    Vec2 toDrawable(float windowX, float windowY) const;
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::vector<SDL_GameController*> controllers_;
+    Size pictureShape_{static_cast<float>(kDefaultWidth), static_cast<float>(kDefaultHeight)};
+    Letterbox letterbox_{Size(), Size()};
     float shakeLeft_ = 0;
     int shakeOriginX_ = 0;
     int shakeOriginY_ = 0;
