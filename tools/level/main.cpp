@@ -4,8 +4,9 @@
 //   marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps "TICK:X,Y ..."]
 //   marblewick-level render FILE --out FILE.png [--tick N] [--seed N] [--level N] [--taps "..."]
 //
-// Every command takes --resources DIR (default: the build's resources). Points
-// are design points, origin bottom left; ticks are 1/60 s. --level is the
+// Every command takes --resources DIR (default: the installed resources beside
+// the program, else the build's). Points are design points, origin bottom
+// left; ticks are 1/60 s. --level is the
 // number the file is played as, by default N of a file named N.txt; 0, the
 // tutorial file, is played as level 1, as the game plays it. A tap at TICK
 // comes after TICK ticks have run; the JSON's tick is the number of ticks run
@@ -30,6 +31,7 @@
 
 #include "LevelCheck.h"
 #include "LevelSimulation.h"
+#include "ResourceLocation.h"
 
 namespace {
 
@@ -264,7 +266,7 @@ int main(int argc, char** argv)
         }
         mw::Log::setLevel(*level);
     }
-    const std::string resources = options.get("--resources", MW_DEFAULT_RESOURCE_DIR);
+    const std::string resources = options.get("--resources", ResourceLocation::forThisProgram());
     const std::string command = argv[1];
     if (command == "check") {
         return check(options, resources);
