@@ -35,7 +35,10 @@ std::string readBytes(const fs::path& file)
 
 std::string shellQuoted(const fs::path& path)
 {
-    return "'" + path.string() + "'";
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
 }
 
 /// Moves the build tree's asset folder aside for its lifetime, so that a
