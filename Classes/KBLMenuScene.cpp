@@ -342,10 +342,7 @@ void KBLMenuScene::scroll()
         velocity_ = velocity_ - velocity_ / 10.0f;
         if (std::fabs(velocity_.y) < kStopSpeed) {
             velocity_ = mw::Vec2();
-            // A finger still on the list keeps it in hand: its next step moves it again.
-            if (!currentTouch_) {
-                scrolling_ = false;
-            }
+            scrolling_ = false;
         }
     }
     const Config* c = config();
