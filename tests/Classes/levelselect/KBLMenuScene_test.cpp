@@ -50,22 +50,15 @@ protected:
     }
     mw::Vec2 character() const { return screen_->getCharacter()->getPosition(); }
 
-    /// The play screen the director is fading to, or null.
-    KBLPlayScene* playSceneComing() const
+    /// The screen layer of type T the director is fading to, or null.
+    template <typename T>
+    T* fadingTo() const
     {
         auto* fade = dynamic_cast<mw::TransitionFade*>(director->getNextScene());
         if (fade == nullptr || fade->getInScene()->getChildrenCount() == 0) {
             return nullptr;
         }
-        return dynamic_cast<KBLPlayScene*>(fade->getInScene()->getChildren()[0].get());
-    }
-    KBLMainScene* homeSceneComing() const
-    {
-        auto* fade = dynamic_cast<mw::TransitionFade*>(director->getNextScene());
-        if (fade == nullptr || fade->getInScene()->getChildrenCount() == 0) {
-            return nullptr;
-        }
-        return dynamic_cast<KBLMainScene*>(fade->getInScene()->getChildren()[0].get());
+        return dynamic_cast<T*>(fade->getInScene()->getChildren()[0].get());
     }
 };
 
@@ -290,7 +283,7 @@ TEST_F(MenuSceneTest, TapOnAnOpenLevelFadesThroughWhiteToItsPlayScreen)
     down(at);
     move(at + mw::Vec2(0, 0.3f));  // a last step of at most 0.3 points is still a tap
     up(at + mw::Vec2(0, 0.3f));
-    ASSERT_NE(playSceneComing(), nullptr);
+    ASSERT_NE(fadingTo<KBLPlayScene>(), nullptr);
     EXPECT_FLOAT_EQ(static_cast<mw::TransitionFade*>(director->getNextScene())->getDuration(), 0.5f);
 }
 
@@ -349,12 +342,12 @@ TEST_F(MenuSceneTest, BackButtonAndBackKeyFadeToTheHomeScreen)
     open("");
     const mw::Node* back = screen_->getBackMenu()->getChildren().at(0).get();
     tap(back->getPosition());
-    ASSERT_NE(homeSceneComing(), nullptr);
+    ASSERT_NE(fadingTo<KBLMainScene>(), nullptr);
     EXPECT_FLOAT_EQ(static_cast<mw::TransitionFade*>(director->getNextScene())->getDuration(), 0.5f);
 
     open("");
     director->handleBackKey();
-    EXPECT_NE(homeSceneComing(), nullptr);
+    EXPECT_NE(fadingTo<KBLMainScene>(), nullptr);
 }
 
 TEST_F(MenuSceneTest, EnteringClearsTheTutorialTrialFlag)

@@ -2,28 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
-#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
+#include "Classes/playfield/PlayFieldFixture.h"
 #include "KBLMenuScene.h"
-#include "LevelSimulation.h"
 
-/// The launched game on the built resources, saves in a scratch folder, and
-/// the level-select screen on the stage with a given star record.
-class LevelSelectTest : public ::testing::Test {
+/// The launched game on the built resources (saves in a scratch folder, as the
+/// play-field tests have them) and the level-select screen on the stage with a
+/// given star record.
+class LevelSelectTest : public PlayFieldTest {
 public:
-    static constexpr float kTick = 1.0f / 60.0f;
-
     /// The record with stars[i] for level i + 1 and 0 for the rest of the 30 levels.
     static std::string recordWith(const std::vector<int>& stars)
     {
@@ -35,25 +28,11 @@ public:
     }
 
 protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("marblewick-levelselect-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        mw::Log::setLevel(mw::LogLevel::Error);
-        ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, dir_.string(), 7)) << "art not built?";
-    }
-
     void TearDown() override
     {
         director->reset();
-        std::filesystem::remove_all(dir_);
-        mw::Log::setLevel(mw::LogLevel::Info);
+        PlayFieldTest::TearDown();
     }
-
-    static GameStates* states() { return GameApp::sharedGameApp()->getGameStates(); }
 
     /// Stores record, puts a new level-select scene on the stage and lets the
     /// list finish sliding in.
@@ -72,10 +51,11 @@ protected:
         return screen_;
     }
 
+    /// n director frames of 1/60 s.
     void ticks(int n)
     {
         for (int i = 0; i < n; ++i) {
-            director->mainLoop(kTick);
+            director->mainLoop(LevelSimulation::kTick);
         }
     }
 
@@ -100,5 +80,4 @@ protected:
 
     mw::Director* director = mw::Director::getInstance();
     KBLMenuScene* screen_ = nullptr;
-    std::filesystem::path dir_;
 };
