@@ -14,7 +14,7 @@ class LabelAtlas;
 
 /// Digit style of an `ImageNo`: which digit strip it draws with and the size
 /// of one digit cell in that strip.
-enum ImageNoStyle {
+enum ImageNoStyle : std::int32_t {
     kImageNoMenuDark = 0,   ///< "menu_number_dark", 20 x 32: a level button with stars
     kImageNoMenuLight,      ///< "menu_number_light", 20 x 32: an open level button without stars
     kImageNoComplete,       ///< "level_complete_label_number", 16 x 28: the level-complete overlay

@@ -8,7 +8,7 @@
 #include "Level.h"
 
 /// What a `MenuEntry` is.
-enum EntryType {
+enum EntryType : std::int32_t {
     kEntryLevel = 0, ///< a level button
     kEntryPlank = 1, ///< the wooden plank that closes a group of five levels
 };
