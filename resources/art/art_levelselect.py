@@ -281,7 +281,7 @@ def make_digits():
     write("images", "menu_number_light", digit_strip((20, 32), 24, 1.2, CREAM, OUT, 2.0, shadow="#8a4a1a"))
     write("images", "menu_number_dark", digit_strip((20, 32), 22, 1.2, "#5a2f12", "#fff3c4", 1.3))
     write("images", "menu_number_popup", digit_strip((13, 26), 16, 1.5, "#e5483b", OUT, 1.4))
-    write("images", "level_complete_label_number", digit_strip((16, 28), 20, 1.2, CREAM, OUT, 1.8, shadow="#8a4a1a"))
+    write("images", "level_complete_label_number", digit_strip((16, 28), 18, 1.3, CREAM, OUT, 1.8, shadow="#8a4a1a"))
 
 
 def main():
