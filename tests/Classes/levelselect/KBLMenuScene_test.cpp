@@ -119,6 +119,7 @@ TEST_F(MenuSceneTest, GroupsOpenAtThirteenStarsAsDataHelperSays)
         NumberArray* stars = DataHelper::loadLevelStarCount(record, config);
         for (int n = 1; n <= 30; ++n) {
             SCOPED_TRACE(n);
+            ASSERT_NE(button(n), nullptr);
             EXPECT_EQ(button(n)->getLevel()->getIsLockLevel(), n >= c.firstLocked);
             EXPECT_EQ(button(n)->getLevel()->getIsLockLevel(), DataHelper::loadLevelLockInfoWithLeveNo(n, stars, config));
             EXPECT_EQ(button(n)->getStarCount(), n <= static_cast<int>(c.stars.size()) ? c.stars[n - 1] : 0);
@@ -136,6 +137,7 @@ TEST_F(MenuSceneTest, LayoutKeepsRowsApartOnScreenAndEveryLevelReachable)
     for (int n = 1; n <= 30; ++n) {
         SCOPED_TRACE(n);
         const MenuEntry* entry = button(n);
+        ASSERT_NE(entry, nullptr);
         const mw::Size size = entry->getContentSize();
         EXPECT_GE(std::min(size.width, size.height), 44.0f);
         const mw::Rect box = rectAround(entry->getPosition(), size);
