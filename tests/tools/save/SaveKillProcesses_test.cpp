@@ -73,13 +73,13 @@ Disk inspect(const std::string& dir)
     return disk;
 }
 
-struct Run {
+struct RunOutcome {
     bool killed = false;    ///< still running at the deadline, then killed
     bool succeeded = false; ///< ended by itself with status 0
 };
 
 // Starts argv with its output discarded; waits up to delay, then kills it.
-Run runAndKill(const std::vector<std::string>& args, std::chrono::microseconds delay)
+RunOutcome runAndKill(const std::vector<std::string>& args, std::chrono::microseconds delay)
 {
     std::vector<char*> argv;
     for (const std::string& arg : args) {
@@ -135,7 +135,7 @@ TEST(SaveKillProcesses, KilledSetsAndPlaysLoseNoCompletedValue)
     bool saved = false;  // a run that saves has finished in this folder
     for (int round = 0; killed < kills; ++round) {
         const bool play = random() % 3 == 0;
-        Run run;
+        RunOutcome run;
         if (play) {
             run = runAndKill({kGame, "--headless", "--ticks", "30", "--writable-dir", dir},
                                    std::chrono::microseconds(playDelay(random)));
