@@ -122,9 +122,12 @@ bool Image::initWithData(const std::uint8_t* data, std::size_t size, std::string
     clear();
     std::string reason;
     bool ok = false;
-    if (data && size >= sizeof kPngSignature && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0) {
+    if (!data || size == 0) {
+        reason = "the image data is empty";
+        MW_LOGW("image refused: %s", reason.c_str());
+    } else if (size >= sizeof kPngSignature && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0) {
         ok = decodePng(data, size, reason);
-    } else if (data && size >= 4 && std::memcmp(data, "CCZ!", 4) == 0) {
+    } else if (size >= 4 && std::memcmp(data, "CCZ!", 4) == 0) {
         ok = decodePvrCcz(data, size, reason);
     } else {
         reason = "not a PNG or .pvr.ccz image";
@@ -185,9 +188,10 @@ bool Image::decodePng(const std::uint8_t* data, std::size_t size, std::string& e
     }
     const std::uint32_t width = readBe32(data + 16);
     const std::uint32_t height = readBe32(data + 20);
-    if (width < 1 || height < 1 || width > static_cast<std::uint32_t>(kMaxDimension) ||
-        height > static_cast<std::uint32_t>(kMaxDimension)) {
-        error = formatString("PNG is %u x %u pixels, outside 1-%d", width, height, kMaxDimension);
+    if (width < 1 || height < 1 || width > static_cast<std::uint32_t>(kMaxPngDimension) ||
+        height > static_cast<std::uint32_t>(kMaxPngDimension)) {
+        error = formatString("PNG is %u x %u pixels, outside 1-%d", width, height, kMaxPngDimension);
+        MW_LOGW("image refused: %s", error.c_str());
         return false;
     }
     if (!stb::decodePng(data, size, pixels_, width_, height_, error)) {
