@@ -134,6 +134,21 @@ TEST(Image, PngSizesAreBoundedBeforeDecodingAndEmptyDataIsRefused)
     EXPECT_FALSE(image.initWithData(&none, 0));
     EXPECT_TRUE(refusalLogged("empty"));
 
+    // A PNG whose image data chunk is empty, or missing.
+    const Bytes sound = fixtures::png(3, 2, fixtures::pattern(3, 2));
+    const Bytes head(sound.begin(), sound.begin() + 33);
+    const Bytes end(sound.end() - 12, sound.end());
+    Bytes emptyData = head;
+    const Bytes emptyChunk = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    emptyData.insert(emptyData.end(), emptyChunk.begin(), emptyChunk.end());
+    emptyData.insert(emptyData.end(), end.begin(), end.end());
+    EXPECT_FALSE(image.initWithData(emptyData.data(), emptyData.size()));
+    EXPECT_TRUE(refusalLogged("IDAT) is empty"));
+    Bytes noData = head;
+    noData.insert(noData.end(), end.begin(), end.end());
+    EXPECT_FALSE(image.initWithData(noData.data(), noData.size()));
+    EXPECT_TRUE(refusalLogged("no image data"));
+
     // The largest accepted sides decode.
     for (const auto& [width, height] : {std::pair{2048, 1}, std::pair{1, 2048}}) {
         const Bytes file = fixtures::png(width, height, fixtures::pattern(width, height));
