@@ -125,9 +125,12 @@ GameDataMananger::GameDataMananger(const std::string& directory, const std::stri
 
 GameDataMananger::~GameDataMananger()
 {
-    saveDataFile();
-    // Just saved; the document's own final flush would only write it once more,
-    // possibly to a name the save refused.
+    // Every set saves at once, so only a document whose last save failed (or
+    // that was never saved) is written again; the document's own final flush
+    // would only repeat that, possibly to a name the save refused.
+    if (!saved_) {
+        saveDataFile();
+    }
     dataOperate_->discard();
 }
 
@@ -304,11 +307,11 @@ bool GameDataMananger::saveDataFile()
         written += writeIfMissing(f.backup2);
         written += writeIfMissing(f.backup3);
     }
-    if (written < 2) {
+    saved_ = written >= 2;
+    if (!saved_) {
         MW_LOGE("save kept in %d copies only in %s", written, writablePath_.c_str());
-        return false;
     }
-    return true;
+    return saved_;
 }
 
 std::string GameDataMananger::nextFreeName(const std::string& name) const

@@ -163,7 +163,7 @@ public:
     GameDataOperate* getDataOperate() const { return dataOperate_.get(); }
 
 protected:
-    /// Saves once more.
+    /// Saves once more when the last save failed or none ran.
     ~GameDataMananger() override;
 
 private:
@@ -195,4 +195,5 @@ private:
     std::string writablePath_;
     std::string appID_;
     std::string appVersion_;
+    bool saved_ = false; ///< the last save kept the document in two copies
 };
