@@ -68,7 +68,7 @@ bool parseNameNumber(const std::string& text, long long& value)
     return true;
 }
 
-enum class Entry { None, ReadableFile, OtherFile, Other };
+enum class Entry { None, ReadableFile, UnreadableFile, NotAFile };
 
 // What stands at path: nothing, a regular file that can be opened for reading,
 // a regular file that cannot, or anything else (folder, link, device).
@@ -76,14 +76,14 @@ Entry entryAt(const std::string& path)
 {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) {
-        return errno == ENOENT ? Entry::None : Entry::Other;
+        return errno == ENOENT ? Entry::None : Entry::NotAFile;
     }
     if (!S_ISREG(status.st_mode)) {
-        return Entry::Other;
+        return Entry::NotAFile;
     }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        return Entry::OtherFile;
+        return Entry::UnreadableFile;
     }
     ::close(fd);
     return Entry::ReadableFile;
@@ -338,7 +338,7 @@ bool GameDataMananger::write(const std::string& name)
 {
     const std::string path = pathFor(name);
     const Entry entry = entryAt(path);
-    if (entry == Entry::Other || entry == Entry::OtherFile) {
+    if (entry == Entry::NotAFile || entry == Entry::UnreadableFile) {
         MW_LOGE("save file %s not written: something that is not a readable save file holds the name", path.c_str());
         return false;
     }
@@ -394,12 +394,12 @@ GameDataMananger::SaveFiles GameDataMananger::scanDirectory(const std::string& d
         long long index = 0;
         const bool family = parseFamilyName(name, tag, index);
         const Entry what = entryAt(joinPath(directory, name));
-        if (what != Entry::Other) {
+        if (what != Entry::NotAFile) {
             std::printf("%s/%s\n", directory.c_str(), name.c_str());
         }
         if (family) {
             (what == Entry::ReadableFile ? files.family : files.blocked).push_back(name);
-        } else if (what != Entry::Other) {
+        } else if (what != Entry::NotAFile) {
             files.others.push_back(name);
         }
     }
