@@ -387,17 +387,19 @@ GameDataMananger::SaveFiles GameDataMananger::scanDirectory(const std::string& d
     }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.empty() || name[0] == '.' || name.find(kFamilyMark) == std::string::npos) {
+        if (name.empty() || name[0] == '.') {
             continue;
         }
-        std::string tag;
-        long long index = 0;
-        const bool family = parseFamilyName(name, tag, index);
         const Entry what = entryAt(joinPath(directory, name));
         if (what != Entry::NotAFile) {
             std::printf("%s/%s\n", directory.c_str(), name.c_str());
         }
-        if (family) {
+        if (name.find(kFamilyMark) == std::string::npos) {
+            continue;
+        }
+        std::string tag;
+        long long index = 0;
+        if (parseFamilyName(name, tag, index)) {
             (what == Entry::ReadableFile ? files.family : files.blocked).push_back(name);
         } else if (what != Entry::NotAFile) {
             files.others.push_back(name);

@@ -85,7 +85,7 @@ struct Peek {
     Peek& operator=(const Peek&) = delete;
 
     bool loads() const { return !loadedName.empty(); }
-    bool anySaveFile() const { return !files.family.empty() || !files.others.empty() || !files.blocked.empty(); }
+    bool anySaveFile() const { return !files.family.empty() || !files.others.empty(); }
 
     mw::RefPtr<GameDataOperate> document;
     std::string loadedName;
@@ -175,8 +175,9 @@ int set(const Options& options, const std::string& key, const std::string& value
         Peek peek(options);
         if (peek.anySaveFile() && !peek.loads()) {
             std::fprintf(stderr,
-                         "marblewick-save: no save file in %s loads with app ID %s and version %s; setting a value "
-                         "would delete them as damaged. Nothing was changed (--force sets it anyway).\n",
+                         "marblewick-save: no save file in %s loads with app ID %s and version %s; a set would "
+                         "start from an empty document and delete the copies that do not load as damaged. Nothing "
+                         "was changed (--force sets it anyway).\n",
                          options.dir.c_str(), options.appID.c_str(), options.version.c_str());
             return 1;
         }

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include <stdlib.h>
+
 #include "engine/runtime/DirectoryLock.h"
 
 namespace {
@@ -16,8 +18,10 @@ class DirectoryLockTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::path(::testing::TempDir()) / "directory_lock";
-        std::filesystem::create_directories(dir);
+        // Private to this test: ctest runs tests side by side.
+        std::string name = (std::filesystem::path(::testing::TempDir()) / "directory_lock_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        dir = name;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;

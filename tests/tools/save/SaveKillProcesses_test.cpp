@@ -127,6 +127,7 @@ TEST(SaveKillProcesses, KilledSetsAndPlaysLoseNoCompletedValue)
     const std::string dir = ::mkdtemp(name);
     const int kills = rounds();
     int killed = 0;
+    int killedPlays = 0;
     int lostValues = 0;
     int thinFamilies = 0;
     int completedRounds = 0;
@@ -147,6 +148,7 @@ TEST(SaveKillProcesses, KilledSetsAndPlaysLoseNoCompletedValue)
         EXPECT_TRUE(run.killed || run.succeeded) << "round " << round << ": a run failed by itself";
         completedRounds += completed;
         killed += run.killed;
+        killedPlays += run.killed && play;
         saved = saved || completed;
 
         const Disk disk = inspect(dir);
@@ -171,7 +173,8 @@ TEST(SaveKillProcesses, KilledSetsAndPlaysLoseNoCompletedValue)
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
-    std::cout << "[ kill loop ] " << killed << " SIGKILLs during set and headless play, and " << completedRounds
+    std::cout << "[ kill loop ] " << killed << " SIGKILLs (" << killed - killedPlays << " during set, " << killedPlays
+              << " during headless play), and " << completedRounds
               << " runs that finished first; " << lostValues << " completed values lost, " << thinFamilies
               << " families with fewer than two loadable copies; final counter " << counter << ", plays " << plays
               << "\n";
