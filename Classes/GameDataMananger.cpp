@@ -6,10 +6,14 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/FileUtils.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,9 +53,40 @@ std::string withoutExtension(const std::string& name)
     return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string();
 }
 
-std::string familyName(const std::string& versionTag, long long index)
+// A decimal number without sign or leading zeros, below the limit.
+bool parseNameNumber(const std::string& text, long long& value)
 {
-    return std::string(kFamilyMark) + "_" + versionTag + "_" + std::to_string(index) + ".xml";
+    if (text.empty() || text.size() > 19 || (text.size() > 1 && text[0] == '0') ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    const unsigned long long parsed = std::strtoull(text.c_str(), nullptr, 10);
+    if (parsed >= static_cast<unsigned long long>(GameDataMananger::kNameNumberLimit)) {
+        return false;
+    }
+    value = static_cast<long long>(parsed);
+    return true;
+}
+
+enum class Entry { None, ReadableFile, UnreadableFile, NotAFile };
+
+// What stands at path: nothing, a regular file that can be opened for reading,
+// a regular file that cannot, or anything else (folder, link, device).
+Entry entryAt(const std::string& path)
+{
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) {
+        return errno == ENOENT ? Entry::None : Entry::NotAFile;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return Entry::NotAFile;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return Entry::UnreadableFile;
+    }
+    ::close(fd);
+    return Entry::ReadableFile;
 }
 
 } // namespace
@@ -90,7 +125,13 @@ GameDataMananger::GameDataMananger(const std::string& directory, const std::stri
 
 GameDataMananger::~GameDataMananger()
 {
-    saveDataFile();
+    // Every set saves at once, so only a document whose last save failed (or
+    // that was never saved) is written again; the document's own final flush
+    // would only repeat that, possibly to a name the save refused.
+    if (!saved_) {
+        saveDataFile();
+    }
+    dataOperate_->discard();
 }
 
 std::string GameDataMananger::pathFor(const std::string& name) const
@@ -167,35 +208,71 @@ bool GameDataMananger::setStringForKey(const std::string& key, const std::string
 bool GameDataMananger::openDataFile()
 {
     createDataFile(dataFile_, writablePath_);
-    for (const std::string* name : {&dataFile_.current, &dataFile_.backup1, &dataFile_.backup2, &dataFile_.backup3}) {
-        loadedFileName_ = *name;
-        if (dataOperate_->openFileWithAppID(pathFor(*name), appID_, false)) {
-            return true;
-        }
-        std::remove(pathFor(*name).c_str());
+    const std::vector<std::string> slots = {dataFile_.current, dataFile_.backup1, dataFile_.backup2,
+                                            dataFile_.backup3};
+    const LoadOutcome family = loadNewest(writablePath_, appID_, slots, dataOperate_.get());
+    for (const std::string& name : family.damaged) {
+        MW_LOGW("save file %s is damaged and is deleted", name.c_str());
+        removeIfExists(name);
+    }
+    if (!family.loaded.empty()) {
+        loadedFileName_ = family.loaded;
+        return true;
+    }
+    // Saves are written only to the family, so a document found elsewhere is
+    // saved back as the current copy, and its own file stays as it is.
+    const LoadOutcome other = loadNewest(writablePath_, appID_, otherFiles_, dataOperate_.get());
+    if (!other.loaded.empty()) {
+        MW_LOGW("no save file of the family loads; the document comes from %s", other.loaded.c_str());
+        loadedFileName_ = other.loaded;
+        return true;
     }
     loadedFileName_ = dataFile_.current;
-    return dataOperate_->openFileWithAppID(pathFor(dataFile_.current), appID_, true);
+    return dataOperate_->createDefaultXMLDoc();
+}
+
+GameDataMananger::LoadOutcome GameDataMananger::loadNewest(const std::string& directory, const std::string& appID,
+                                                           const std::vector<std::string>& names,
+                                                           GameDataOperate* into)
+{
+    // An intact older copy beats a newer one that only the parser's recovery
+    // accepts; each pass reports the copies before its winner that it found damaged.
+    for (const bool strict : {true, false}) {
+        LoadOutcome outcome;
+        for (const std::string& name : names) {
+            const GameDataOperate::LoadStatus status = into->loadFile(joinPath(directory, name), appID, strict);
+            if (status == GameDataOperate::LoadStatus::Loaded) {
+                outcome.loaded = name;
+                return outcome;
+            }
+            if (status == GameDataOperate::LoadStatus::Damaged) {
+                outcome.damaged.push_back(name);
+            } else if (status == GameDataOperate::LoadStatus::Unreadable) {
+                MW_LOGW("save file %s cannot be read; it is left alone", name.c_str());
+            }
+        }
+        if (!strict) {
+            return outcome;
+        }
+    }
+    return {};
 }
 
 int GameDataMananger::createDataFile(_datafile& record, const std::string& directory)
 {
     dataFileList_.clear();
+    otherFiles_.clear();
     if (directory.empty()) {
         MW_ASSERT(false, "Data dir is not exists");
     } else {
         findAllFiles(directory);
     }
-    sortFileNames(dataFileList_);
     for (const std::string& name : dataFileList_) {
         MW_LOGD("%s", name.c_str());
     }
     record = chooseDataFile(dataFileList_, getCurAppVersion());
     for (std::size_t i = 4; i < dataFileList_.size(); ++i) {
-        const std::string path = joinPath(directory, dataFileList_[i]);
-        if (isFileExist(path)) {
-            std::remove(path.c_str());
-        }
+        removeIfExists(dataFileList_[i]);
     }
     return 0;
 }
@@ -204,83 +281,164 @@ bool GameDataMananger::saveDataFile()
 {
     // Every write replaces its file atomically, so "replace" needs no delete first.
     const _datafile& f = dataFile_;
-    if (loadedFileName_ == f.current) {
-        std::string tag;
-        std::string index;
-        splitStringWithStr(f.current, tag, index);
-        write(f.current);
-        write(familyName(tag, leadingNumber(index) + 1));
-        removeIfExists(f.backup1);
-        writeIfMissing(f.backup2);
-        writeIfMissing(f.backup3);
-    } else if (loadedFileName_ == f.backup1) {
-        write(f.backup1);
-        write(f.current);
-        writeIfMissing(f.backup2);
-        writeIfMissing(f.backup3);
+    int written = 0;
+    if (loadedFileName_ == f.backup1) {
+        written += write(f.backup1);
+        written += write(f.current);
+        written += writeIfMissing(f.backup2);
+        written += writeIfMissing(f.backup3);
     } else if (loadedFileName_ == f.backup2) {
-        write(f.current);
-        write(f.backup1);
-        writeIfMissing(f.backup3);
+        written += write(f.current);
+        written += write(f.backup1);
+        written += writeIfMissing(f.backup3);
     } else if (loadedFileName_ == f.backup3) {
-        write(f.current);
-        write(f.backup1);
-        writeIfMissing(f.backup2);
+        written += write(f.current);
+        written += write(f.backup1);
+        written += writeIfMissing(f.backup2);
+    } else {
+        const bool wroteCurrent = write(f.current);
+        const std::string next = nextFreeName(f.current);
+        const bool wroteNext = write(next.empty() ? f.backup1 : next);
+        // backup1 goes only once the new value stands in two fresh copies.
+        if (wroteCurrent && wroteNext && !next.empty()) {
+            removeIfExists(f.backup1);
+        }
+        written += wroteCurrent + wroteNext;
+        written += writeIfMissing(f.backup2);
+        written += writeIfMissing(f.backup3);
+    }
+    saved_ = written >= 2;
+    if (!saved_) {
+        MW_LOGE("save kept in %d copies only in %s", written, writablePath_.c_str());
+    }
+    return saved_;
+}
+
+std::string GameDataMananger::nextFreeName(const std::string& name) const
+{
+    // Steps over names held by a folder or an unreadable file; gives up after a
+    // few, or at the limit, with "".
+    constexpr int kTries = 64;
+    std::string tag;
+    long long index = 0;
+    if (!parseFamilyName(name, tag, index)) {
+        return {};
+    }
+    for (int i = 0; i < kTries && index + 1 < kNameNumberLimit; ++i) {
+        const std::string next = familyName(tag, ++index);
+        const Entry entry = entryAt(pathFor(next));
+        if (entry == Entry::None || entry == Entry::ReadableFile) {
+            return next;
+        }
+    }
+    return {};
+}
+
+bool GameDataMananger::write(const std::string& name)
+{
+    const std::string path = pathFor(name);
+    const Entry entry = entryAt(path);
+    if (entry == Entry::NotAFile || entry == Entry::UnreadableFile) {
+        MW_LOGE("save file %s not written: something that is not a readable save file holds the name", path.c_str());
+        return false;
+    }
+    errno = 0;
+    if (!dataOperate_->saveFileTo(path)) {
+        MW_LOGE("save file %s could not be written: %s", path.c_str(), errno ? std::strerror(errno) : "archive error");
+        return false;
     }
     return true;
 }
 
-void GameDataMananger::write(const std::string& name)
+bool GameDataMananger::writeIfMissing(const std::string& name)
 {
-    dataOperate_->saveFileTo(pathFor(name));
-}
-
-void GameDataMananger::writeIfMissing(const std::string& name)
-{
-    if (!isFileExist(pathFor(name))) {
-        write(name);
-    }
+    return entryAt(pathFor(name)) == Entry::None && write(name);
 }
 
 void GameDataMananger::removeIfExists(const std::string& name)
 {
-    if (isFileExist(pathFor(name))) {
-        std::remove(pathFor(name).c_str());
+    // Only a family file is ever deleted, and only a regular one.
+    std::string tag;
+    long long index = 0;
+    const std::string path = pathFor(name);
+    if (parseFamilyName(name, tag, index) && entryAt(path) == Entry::ReadableFile) {
+        ::unlink(path.c_str());
     }
 }
 
 int GameDataMananger::findAllFiles(const std::string& directory)
 {
-    return findAllFiles(directory, dataFileList_);
+    bool opened = false;
+    SaveFiles files = scanDirectory(directory, &opened);
+    dataFileList_ = std::move(files.family);
+    otherFiles_ = std::move(files.others);
+    return opened ? 0 : -1;
 }
 
-int GameDataMananger::findAllFiles(const std::string& directory, std::vector<std::string>& found)
+GameDataMananger::SaveFiles GameDataMananger::scanDirectory(const std::string& directory, bool* opened)
 {
+    SaveFiles files;
     DIR* dir = ::opendir(directory.c_str());
-    if (!dir) {
-        return -1;
+    if (opened) {
+        *opened = dir != nullptr;
     }
-    int result = 0;
+    if (!dir) {
+        return files;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.empty() || name[0] == '.') {
             continue;
         }
-        const std::string path = joinPath(directory, name);
-        if (isDirectory(path)) {
-            if (findAllFiles(path, found) == -1) {
-                result = -1;
-                break;
-            }
+        const Entry what = entryAt(joinPath(directory, name));
+        if (what != Entry::NotAFile) {
+            std::printf("%s/%s\n", directory.c_str(), name.c_str());
+        }
+        if (name.find(kFamilyMark) == std::string::npos) {
             continue;
         }
-        std::printf("%s/%s\n", directory.c_str(), name.c_str());
-        if (name.find(kFamilyMark) != std::string::npos) {
-            found.push_back(name);
+        std::string tag;
+        long long index = 0;
+        if (parseFamilyName(name, tag, index)) {
+            (what == Entry::ReadableFile ? files.family : files.blocked).push_back(name);
+        } else if (what != Entry::NotAFile) {
+            files.others.push_back(name);
         }
     }
     ::closedir(dir);
-    return result;
+    sortFileNames(files.family);
+    sortFileNames(files.others);
+    sortFileNames(files.blocked);
+    return files;
+}
+
+bool GameDataMananger::parseFamilyName(const std::string& name, std::string& versionTag, long long& index)
+{
+    const std::string prefix = std::string(kFamilyMark) + "_";
+    const std::string suffix = ".xml";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        return false;
+    }
+    const std::vector<std::string> parts =
+        splitAt(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size()), '_');
+    if (parts.size() != 4) {
+        return false;
+    }
+    long long numbers[4] = {};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!parseNameNumber(parts[i], numbers[i])) {
+            return false;
+        }
+    }
+    versionTag = parts[0] + "_" + parts[1] + "_" + parts[2];
+    index = numbers[3];
+    return true;
+}
+
+std::string GameDataMananger::familyName(const std::string& versionTag, long long index)
+{
+    return std::string(kFamilyMark) + "_" + versionTag + "_" + std::to_string(index) + ".xml";
 }
 
 void GameDataMananger::splitStringWithStr(const std::string& name, std::string& versionTag, std::string& indexText)
@@ -371,21 +529,17 @@ GameDataMananger::_datafile GameDataMananger::chooseDataFile(std::vector<std::st
 
 std::string GameDataMananger::peekLoadableFile(const std::string& directory, const std::string& appID,
                                                const std::string& appVersion, GameDataOperate* into,
-                                               std::vector<std::string>* sortedNames)
+                                               SaveFiles* found)
 {
-    std::vector<std::string> names;
-    findAllFiles(directory, names);
-    sortFileNames(names);
-    if (sortedNames) {
-        *sortedNames = names;
+    SaveFiles files = scanDirectory(directory);
+    if (found) {
+        *found = files;
     }
-    const _datafile files = chooseDataFile(names, versionTagFor(appVersion));
-    for (const std::string* name : {&files.current, &files.backup1, &files.backup2, &files.backup3}) {
-        if (into->openFileWithAppID(joinPath(directory, *name), appID, false)) {
-            return *name;
-        }
-    }
-    return {};
+    std::vector<std::string> names = files.family;
+    const _datafile chosen = chooseDataFile(names, versionTagFor(appVersion));
+    const std::string loaded =
+        loadNewest(directory, appID, {chosen.current, chosen.backup1, chosen.backup2, chosen.backup3}, into).loaded;
+    return loaded.empty() ? loadNewest(directory, appID, files.others, into).loaded : loaded;
 }
 
 std::string GameDataMananger::versionTagFor(const std::string& appVersion)

@@ -11,20 +11,35 @@
 /// Owns the game's one persistent key-value document and the rotating family
 /// of save files it is loaded from and written to.
 ///
-/// Save files live directly in the writable directory and are named
-/// "GameData_<tag>_<index>.xml", where the tag is the application version's
-/// first three components joined by "_" (1.0 gives 1_0_0) and a larger index
-/// is a newer copy. Every save file is a protected archive (zipUtility)
-/// holding the XML document (GameDataOperate). At start the family is sorted
-/// newest first, the four newest are kept (a first start under a new version
-/// puts a new name in front), and the first of them that loads wins; copies
-/// that do not load are deleted. Every set saves at once, rewriting two to
-/// four copies; `saveDataFile` explains which.
+/// Save files live directly in the writable directory (subfolders are not
+/// looked into). The family's names are "GameData_<tag>_<index>.xml", where
+/// the tag is the application version's first three components joined by "_"
+/// (1.0 gives 1_0_0), every component and the index are decimal numbers below
+/// `kNameNumberLimit` written without leading zeros, and a larger index is a
+/// newer copy. Every save file is a protected archive (zipUtility) holding the
+/// XML document (GameDataOperate).
+///
+/// At start the family is sorted newest first, the four newest are kept (a
+/// first start under a new version puts a new name in front) and loaded
+/// strictly, newest first; only when none loads strictly does the newest that
+/// loads with the parser's recovery win. Copies that were read and found
+/// damaged, and family files past the four kept, are deleted; files that
+/// cannot be read at all (permissions, a folder at the name) are left alone
+/// and skipped. Other regular files whose name contains "GameData" are read
+/// only when no family copy loads, and are never written or deleted. Every set
+/// saves at once, rewriting two to four copies; `saveDataFile` explains which.
+///
+/// One writer per directory: the caller keeps the directory locked
+/// (mw::DirectoryLock) while a manager lives.
 ///
 /// The game reaches the one instance through `sharedGameDataMananger`; tools
 /// and tests may build their own over any directory with `createWithDirectory`.
 class GameDataMananger : public mw::Ref {
 public:
+    /// Version components and indexes of family names stay below this, so the
+    /// next index is always representable.
+    static constexpr long long kNameNumberLimit = 1LL << 62;
+
     /// The four save file names of one run, newest first.
     struct _datafile {
         std::string current; ///< loaded first, saved to
@@ -51,40 +66,57 @@ public:
     bool getBoolForKey(const std::string& key, bool defaultValue) const;
     std::string getStringForKey(const std::string& key, const std::string& defaultValue) const;
 
-    /// Setters: set the value in the document, then `saveDataFile`. False,
-    /// with nothing written, when the document refuses the key or the value.
+    /// Setters: set the value in the document, then `saveDataFile`. False
+    /// when the document refuses the key or the value (nothing is written), or
+    /// when the save kept the value in fewer than two copies.
     bool setIntegerForKey(const std::string& key, int value);
     bool setDoubleForKey(const std::string& key, double value);
     bool setFloatForKey(const std::string& key, float value);
     bool setBoolForKey(const std::string& key, bool value);
     bool setStringForKey(const std::string& key, const std::string& value);
 
-    /// Chooses the four names (`createDataFile`) and loads the first that
-    /// loads, deleting each that does not; when none does, starts an empty
-    /// document to be saved as `current`.
+    /// The save files found in one directory.
+    struct SaveFiles {
+        std::vector<std::string> family;  ///< readable regular files with family names, newest first
+        std::vector<std::string> others;  ///< other regular files whose name contains "GameData", newest first
+        std::vector<std::string> blocked; ///< family names held by what cannot be read (left alone)
+    };
+
+    /// Chooses the four names (`createDataFile`) and loads the document as the
+    /// class comment says, deleting the family copies found damaged; when
+    /// nothing loads, starts an empty document to be saved as `current`.
     bool openDataFile();
 
-    /// Finds the save files under directory and fills record; files beyond the
-    /// four newest are deleted. Always 0.
+    /// Finds the save files in directory and fills record; family files beyond
+    /// the four newest are deleted. Always 0.
     int createDataFile(_datafile& record, const std::string& directory);
 
     /// Writes the document to the save files, by which name it was loaded from:
-    /// - `current`: current, then current's index + 1, deletes backup1, writes
-    ///   backup2 and backup3 only where missing;
-    /// - `backup1`: backup1, then current, backup2 and backup3 only where missing;
-    /// - `backup2`: current, backup1, backup3 only where missing;
-    /// - `backup3`: current, backup1, backup2 only where missing.
-    /// Each file is replaced atomically. Always true.
+    /// - `current` (or a file outside the family): current, then the next free
+    ///   family name after current, and only when both were written deletes
+    ///   backup1; writes backup2 and backup3 only where nothing is;
+    /// - `backup1`: backup1, then current, backup2 and backup3 only where nothing is;
+    /// - `backup2`: current, backup1, backup3 only where nothing is;
+    /// - `backup3`: current, backup1, backup2 only where nothing is.
+    /// Each file is replaced atomically; a name held by a folder or an
+    /// unreadable file is never written; a failed write is logged. When no next
+    /// name is left below the limit, backup1 is rewritten in its place. True
+    /// when at least two copies were written.
     bool saveDataFile();
 
-    /// Appends the save files under directory (this manager's list).
+    /// Fills this manager's lists from directory; 0, or -1 when it cannot be opened.
     int findAllFiles(const std::string& directory);
 
-    /// Appends to found the bare name of every file under directory (searched
-    /// recursively, symbolic links not followed, names starting with "."
-    /// skipped) whose name contains "GameData", printing each file visited.
-    /// 0, or -1 when a directory cannot be opened (names found so far stay).
-    static int findAllFiles(const std::string& directory, std::vector<std::string>& found);
+    /// The save files directly in directory (names starting with "." skipped),
+    /// printing each file visited; opened, when given, tells whether the
+    /// directory could be opened.
+    static SaveFiles scanDirectory(const std::string& directory, bool* opened = nullptr);
+
+    /// True when name is a family name; then versionTag and index hold its parts.
+    static bool parseFamilyName(const std::string& name, std::string& versionTag, long long& index);
+
+    /// The family name of versionTag and index.
+    static std::string familyName(const std::string& versionTag, long long index);
 
     /// Splits a save file name into its version tag and index text:
     /// GameData_1_0_0_12.xml gives 1_0_0 and 12. Odd names still split.
@@ -106,14 +138,14 @@ public:
     /// found file has an older version.
     static _datafile chooseDataFile(std::vector<std::string>& sortedNames, const std::string& versionTag);
 
-    /// What a start over directory would load, found without changing any
-    /// file: the name of the save file that would load, with its document
-    /// loaded into `into`, or "" when none would (a start would begin empty).
-    /// sortedNames, when given, receives the save files found, newest first.
+    /// What a start over directory would load, found by the same rules without
+    /// changing any file: the name of the save file that would load, with its
+    /// document loaded into `into`, or "" when none would (a start would begin
+    /// empty). found, when given, receives the save files found.
     /// Call `into->discard()` when done, or its release writes the document back.
     static std::string peekLoadableFile(const std::string& directory, const std::string& appID,
                                         const std::string& appVersion, GameDataOperate* into,
-                                        std::vector<std::string>* sortedNames = nullptr);
+                                        SaveFiles* found = nullptr);
 
     /// The version tag of an application version text: 2 gives 2_0_0, 1.0
     /// gives 1_0_0, 1.2.3.4 gives 1_2_3.
@@ -131,23 +163,37 @@ public:
     GameDataOperate* getDataOperate() const { return dataOperate_.get(); }
 
 protected:
-    /// Saves once more.
+    /// Saves once more when the last save failed or none ran.
     ~GameDataMananger() override;
 
 private:
+    /// What loading one list of names found.
+    struct LoadOutcome {
+        std::string loaded;               ///< the name loaded, "" when none
+        std::vector<std::string> damaged; ///< names before it read and found damaged
+    };
+
+    /// Loads the first of names that loads strictly, else the first that loads
+    /// with recovery, into `into`.
+    static LoadOutcome loadNewest(const std::string& directory, const std::string& appID,
+                                  const std::vector<std::string>& names, GameDataOperate* into);
+
     GameDataMananger(const std::string& directory, const std::string& appID, const std::string& appVersion);
 
     std::string pathFor(const std::string& name) const;
-    void write(const std::string& name);
-    void writeIfMissing(const std::string& name);
+    bool write(const std::string& name);
+    bool writeIfMissing(const std::string& name);
     void removeIfExists(const std::string& name);
+    std::string nextFreeName(const std::string& name) const;
     void removeStaleTemporaries();
 
     mw::RefPtr<GameDataOperate> dataOperate_;
     std::string loadedFileName_;
     std::vector<std::string> dataFileList_;
+    std::vector<std::string> otherFiles_;
     _datafile dataFile_;
     std::string writablePath_;
     std::string appID_;
     std::string appVersion_;
+    bool saved_ = false; ///< the last save kept the document in two copies
 };

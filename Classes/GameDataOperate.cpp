@@ -16,6 +16,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,7 +37,7 @@ void refuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
     xmlStopParser(parser);
 }
 
-xmlDoc* parseDocument(const std::vector<std::uint8_t>& bytes, const std::string& baseName)
+xmlDoc* parseDocument(const std::vector<std::uint8_t>& bytes, const std::string& baseName, bool strict)
 {
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser) {
@@ -45,8 +48,8 @@ xmlDoc* parseDocument(const std::vector<std::uint8_t>& bytes, const std::string&
     parser->sax->internalSubset = refuseDoctype;
     xmlDoc* document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(bytes.data()),
                                          static_cast<int>(bytes.size()), baseName.c_str(), "utf-8",
-                                         XML_PARSE_RECOVER | XML_PARSE_NONET | XML_PARSE_NOBLANKS |
-                                             XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+                                         (strict ? 0 : XML_PARSE_RECOVER) | XML_PARSE_NONET |
+                                             XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlFreeParserCtxt(parser);
     if (sawDoctype) {
         MW_LOGE("save document %s refused: it declares a DTD", baseName.c_str());
@@ -54,6 +57,62 @@ xmlDoc* parseDocument(const std::vector<std::uint8_t>& bytes, const std::string&
         return nullptr;
     }
     return document;
+}
+
+// The shape this class writes: "Root" without a namespace, holding elements
+// without namespaces whose content is text. Anything else (an XInclude, nested
+// elements, entity references) was not written by a save.
+bool hasSaveShape(const xmlDoc* document)
+{
+    const xmlNode* root = xmlDocGetRootElement(document);
+    if (!root || root->ns || xmlStrcmp(root->name, BAD_CAST "Root") != 0) {
+        return false;
+    }
+    for (const xmlNode* child = root->children; child; child = child->next) {
+        if (child->type == XML_COMMENT_NODE || (child->type == XML_TEXT_NODE && xmlIsBlankNode(child))) {
+            continue;
+        }
+        if (child->type != XML_ELEMENT_NODE || child->ns || child->properties) {
+            return false;
+        }
+        for (const xmlNode* text = child->children; text; text = text->next) {
+            if (text->type != XML_TEXT_NODE && text->type != XML_CDATA_SECTION_NODE && text->type != XML_COMMENT_NODE) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Opens and reads the whole file, so that what cannot be read for a reason
+// other than its bytes (permissions, a directory, an I/O error) is told apart
+// from a damaged file.
+GameDataOperate::LoadStatus checkReadable(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return errno == ENOENT || errno == ENOTDIR ? GameDataOperate::LoadStatus::Missing
+                                                   : GameDataOperate::LoadStatus::Unreadable;
+    }
+    struct stat status {};
+    GameDataOperate::LoadStatus result = GameDataOperate::LoadStatus::Loaded;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        result = GameDataOperate::LoadStatus::Unreadable;
+    } else {
+        char chunk[16 * 1024];
+        for (;;) {
+            const ssize_t got = ::read(fd, chunk, sizeof chunk);
+            if (got == 0) {
+                break;
+            }
+            if (got < 0 && errno != EINTR) {
+                result = GameDataOperate::LoadStatus::Unreadable;
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 bool isValidKey(const std::string& key)
@@ -112,24 +171,11 @@ void GameDataOperate::rememberPath(const std::string& path)
 
 bool GameDataOperate::openFileWithAppID(const std::string& path, const std::string& appID, bool createIfMissing)
 {
-    if (path.empty()) {
-        MW_ASSERT(false, "Invalid filename for game data");
-        return false;
-    }
-    if (appID.empty()) {
-        MW_ASSERT(false, "Invalid app id");
-        return false;
-    }
-    std::printf("%s\n", path.c_str());
-    rememberPath(path);
-    password_ = appID;
-    if (openXMLFile(path)) {
+    const LoadStatus status = loadFile(path, appID, false);
+    if (status == LoadStatus::Loaded) {
         return true;
     }
-    if (!createIfMissing || isFileExist(path)) {
-        return false;
-    }
-    return createDefaultXMLDoc();
+    return createIfMissing && status == LoadStatus::Missing && createDefaultXMLDoc();
 }
 
 bool GameDataOperate::openXMLFile(const std::string& path)
@@ -141,20 +187,45 @@ bool GameDataOperate::openXMLFile(const std::string& path)
     if (!isFileExist(path)) {
         return false;
     }
+    return loadDocument(path, false) == LoadStatus::Loaded;
+}
+
+GameDataOperate::LoadStatus GameDataOperate::loadFile(const std::string& path, const std::string& appID, bool strict)
+{
+    if (path.empty()) {
+        MW_ASSERT(false, "Invalid filename for game data");
+        return LoadStatus::Unreadable;
+    }
+    if (appID.empty()) {
+        MW_ASSERT(false, "Invalid app id");
+        return LoadStatus::Unreadable;
+    }
+    std::printf("%s\n", path.c_str());
+    rememberPath(path);
+    password_ = appID;
+    return loadDocument(path, strict);
+}
+
+GameDataOperate::LoadStatus GameDataOperate::loadDocument(const std::string& path, bool strict)
+{
     freeDocument();
+    const LoadStatus readable = checkReadable(path);
+    if (readable != LoadStatus::Loaded) {
+        return readable;
+    }
     mw::RefPtr<zipUtility> archive = mw::RefPtr<zipUtility>::adopt(new zipUtility());
     if (archive->unzipOpenFile(path, password_.c_str())) {
         std::vector<std::uint8_t> bytes;
         if (archive->unzipFileToMemory(bytes)) {
-            document_ = parseDocument(bytes, entryName_);
+            document_ = parseDocument(bytes, entryName_, strict);
         }
     }
     archive->unzipCloseFile();
-    if (!isValidateXML()) {
+    if (!isValidateXML() || (strict && !hasSaveShape(document_))) {
         freeDocument();
-        return false;
+        return LoadStatus::Damaged;
     }
-    return true;
+    return LoadStatus::Loaded;
 }
 
 bool GameDataOperate::createDefaultXMLDoc()

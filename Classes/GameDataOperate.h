@@ -20,10 +20,28 @@ typedef struct _xmlNode xmlNode;
 ///
 /// Loading is defensive: the parser takes no network and loads no DTD, and a
 /// document that declares a DTD (the vehicle of entity-expansion attacks) is
-/// refused. Destruction flushes the document once more to the last path saved to.
+/// refused. A strict load takes only a well-formed document of the save's own
+/// shape; a recovering load (the classic one) also takes what the XML parser
+/// can mend. Destruction flushes the document once more to the last path saved to.
 class GameDataOperate : public mw::Ref {
 public:
+    /// What loading a file found.
+    enum class LoadStatus {
+        Loaded,     ///< the document is loaded
+        Missing,    ///< no file at the path
+        Unreadable, ///< the file is there but cannot be read (permissions, a directory, an I/O error)
+        Damaged,    ///< the file was read, and does not hold a document (of the asked strictness)
+    };
+
     GameDataOperate();
+
+    /// Remembers path, its entry name and appID as `openFileWithAppID` does, then
+    /// loads the archive at path. strict takes only a well-formed document whose
+    /// root is "Root" holding elements of text, without namespaces; otherwise the
+    /// parser's recovery is used. Anything but Loaded leaves no document; an
+    /// empty path or appID is reported through the assertion facility and
+    /// counts as Unreadable.
+    LoadStatus loadFile(const std::string& path, const std::string& appID, bool strict);
 
     /// Remembers path (and its base name as the archive's entry name) and
     /// appID (the archive password), then loads the archive at path. When it
@@ -32,8 +50,8 @@ public:
     bool openFileWithAppID(const std::string& path, const std::string& appID, bool createIfMissing);
 
     /// Loads the document from the archive at path with the remembered
-    /// password. False when there is no such file (the document is then left
-    /// as it was) or it does not hold a readable document (none is kept).
+    /// password, with recovery. False when there is no such file (the document
+    /// is then left as it was) or it does not hold a readable document (none is kept).
     bool openXMLFile(const std::string& path);
 
     /// Replaces the document by one holding only an empty "Root".
@@ -89,6 +107,7 @@ protected:
     ~GameDataOperate() override;
 
 private:
+    LoadStatus loadDocument(const std::string& path, bool strict);
     xmlNode* findElement(const std::string& key) const;
     bool setValue(const std::string& key, const std::string& text);
     void freeDocument();

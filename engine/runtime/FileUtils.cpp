@@ -196,4 +196,14 @@ void FileUtils::setWritablePath(const std::string& directory)
     writablePath_ = withTrailingSlash(directory);
 }
 
+std::string FileUtils::getExecutableDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !executable.is_absolute()) {
+        return "";
+    }
+    return withTrailingSlash(executable.parent_path().string());
+}
+
 } // namespace mw

@@ -51,6 +51,10 @@ public:
     /// restores the default.
     void setWritablePath(const std::string& directory);
 
+    /// The absolute folder of the running program's executable file (links
+    /// resolved), ending with "/"; "" where the system does not say.
+    static std::string getExecutableDirectory();
+
 private:
     FileUtils() = default;
 

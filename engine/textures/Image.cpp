@@ -34,6 +34,31 @@ std::uint32_t readBe32(const std::uint8_t* p)
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
+// Walks a PNG's chunks from the signature to IEND: every chunk must lie inside
+// the data, and image data (IDAT) must be there and not empty. "" when sound.
+std::string checkPngChunks(const std::uint8_t* data, std::size_t size)
+{
+    std::size_t at = sizeof kPngSignature;
+    bool imageData = false;
+    while (size - at >= 12) {
+        const std::uint64_t length = readBe32(data + at);
+        if (length > size - at - 12) {
+            return "PNG chunk runs past the end of the data";
+        }
+        const std::uint8_t* type = data + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            if (length == 0) {
+                return "PNG image data (IDAT) is empty";
+            }
+            imageData = true;
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            return imageData ? std::string() : "PNG has no image data (IDAT)";
+        }
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return "PNG is truncated (no end chunk)";
+}
+
 std::uint32_t readLe32(const std::uint8_t* p)
 {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
@@ -122,9 +147,12 @@ bool Image::initWithData(const std::uint8_t* data, std::size_t size, std::string
     clear();
     std::string reason;
     bool ok = false;
-    if (data && size >= sizeof kPngSignature && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0) {
+    if (!data || size == 0) {
+        reason = "the image data is empty";
+        MW_LOGW("image refused: %s", reason.c_str());
+    } else if (size >= sizeof kPngSignature && std::memcmp(data, kPngSignature, sizeof kPngSignature) == 0) {
         ok = decodePng(data, size, reason);
-    } else if (data && size >= 4 && std::memcmp(data, "CCZ!", 4) == 0) {
+    } else if (size >= 4 && std::memcmp(data, "CCZ!", 4) == 0) {
         ok = decodePvrCcz(data, size, reason);
     } else {
         reason = "not a PNG or .pvr.ccz image";
@@ -174,20 +202,21 @@ void Image::clear()
 bool Image::decodePng(const std::uint8_t* data, std::size_t size, std::string& error)
 {
     // The IHDR chunk comes first; its sizes are checked before any decoding.
-    constexpr std::uint8_t kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     if (size < 33 || std::memcmp(data + 12, "IHDR", 4) != 0) {
         error = "PNG header is malformed";
         return false;
     }
-    if (std::search(data, data + size, kEnd, kEnd + sizeof kEnd) == data + size) {
-        error = "PNG is truncated (no end chunk)";
-        return false;
-    }
     const std::uint32_t width = readBe32(data + 16);
     const std::uint32_t height = readBe32(data + 20);
-    if (width < 1 || height < 1 || width > static_cast<std::uint32_t>(kMaxDimension) ||
-        height > static_cast<std::uint32_t>(kMaxDimension)) {
-        error = formatString("PNG is %u x %u pixels, outside 1-%d", width, height, kMaxDimension);
+    if (width < 1 || height < 1 || width > static_cast<std::uint32_t>(kMaxPngDimension) ||
+        height > static_cast<std::uint32_t>(kMaxPngDimension)) {
+        error = formatString("PNG is %u x %u pixels, outside 1-%d", width, height, kMaxPngDimension);
+        MW_LOGW("image refused: %s", error.c_str());
+        return false;
+    }
+    error = checkPngChunks(data, size);
+    if (!error.empty()) {
+        MW_LOGW("image refused: %s", error.c_str());
         return false;
     }
     if (!stb::decodePng(data, size, pixels_, width_, height_, error)) {

@@ -20,12 +20,18 @@ namespace mw {
 /// Malformed input (truncated, wrong magic, lengths that do not add up, sizes
 /// over kMaxDimension) is rejected with a reason; memory is reserved only
 /// after the sizes have been checked against that limit and the input's size.
+/// A PNG's width and height are read from its header before anything is
+/// decoded, and a PNG wider or taller than kMaxPngDimension (pictures come
+/// from outside, from downloads) is refused, as is empty data, each with a
+/// log line.
 class Image {
 public:
     enum class Format { None, Png, PvrCcz };
 
     /// Largest accepted width or height, in pixels.
     static constexpr int kMaxDimension = 8192;
+    /// Largest accepted width or height of a PNG, in pixels.
+    static constexpr int kMaxPngDimension = 2048;
 
     /// Decodes data. On failure the image is left empty and *error (when
     /// given) says why.

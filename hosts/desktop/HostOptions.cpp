@@ -35,16 +35,13 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             inlineValue = name.substr(equals + 1);
             name = name.substr(0, equals);
         }
-        if (name == "--help" || name == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (name == "--headless") {
+        if (name == "--help" || name == "-h" || name == "--version" || name == "--headless") {
             if (inlineValue) {
-                error = "--headless takes no value";
+                error = name + " takes no value";
                 return std::nullopt;
             }
-            options.headless = true;
+            bool& flag = name == "--version" ? options.version : name == "--headless" ? options.headless : options.help;
+            flag = true;
             continue;
         }
         const bool known = name == "--frame" || name == "--writable-dir" || name == "--resources" || name == "--seed" ||
@@ -110,7 +107,8 @@ std::string HostOptions::usage(const std::string& program)
            "  --headless            no window: draw off screen, exactly 1/60 s per tick\n"
            "  --frame WxH           frame size in pixels (default 480x720)\n"
            "  --writable-dir DIR    where saves go (default $XDG_DATA_HOME/marblewick/)\n"
-           "  --resources DIR       where the game's resources are\n"
+           "  --resources DIR       where the game's resources are (default: the installed\n"
+           "                        ../share/marblewick/ beside the program, else the build's)\n"
            "  --seed N              seed the game's random numbers (headless runs also\n"
            "                        fix the game's clock at N plus the seconds played)\n"
            "  --log LEVEL           debug, info, warn, error or none (default info)\n"
@@ -122,7 +120,12 @@ std::string HostOptions::usage(const std::string& program)
            "  --feed-url URL        fetch the promotion feed from URL (default: the\n"
            "                        MARBLEWICK_FEED_URL environment variable, else the\n"
            "                        maker's feed; headless runs fetch none unless given)\n"
-           "  --help                show this text\n";
+           "  --version             print the game's version\n"
+           "  --help                show this text\n"
+           "keys:\n"
+           "  mouse                 your finger: click to tap, drag to scroll\n"
+           "  Escape or Backspace   Back\n"
+           "  F11                   full screen on and off\n";
 }
 
 std::string HostOptions::defaultWritableDir(const char* xdgDataHome, const char* home)

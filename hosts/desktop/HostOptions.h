@@ -29,6 +29,8 @@ struct HostOptions {
     std::optional<long long> ticks;
     /// --help was given.
     bool help = false;
+    /// --version was given.
+    bool version = false;
 
     /// Parses the arguments after the program name: "--name value" or
     /// "--name=value". nullopt, with error set, on anything unknown or malformed.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "Screenshot.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/DirectoryLock.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/FixedStepTimer.h"
@@ -46,6 +48,20 @@ int HostRunner::run()
     mw::FileUtils* files = mw::FileUtils::getInstance();
     files->setSearchPaths({options_.resourceDir});
     files->setWritablePath(options_.writableDir);
+    // One game per save folder, locked before the game lists and loads its
+    // saves. Static, so that it is built before the save manager and outlives
+    // it: the manager's last save at exit still runs under the lock.
+    static mw::DirectoryLock writableLock;
+    const std::string writable = files->getWritablePath();
+    const mw::DirectoryLock::Result locked = writableLock.lock(writable, 0);
+    if (locked == mw::DirectoryLock::Result::Busy) {
+        std::fprintf(stderr, "marblewick: the game is already running in %s\n", writable.c_str());
+        return 1;
+    }
+    if (locked == mw::DirectoryLock::Result::Failed) {
+        MW_LOGW("cannot lock %s (%s); playing without the one-game guard", writable.c_str(),
+                writableLock.error().c_str());
+    }
     return options_.headless ? runHeadless() : runWindowed();
 }
 

@@ -56,8 +56,9 @@ public:
     HostRunner(HostOptions options, HostScript script, std::string version, ApplicationFactory factory);
     ~HostRunner();
 
-    /// Runs until the end; returns the exit status: 0, or 1 when the run could
-    /// not start or a screenshot could not be written.
+    /// Runs until the end, holding the writable directory's lock; returns the
+    /// exit status: 0, or 1 when the run could not start (also when another
+    /// game holds that directory) or a screenshot could not be written.
     int run();
 
     /// The clock the window's ticks come from (not owned; must outlive the

@@ -6,6 +6,7 @@
 #include "HostOptions.h"
 #include "HostRunner.h"
 #include "HostScript.h"
+#include "ResourceLocation.h"
 
 namespace mw {
 class Application;
@@ -28,8 +29,12 @@ int main(int argc, char** argv)
         std::fputs(HostOptions::usage(program).c_str(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::printf("%s %s\n", program.c_str(), MARBLEWICK_VERSION);
+        return 0;
+    }
     if (options->resourceDir.empty()) {
-        options->resourceDir = MARBLEWICK_RESOURCE_DIR;
+        options->resourceDir = ResourceLocation::forThisProgram();
     }
     if (options->writableDir.empty()) {
         options->writableDir = HostOptions::defaultWritableDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));

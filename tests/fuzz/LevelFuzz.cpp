@@ -16,7 +16,7 @@
 
 #include <unistd.h>
 
-#include "engine/base/Log.h"
+#include "FuzzSetup.h"
 
 #include "LevelFileReader.h"
 #include "LevelSimulation.h"
@@ -29,18 +29,8 @@ std::filesystem::path scratch;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    mw::Log::setLevel(mw::LogLevel::None);
-    const char* resources = std::getenv("MW_RESOURCE_DIR");
-#ifdef MW_RESOURCE_DIR
-    if (resources == nullptr) {
-        resources = MW_RESOURCE_DIR;
-    }
-#endif
-    if (resources == nullptr) {
-        std::abort();
-    }
-    scratch = std::filesystem::temp_directory_path() / ("marblewick-levelfuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratch);
+    scratch = fuzzsetup::start("levelfuzz");
+    const std::string resources = fuzzsetup::resourceDir();
     if (!LevelSimulation::launch(resources, scratch.string(), 1)) {
         std::abort();  // the art must be built
     }

@@ -56,21 +56,18 @@ std::string escaped(const std::string& text)
     return out;
 }
 
-std::string number(double value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    return buffer;
-}
-
 std::string pair(double a, double b)
 {
-    return "{" + number(a) + "," + number(b) + "}";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "{%g,%g}", a, b);
+    return buffer;
 }
 
 std::string rect(int x, int y, int w, int h)
 {
-    return "{" + pair(x, y) + "," + pair(w, h) + "}";
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "{{%d,%d},{%d,%d}}", x, y, w, h);
+    return buffer;
 }
 
 std::string keyString(const std::string& indent, const std::string& key, const std::string& value)

@@ -5,8 +5,9 @@
 //   marblewick-level render FILE --out FILE.png [--tick N] [--seed N] [--level N] [--taps "..."]
 //                           [--scenery N] [--frame WxH]
 //
-// Every command takes --resources DIR (default: the build's resources). Points
-// are design points, origin bottom left; ticks are 1/60 s. --level is the
+// Every command takes --resources DIR (default: the installed resources beside
+// the program, else the build's). Points are design points, origin bottom
+// left; ticks are 1/60 s. --level is the
 // number the file is played as, by default N of a file named N.txt; 0, the
 // tutorial file, is played as level 1, as the game plays it. A tap at TICK
 // comes after TICK ticks have run; the JSON's tick is the number of ticks run
@@ -35,6 +36,7 @@
 #include "BackgroundScene.h"
 #include "LevelCheck.h"
 #include "LevelSimulation.h"
+#include "ResourceLocation.h"
 
 namespace {
 
@@ -302,7 +304,7 @@ int main(int argc, char** argv)
         }
         mw::Log::setLevel(*level);
     }
-    const std::string resources = options.get("--resources", MW_DEFAULT_RESOURCE_DIR);
+    const std::string resources = options.get("--resources", ResourceLocation::forThisProgram());
     const std::string command = argv[1];
     if (command == "check") {
         return check(options, resources);

@@ -7,8 +7,12 @@
 //     set KEY VALUE  sets the value as the game does, rewriting the save family
 //     stars          each level's star count and whether it is locked
 //
-// Only `set` changes files. The save classes' own diagnostic lines go to
-// standard error so that standard output carries just the answer.
+// Only `set` changes files. It takes the directory's lock as the game does
+// (waiting a few seconds for a running game or another set to finish), and
+// refuses to run over save files none of which loads with the given app ID
+// and version (the save would delete them as damaged) unless --force is given.
+// The save classes' own diagnostic lines go to standard error so that standard
+// output carries just the answer.
 
 #include "Config.h"
 #include "DataHelper.h"
@@ -19,6 +23,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/runtime/DirectoryLock.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,18 +35,20 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: marblewick-save --dir DIR [--app-id ID] [--version V] COMMAND\n"
+    "usage: marblewick-save --dir DIR [--app-id ID] [--version V] [--force] COMMAND\n"
     "commands:\n"
     "  files          the save files, newest first; * marks the one that loads\n"
     "  dump           the XML document that loads\n"
     "  get KEY        print KEY's value (exit 1 when absent)\n"
-    "  set KEY VALUE  set KEY through the game's data manager\n"
+    "  set KEY VALUE  set KEY through the game's data manager (--force: even when\n"
+    "                 no save file loads with this app ID and version)\n"
     "  stars          star counts and locks of the playable levels\n";
 
 struct Options {
     std::string dir;
     std::string appID = MARBLEWICK_APP_ID;
     std::string version = MARBLEWICK_VERSION;
+    bool force = false;
     std::vector<std::string> command;
 };
 
@@ -56,6 +63,8 @@ bool parse(int argc, char** argv, Options& options)
             options.appID = argv[++i];
         } else if (arg == "--version" && hasValue) {
             options.version = argv[++i];
+        } else if (arg == "--force") {
+            options.force = true;
         } else if (arg == "--help" || arg == "-h" || (arg.rfind("--", 0) == 0)) {
             return false;
         } else {
@@ -69,29 +78,37 @@ bool parse(int argc, char** argv, Options& options)
 struct Peek {
     explicit Peek(const Options& options) : document(mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate()))
     {
-        loadedName = GameDataMananger::peekLoadableFile(options.dir, options.appID, options.version, document, &names);
+        loadedName = GameDataMananger::peekLoadableFile(options.dir, options.appID, options.version, document, &files);
     }
     ~Peek() { document->discard(); }
     Peek(const Peek&) = delete;
     Peek& operator=(const Peek&) = delete;
 
     bool loads() const { return !loadedName.empty(); }
+    bool anySaveFile() const { return !files.family.empty() || !files.others.empty(); }
 
     mw::RefPtr<GameDataOperate> document;
     std::string loadedName;
-    std::vector<std::string> names;
+    GameDataMananger::SaveFiles files;
 };
+
+// How long set waits for a running game or another set to let go of the directory, seconds.
+constexpr double kLockWaitSeconds = 5.0;
 
 int listFiles(const Options& options, FILE* out)
 {
     Peek peek(options);
-    std::vector<std::string> chosen = peek.names;
+    std::vector<std::string> chosen = peek.files.family;
     GameDataMananger::chooseDataFile(chosen, GameDataMananger::versionTagFor(options.version));
-    for (const std::string& name : peek.names) {
+    const auto show = [&](const std::string& name, std::string note) {
+        std::fprintf(out, "%s %s%s\n", name == peek.loadedName ? "*" : " ", name.c_str(), note.c_str());
+    };
+    for (const std::string& name : peek.files.family) {
         std::string note;
         if (name != peek.loadedName) {
             auto probe = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
-            if (!probe->openFileWithAppID(options.dir + "/" + name, options.appID, false)) {
+            if (probe->loadFile(options.dir + "/" + name, options.appID, false) !=
+                GameDataOperate::LoadStatus::Loaded) {
                 note = " (does not load: damaged or another app ID)";
             }
             probe->discard();
@@ -103,7 +120,13 @@ int listFiles(const Options& options, FILE* out)
         if (position >= 4) {
             note += " (removed at the next start)";
         }
-        std::fprintf(out, "%s %s%s\n", name == peek.loadedName ? "*" : " ", name.c_str(), note.c_str());
+        show(name, note);
+    }
+    for (const std::string& name : peek.files.blocked) {
+        show(name, " (cannot be read: left alone)");
+    }
+    for (const std::string& name : peek.files.others) {
+        show(name, " (not a family name: read only when no family copy loads, never changed)");
     }
     if (!peek.loads()) {
         std::fprintf(stderr, "no save file loads: the game would start with its defaults\n");
@@ -135,11 +158,40 @@ int get(const Options& options, const std::string& key, FILE* out)
 
 int set(const Options& options, const std::string& key, const std::string& value)
 {
+    mw::DirectoryLock lock;
+    const mw::DirectoryLock::Result locked = lock.lock(options.dir, kLockWaitSeconds);
+    if (locked == mw::DirectoryLock::Result::Busy) {
+        std::fprintf(stderr, "marblewick-save: %s is in use by a running game or another marblewick-save; "
+                             "nothing was changed\n",
+                     options.dir.c_str());
+        return 1;
+    }
+    if (locked == mw::DirectoryLock::Result::Failed) {
+        std::fprintf(stderr, "marblewick-save: cannot lock %s: %s; nothing was changed\n", options.dir.c_str(),
+                     lock.error().c_str());
+        return 1;
+    }
+    if (!options.force) {
+        Peek peek(options);
+        if (peek.anySaveFile() && !peek.loads()) {
+            std::fprintf(stderr,
+                         "marblewick-save: no save file in %s loads with app ID %s and version %s; a set would "
+                         "start from an empty document and delete the copies that do not load as damaged. Nothing "
+                         "was changed (--force sets it anyway).\n",
+                         options.dir.c_str(), options.appID.c_str(), options.version.c_str());
+            return 1;
+        }
+    }
     mw::RefPtr<GameDataMananger> manager =
         GameDataMananger::createWithDirectory(options.dir, options.appID, options.version);
-    if (!manager->setStringForKey(key, value)) {
+    if (!manager->getDataOperate()->setStringForKey(key, value)) {
         std::fprintf(stderr, "cannot set \"%s\": not an XML element name, or the value is not UTF-8 text\n",
                      key.c_str());
+        return 1;
+    }
+    if (!manager->saveDataFile()) {
+        std::fprintf(stderr, "marblewick-save: the value could not be saved in %s (see the lines above)\n",
+                     options.dir.c_str());
         return 1;
     }
     return 0;

@@ -129,7 +129,9 @@ TEST_F(GameDataManangerTest, ExtraFilesAreDroppedBeforeLoading)
     }
     savetest::writeText(dir_.file("GameData.bak"), "junk");
     auto manager = start(dir_.path());
-    EXPECT_EQ(dir_.names(), family("1_0_0", {2, 7, 8, 9}));
+    std::set<std::string> kept = family("1_0_0", {2, 7, 8, 9});
+    kept.insert("GameData.bak");
+    EXPECT_EQ(dir_.names(), kept) << "only family files past the four newest go";
     EXPECT_EQ(manager->getIntegerForKey("value", 0), 9);
 }
 
@@ -208,4 +210,57 @@ TEST_F(GameDataManangerTest, EverySetRewritesAndStrayFilesAreLeftAlone)
     EXPECT_EQ(valueIn(dir_.file("GameData_1_0_0_4.xml")), 1) << "rewritten although unchanged";
     EXPECT_FALSE(manager->setIntegerForKey("bad key", 2));
     EXPECT_EQ(dir_.names().count("images"), 1u);
+}
+
+TEST(GameDataManangerNames, FamilyNamesAreDecimalAndBelowTheLimit)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"GameData_1_0_0_3.xml", true},
+        {"GameData_1_10_0_12.xml", true},
+        {"GameData_1_0_0_4611686018427387903.xml", true}, // 2^62 - 1
+        {"GameData_1_0_0_4611686018427387904.xml", false}, // 2^62
+        {"GameData_1_0_0_9223372036854775807.xml", false},
+        {"GameData_1_0_0_99999999999999999999.xml", false},
+        {"GameData_4611686018427387904_0_0_1.xml", false},
+        {"GameData_1_0_0_03.xml", false},
+        {"GameData_1_0_0_-3.xml", false},
+        {"GameData_1_0_0_+3.xml", false},
+        {"GameData_1_0_0_3.xml.bak", false},
+        {"GameData_1_0_3.xml", false},
+        {"GameData_1_0_0_0_3.xml", false},
+        {"GameData_1_0_0_.xml", false},
+        {"GameData_1_0_x_3.xml", false},
+        {"MyGameData_1_0_0_3.xml", false},
+        {"GameData.bak", false},
+    };
+    for (const auto& [name, isFamily] : cases) {
+        std::string tag;
+        long long index = -1;
+        EXPECT_EQ(GameDataMananger::parseFamilyName(name, tag, index), isFamily) << name;
+    }
+    std::string tag;
+    long long index = 0;
+    ASSERT_TRUE(GameDataMananger::parseFamilyName("GameData_1_10_0_12.xml", tag, index));
+    EXPECT_EQ(tag, "1_10_0");
+    EXPECT_EQ(index, 12);
+}
+
+TEST_F(GameDataManangerTest, AtTheLastIndexTheSaveRewritesTheBackupInsteadOfOverflowing)
+{
+    const long long last = GameDataMananger::kNameNumberLimit - 1;
+    for (long long index : {0LL, 1LL, last - 1, last}) {
+        auto operate = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
+        ASSERT_TRUE(operate->openFileWithAppID(dir_.file(GameDataMananger::familyName("1_0_0", index)), kAppID, true));
+        operate->setIntegerForKey("value", 1);
+    }
+    const std::set<std::string> names = dir_.names();
+    {
+        auto manager = start(dir_.path());
+        EXPECT_EQ(manager->getLoadedFileName(), GameDataMananger::familyName("1_0_0", last));
+        EXPECT_TRUE(manager->setIntegerForKey("value", 2));
+    }
+    EXPECT_EQ(dir_.names(), names) << "no name past the limit, nothing deleted";
+    EXPECT_EQ(valueIn(dir_.file(GameDataMananger::familyName("1_0_0", last))), 2);
+    EXPECT_EQ(valueIn(dir_.file(GameDataMananger::familyName("1_0_0", last - 1))), 2);
+    EXPECT_EQ(valueIn(dir_.file("GameData_1_0_0_0.xml")), 1);
 }

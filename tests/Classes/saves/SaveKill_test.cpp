@@ -29,12 +29,12 @@ DiskState inspect(const std::string& dir, const std::string& version)
 {
     testing::internal::CaptureStdout();
     DiskState state;
-    std::vector<std::string> names;
+    GameDataMananger::SaveFiles files;
     auto operate = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
-    state.loaded = !GameDataMananger::peekLoadableFile(dir, kAppID, version, operate, &names).empty();
+    state.loaded = !GameDataMananger::peekLoadableFile(dir, kAppID, version, operate, &files).empty();
     state.value = state.loaded ? operate->getIntegerForKey(kKey, 0) : 0;
     operate->discard();
-    for (const std::string& name : names) {
+    for (const std::string& name : files.family) {
         auto each = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
         state.unreadable += each->openFileWithAppID(dir + "/" + name, kAppID, false) ? 0 : 1;
         each->discard();

@@ -248,7 +248,7 @@ TEST_F(ZipUtilityTest, HostileArchivesFailWithALineAndBoundedWork)
         zipFile zip = zipOpen64(dir_.file("crowd").c_str(), APPEND_STATUS_CREATE);
         zip_fileinfo info{};
         for (int i = 0; i < 3000; ++i) {
-            const std::string name = "e" + std::to_string(i);
+            const std::string name = std::string(1, 'e') + std::to_string(i);
             zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1);
             zipWriteInFileInZip(zip, "x", 1);
             zipCloseFileInZip(zip);

@@ -101,4 +101,13 @@ TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreatedOnDemand)
     ::unsetenv("XDG_DATA_HOME");
 }
 
+TEST(FileUtilsExecutable, ExecutableDirectoryIsTheFolderOfTheRunningProgram)
+{
+    const std::string dir = mw::FileUtils::getExecutableDirectory();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir.back(), '/');
+    // Test programs sit in the build's tests folder.
+    EXPECT_TRUE(std::filesystem::equivalent(dir, std::filesystem::path(MW_BINARY_DIR) / "tests")) << dir;
+}
+
 } // namespace

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TextureFixtures.h"
+#include "engine/base/Log.h"
 #include "engine/textures/Image.h"
 
 namespace {
@@ -111,18 +115,64 @@ TEST(Image, RejectsPvrCczThatLies)
     }
 }
 
-TEST(Image, RejectsOversizedPngBeforeDecoding)
+TEST(Image, PngSizesAreBoundedBeforeDecodingAndEmptyDataIsRefused)
 {
-    Bytes file = fixtures::png(3, 2, fixtures::pattern(3, 2));
-    // IHDR width field sits at bytes 16-19; the CRC no longer matches, which is beside the point.
-    file[16] = 0;
-    file[17] = 0;
-    file[18] = 0x20;
-    file[19] = 0x01;
+    std::vector<std::string> lines;
+    mw::Log::setSink([&](mw::LogLevel, const std::string& line) { lines.push_back(line); });
+    const auto refusalLogged = [&](const std::string& text) {
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find("image refused") != std::string::npos && line.find(text) != std::string::npos;
+        });
+        lines.clear();
+        return found;
+    };
+
     mw::Image image;
-    std::string error;
-    EXPECT_FALSE(image.initWithData(file.data(), file.size(), &error));
-    EXPECT_NE(error.find("8193"), std::string::npos) << error;
+    EXPECT_FALSE(image.initWithData(nullptr, 0));
+    EXPECT_TRUE(refusalLogged("empty"));
+    const std::uint8_t none = 0;
+    EXPECT_FALSE(image.initWithData(&none, 0));
+    EXPECT_TRUE(refusalLogged("empty"));
+
+    // A PNG whose image data chunk is empty, or missing.
+    const Bytes sound = fixtures::png(3, 2, fixtures::pattern(3, 2));
+    const Bytes head(sound.begin(), sound.begin() + 33);
+    const Bytes end(sound.end() - 12, sound.end());
+    Bytes emptyData = head;
+    const Bytes emptyChunk = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    emptyData.insert(emptyData.end(), emptyChunk.begin(), emptyChunk.end());
+    emptyData.insert(emptyData.end(), end.begin(), end.end());
+    EXPECT_FALSE(image.initWithData(emptyData.data(), emptyData.size()));
+    EXPECT_TRUE(refusalLogged("IDAT) is empty"));
+    Bytes noData = head;
+    noData.insert(noData.end(), end.begin(), end.end());
+    EXPECT_FALSE(image.initWithData(noData.data(), noData.size()));
+    EXPECT_TRUE(refusalLogged("no image data"));
+
+    // The largest accepted sides decode.
+    for (const auto& [width, height] : {std::pair{2048, 1}, std::pair{1, 2048}}) {
+        const Bytes file = fixtures::png(width, height, fixtures::pattern(width, height));
+        EXPECT_TRUE(image.initWithData(file.data(), file.size())) << width << " x " << height;
+    }
+    // IHDR width and height sit at bytes 16-19 and 20-23; the CRC no longer
+    // matches, which is beside the point: the sizes are refused first.
+    struct Case {
+        std::size_t field;
+        std::uint32_t value;
+        const char* shown;
+    };
+    for (const Case& c : {Case{16, 2049, "2049 x 2"}, Case{20, 2049, "3 x 2049"}, Case{16, 8193, "8193 x 2"},
+                          Case{20, 0xFFFFFFFFu, "3 x 4294967295"}}) {
+        Bytes file = fixtures::png(3, 2, fixtures::pattern(3, 2));
+        for (int i = 0; i < 4; ++i) {
+            file[c.field + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c.value >> (24 - 8 * i));
+        }
+        std::string error;
+        EXPECT_FALSE(image.initWithData(file.data(), file.size(), &error)) << c.shown;
+        EXPECT_NE(error.find(c.shown), std::string::npos) << error;
+        EXPECT_TRUE(refusalLogged(c.shown)) << c.shown;
+    }
+    mw::Log::setSink({});
 }
 
 } // namespace

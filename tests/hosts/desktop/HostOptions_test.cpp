@@ -46,6 +46,8 @@ TEST(HostOptions, ReadsEveryOptionInBothForms)
     EXPECT_EQ(options->scriptFile, "run.txt");
     EXPECT_EQ(options->ticks, 600);
     EXPECT_TRUE(parse({"--help"})->help);
+    EXPECT_TRUE(parse({"--version"})->version);
+    EXPECT_FALSE(parse({"--help"})->version);
 }
 
 TEST(HostOptions, RefusesMalformedArguments)
@@ -70,11 +72,21 @@ TEST(HostOptions, RefusesMalformedArguments)
         {{"--log", "loud"}, "--log wants"},
         {{"--script="}, "--script needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
+        {{"--version=2"}, "--version takes no value"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(parse(c.args, &error)) << c.args[0];
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(HostOptions, UsageNamesTheOptionsAndTheKeys)
+{
+    const std::string usage = HostOptions::usage("marblewick");
+    for (const char* item : {"--headless", "--frame", "--writable-dir", "--resources", "--seed", "--log", "--script",
+                             "--ticks", "--version", "--help", "mouse", "Escape or Backspace", "Back", "F11"}) {
+        EXPECT_NE(usage.find(item), std::string::npos) << item;
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include "GameDataMananger.h"
+#include "HostOptions.h"
 #include "engine/textures/Image.h"
 #include "support/RunCommand.h"
 
@@ -117,6 +119,34 @@ TEST_F(MarblewickProgram, ScreenshotsHaveTheFrameSize)
     ASSERT_TRUE(image.initWithFile(shot.string()));
     EXPECT_EQ(image.getWidth(), 320);
     EXPECT_EQ(image.getHeight(), 480);
+}
+
+TEST_F(MarblewickProgram, VersionIsTheOneSaveFilesAreNamedWith)
+{
+    const testsupport::CommandResult version = testsupport::runCommand(kProgram + " --version");
+    ASSERT_EQ(version.status, 0) << version.output;
+    const std::string prefix = "marblewick ";
+    ASSERT_EQ(version.output.rfind(prefix, 0), 0u) << version.output;
+    ASSERT_EQ(version.output.back(), '\n');
+    const std::string printed = version.output.substr(prefix.size(), version.output.size() - prefix.size() - 1);
+    EXPECT_EQ(printed, MARBLEWICK_VERSION);
+
+    const testsupport::CommandResult run = runHeadless("saves", "1 quit\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::string named = "GameData_" + GameDataMananger::versionTagFor(printed) + "_";
+    int saves = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "saves-saves")) {
+        EXPECT_EQ(entry.path().filename().string().rfind(named, 0), 0u) << entry.path();
+        ++saves;
+    }
+    EXPECT_GT(saves, 0);
+}
+
+TEST_F(MarblewickProgram, HelpPrintsTheUsageWithTheKeys)
+{
+    const testsupport::CommandResult help = testsupport::runCommand(kProgram + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output, HostOptions::usage("marblewick"));
 }
 
 } // namespace

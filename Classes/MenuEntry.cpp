@@ -1,0 +1,77 @@
+#include "MenuEntry.h"
+
+#include "engine/scene/Sprite.h"
+
+#include "Config.h"
+#include "GameApp.h"
+#include "ImageNo.h"
+#include "ResourceItems.h"
+
+MenuEntry* MenuEntry::create(EntryType type, Level* level, int starCount, mw::MenuCallback callback)
+{
+    return mw::createAutoreleased<MenuEntry>(type, level, starCount, std::move(callback));
+}
+
+bool MenuEntry::initWithType(EntryType type, Level* level, int starCount, mw::MenuCallback callback)
+{
+    setType(type);
+    setLevel(level);
+    setStarCount(starCount);
+    const char* imageKey = nullptr;
+    if (type == kEntryPlank) {
+        imageKey = "menu_level_wood";
+    } else if (type == kEntryLevel && level != nullptr) {
+        imageKey = level->getIsLockLevel() ? "menu_box_lock" : "menu_box_bg";
+    } else {
+        return false;
+    }
+    mw::Sprite* image = ResourceItems::sprite(imageKey);
+    if (image == nullptr || !initWithNormalSprite(image, nullptr, nullptr, std::move(callback))) {
+        return false;
+    }
+    return type == kEntryPlank || addLevelDecorations();
+}
+
+bool MenuEntry::addLevelDecorations()
+{
+    const mw::Size box = getContentSize();
+    const int number = level_->getLevelNo();
+    if (starCount_ <= 0) {
+        if (level_->getIsLockLevel()) {
+            return true;
+        }
+        ImageNo* digits = ImageNo::create(number, kImageNoMenuLight, mw::Vec2(box.width / 2, box.height / 2));
+        if (digits == nullptr) {
+            return false;
+        }
+        addChild(digits);
+        return true;
+    }
+    ImageNo* digits = ImageNo::create(number, kImageNoMenuDark, mw::Vec2(box.width / 2, box.height * 3 / 5));
+    if (digits == nullptr) {
+        return false;
+    }
+    addChild(digits);
+    const int slots = GameApp::sharedGameApp()->getConfig()->getOneLevelStarTotalCount();
+    for (int i = 0; i < slots; ++i) {
+        mw::Sprite* star = ResourceItems::sprite(i < starCount_ ? "menu_star_on" : "menu_star_empty");
+        if (star == nullptr) {
+            return false;
+        }
+        const float width = star->getContentSize().width;
+        star->setPosition(mw::Vec2(static_cast<float>(i) * width + width / 2 + box.width / 6, kStarCentreY));
+        addChild(star);
+    }
+    return true;
+}
+
+void MenuEntry::setAllOpacity(std::uint8_t opacity)
+{
+    for (const mw::RefPtr<mw::Node>& child : getChildren()) {
+        if (auto* sprite = dynamic_cast<mw::Sprite*>(child.get())) {
+            sprite->setOpacity(opacity);
+        } else if (auto* digits = dynamic_cast<ImageNo*>(child.get())) {
+            digits->setOpacity(opacity);
+        }
+    }
+}

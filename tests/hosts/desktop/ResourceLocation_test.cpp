@@ -1,0 +1,44 @@
+#include "ResourceLocation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResourceLocationTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("mw_resource_location_" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "prefix/bin");
+        fs::create_directories(root_ / "prefix/share/marblewick");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void mark(const fs::path& dir) { std::ofstream(dir / ResourceLocation::kMarkerFile) << "<plist/>"; }
+
+    fs::path root_;
+};
+
+TEST_F(ResourceLocationTest, InstalledFolderBesideTheProgramWinsOverTheBuildTree)
+{
+    const std::string bin = (root_ / "prefix/bin").string();
+    // Without the mapping list the folder is not the game's resources.
+    EXPECT_EQ(ResourceLocation::find(bin, "../share/marblewick", "/build/assets"), "/build/assets");
+    mark(root_ / "prefix/share/marblewick");
+    const std::string installed = (root_ / "prefix/share/marblewick").string();
+    EXPECT_EQ(ResourceLocation::find(bin, "../share/marblewick", "/build/assets"), installed);
+    EXPECT_EQ(ResourceLocation::find(bin + "/", "../share/marblewick/", "/build/assets"), installed);
+    // A program whose folder is unknown reads the build tree's.
+    EXPECT_EQ(ResourceLocation::find("", "../share/marblewick", "/build/assets"), "/build/assets");
+}
+
+} // namespace
