@@ -18,12 +18,8 @@ bool OverlayLayer::onTouchBegan(mw::Touch* touch)
     if (menu != nullptr && menu->onTouchBegan(touch)) {
         menu->onTouchEnded(touch);
     }
-    // This overlay swallows every touch, so the banner on it is handed its
-    // taps here; it opens the app it shows.
-    RecommendLayer* banner = RecommendLayer::existingRecommendLayer();
-    if (banner != nullptr && banner->getParent() != nullptr) {
-        banner->onTouchBegan(touch);
-    }
+    // This overlay swallows every touch: the banner on it is handed its taps.
+    RecommendLayer::passTouch(touch);
     return true;
 }
 

@@ -239,6 +239,14 @@ void RecommendLayer::tick(float)
     }
 }
 
+void RecommendLayer::passTouch(mw::Touch* touch)
+{
+    RecommendLayer* banner = existingRecommendLayer();
+    if (banner && banner->getParent()) {
+        banner->onTouchBegan(touch);
+    }
+}
+
 void RecommendLayer::registerWithTouchDispatcher()
 {
     mw::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);

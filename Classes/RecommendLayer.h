@@ -41,6 +41,9 @@ public:
     static void showOn(mw::Node* parent, int z = 0);
     /// Takes the shared banner off whatever shows it (without clean-up).
     static void takeOff();
+    /// Hands a touch-down to the shared banner while it is shown, for screens
+    /// that claim every touch before the banner's own handler could see it.
+    static void passTouch(mw::Touch* touch);
 
     /// Picks the current app and makes sure its pictures are on disk; asks for
     /// the feed again while there is no app.
