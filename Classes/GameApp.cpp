@@ -12,6 +12,7 @@
 #include "Config.h"
 #include "GameStates.h"
 #include "NetStates.h"
+#include "RecommendLayer.h"
 #include "SplashScene.h"
 #include "Sound.h"
 
@@ -33,6 +34,8 @@ GameApp::GameApp()
 
 GameApp::~GameApp()
 {
+    // Running transfers end before the objects they report to.
+    RecommendLayer::purgeSharedRecommendLayer();
     config_ = nullptr;
     sound_ = nullptr;
     gameStates_ = nullptr;
@@ -238,3 +241,10 @@ void GameApp::trackerView(const mw::String*) const {}
 void GameApp::setAutoLockScreenEnable(bool) const {}
 
 mw::Application* createGameApplication() { return new GameApp(); }
+
+mw::Application* createGameApplication(const std::string& feedUrl)
+{
+    GameApp* app = new GameApp();
+    app->setRecommendFeedURL(feedUrl);
+    return app;
+}

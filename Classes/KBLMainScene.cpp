@@ -23,6 +23,8 @@
 #include "KBLHelpScene.h"
 #include "KBLMenuScene.h"
 #include "KBLRateScene.h"
+#include "QuitLayer.h"
+#include "RecommendLayer.h"
 #include "ResourceItems.h"
 #include "Sound.h"
 
@@ -186,6 +188,7 @@ void KBLMainScene::onEnterTransitionDidFinish()
     mw::Layer::onEnterTransitionDidFinish();
     app()->showAdView(true);
     app()->setAdPos(0);
+    RecommendLayer::showOn(this, kBannerZ);
     app()->trackerView(mw::String::create("mainScene"));
 }
 
@@ -307,6 +310,24 @@ void KBLMainScene::keyBackClicked()
     }
     stopAllActions();
     ResourceItems::playClick();
-    MW_LOGD("mainscene: quit");
-    mw::Director::getInstance()->end();
+    if (quitLayer_) {
+        quitLayer_->removeFromParentAndCleanup(true);
+        quitLayerDidDissmiss(nullptr);
+        return;
+    }
+    quitLayer_ = QuitLayer::create();
+    if (!quitLayer_) {
+        return;
+    }
+    quitLayer_->setDelegate(this);
+    addChild(quitLayer_.get(), kQuitDialogZ);
+    mainMenu_->setEnabled(false);
+}
+
+bool KBLMainScene::quitLayerDidDissmiss(QuitLayer*)
+{
+    mainMenu_->setEnabled(true);
+    setTouchEnabled(true);
+    quitLayer_ = nullptr;
+    return true;
 }

@@ -4,6 +4,9 @@
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
+#include "QuitLayer.h"
+#include "QuitLayerDelegate.h"
+
 namespace mw {
 class Menu;
 class MenuItemImage;
@@ -20,8 +23,10 @@ class Sprite;
 /// Building it starts the home music when music is on and, at every launch
 /// whose play count is a positive multiple of `Config::getRATINGCOUNT`, adds the
 /// rate prompt (z-order 5) unless the player has rated or was asked in this run.
-/// The Back key ends the game while the home screen is the current scene.
-class KBLMainScene : public mw::Layer {
+/// The shared recommendation banner stands on it at z-order 6; the Back key
+/// opens the quit dialog (z-order 99) while the home screen is the current
+/// scene, and closes it when it is open.
+class KBLMainScene : public mw::Layer, public QuitLayerDelegate {
 public:
     static constexpr int kCloudCount = 4;
     /// Seconds between two cloud steps; each step moves a cloud by its velocity (points).
@@ -36,6 +41,8 @@ public:
     /// z-orders on the screen.
     static constexpr int kMenuZ = 4;
     static constexpr int kRatePromptZ = 5;
+    static constexpr int kBannerZ = 6;
+    static constexpr int kQuitDialogZ = 99;
 
     /// A new scene holding one new home screen; autoreleased.
     static mw::Scene* scene();
@@ -60,8 +67,13 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
-    /// Ends the game while the home screen is the current scene; otherwise only logs.
+    /// Opens the quit dialog (or closes the open one) while the home screen is
+    /// the current scene; otherwise only logs.
     void keyBackClicked() override;
+    /// The quit dialog closed without quitting: the buttons work again.
+    bool quitLayerDidDissmiss(QuitLayer* dialog) override;
+    /// The open quit dialog, or null.
+    QuitLayer* getQuitLayer() const { return quitLayer_.get(); }
 
     mw::Menu* getMainMenu() const { return mainMenu_.get(); }
     /// Cloud index 0 to 3, or null when its image is missing.
@@ -83,6 +95,7 @@ private:
     /// Adds the rate prompt when this launch is due to ask.
     void offerRatePrompt();
 
+    mw::RefPtr<QuitLayer> quitLayer_;
     mw::RefPtr<mw::Menu> mainMenu_;
     mw::RefPtr<mw::Sprite> clouds_[kCloudCount];
     mw::Vec2 cloudPositions_[kCloudCount];

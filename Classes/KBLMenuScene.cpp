@@ -26,6 +26,7 @@
 #include "GameStates.h"
 #include "KBLMainScene.h"
 #include "KBLPlayScene.h"
+#include "RecommendLayer.h"
 #include "Level.h"
 #include "MenuEntry.h"
 #include "MessageBoxSceen.h"
@@ -207,11 +208,13 @@ void KBLMenuScene::onEnterTransitionDidFinish()
     mw::Layer::onEnterTransitionDidFinish();
     app()->showAdView(true);
     app()->setAdPos(0);
+    RecommendLayer::showOn(this);
 }
 
 void KBLMenuScene::onExit()
 {
     unschedule(kTickKey);
+    RecommendLayer::takeOff();
     app()->showAdView(true);
     app()->setAdPos(0);
     mw::Layer::onExit();
@@ -231,6 +234,8 @@ bool KBLMenuScene::onTouchBegan(mw::Touch* touch)
     }
     currentTouch_ = touch;
     moved_ = false;
+    // This screen claims every touch before the banner could see it.
+    RecommendLayer::passTouch(touch);
     if (characterRect_.containsPoint(convertTouchToNodeSpace(touch))) {
         velocity_ = mw::Vec2(0, kHoldSpeed);
         holdingCharacter_ = true;

@@ -14,6 +14,7 @@
 #include "KBLCompleteScene.h"
 #include "KBLHelpScene.h"
 #include "KBLPauseScene.h"
+#include "RecommendLayer.h"
 #include "Level.h"
 #include "LevelScene.h"
 #include "MessageBoxSceen.h"
@@ -159,6 +160,8 @@ void KBLPlayScene::onEnter()
     mw::Layer::onEnter();
     MW_LOGD("playscenedebug:4");
     showBannerAdvert();
+    // The recommendation banner is shown by the overlays, not over the play itself.
+    RecommendLayer::takeOff();
     schedule([this](float dt) { tick(dt); }, kTickInterval, kTickKey);
     app()->trackerView(mw::String::create("playScene"));
 }

@@ -5,6 +5,7 @@
 #include "engine/scene/Menu.h"
 
 #include "GameApp.h"
+#include "RecommendLayer.h"
 
 void OverlayLayer::registerWithTouchDispatcher()
 {
@@ -17,6 +18,8 @@ bool OverlayLayer::onTouchBegan(mw::Touch* touch)
     if (menu != nullptr && menu->onTouchBegan(touch)) {
         menu->onTouchEnded(touch);
     }
+    // This overlay swallows every touch: the banner on it is handed its taps.
+    RecommendLayer::passTouch(touch);
     return true;
 }
 
@@ -25,4 +28,11 @@ void OverlayLayer::onEnterTransitionDidFinish()
     mw::Layer::onEnterTransitionDidFinish();
     GameApp::sharedGameApp()->showAdView(true);
     GameApp::sharedGameApp()->setAdPos(ADMOD_POS_TOP);
+    RecommendLayer::showOn(this);
+}
+
+void OverlayLayer::onExit()
+{
+    RecommendLayer::takeOff();
+    mw::Layer::onExit();
 }

@@ -10,8 +10,9 @@ class Touch;
 /// A layer put over a running screen that takes every touch while it is on
 /// the stage: its handler (priority −129, before every menu) swallows each
 /// touch and hands touch-downs to the overlay's menu, whose button then acts at
-/// once (on touch-down). When its entering transition has finished it shows
-/// the banner advert at the top.
+/// once (on touch-down), and to the recommendation banner. When its entering
+/// transition has finished it shows the banner advert at the top and takes the
+/// shared recommendation banner; it gives it up when it leaves the stage.
 class OverlayLayer : public mw::Layer {
 public:
     /// Touch priority: before every menu, so nothing beneath gets a touch.
@@ -24,6 +25,7 @@ public:
     /// Presses the menu; always claims the touch.
     bool onTouchBegan(mw::Touch* touch) override;
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
 
 protected:
     OverlayLayer() = default;

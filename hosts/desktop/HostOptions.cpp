@@ -45,7 +45,7 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             continue;
         }
         const bool known = name == "--frame" || name == "--writable-dir" || name == "--resources" || name == "--seed" ||
-                           name == "--log" || name == "--script" || name == "--ticks";
+                           name == "--log" || name == "--script" || name == "--ticks" || name == "--feed-url";
         if (!known) {
             error = "unknown option " + args[i];
             return std::nullopt;
@@ -69,6 +69,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                                   : name == "--resources"  ? options.resourceDir
                                                            : options.scriptFile;
             target = value;
+        } else if (name == "--feed-url") {
+            options.feedUrl = value;
         } else if (name == "--seed") {
             long seed = 0;
             if (!parseInteger(value, seed)) {
@@ -115,6 +117,9 @@ std::string HostOptions::usage(const std::string& program)
            "                          background | foreground | screenshot FILE.png | quit\n"
            "                        (points in design coordinates, origin bottom left)\n"
            "  --ticks N             stop after N frames\n"
+           "  --feed-url URL        fetch the promotion feed from URL (default: the\n"
+           "                        MARBLEWICK_FEED_URL environment variable, else the\n"
+           "                        maker's feed; headless runs fetch none unless given)\n"
            "  --version             print the game's version\n"
            "  --help                show this text\n"
            "keys:\n"

@@ -22,6 +22,9 @@ struct HostOptions {
     mw::LogLevel logLevel = mw::LogLevel::Info;
     /// Input script to play (see HostScript).
     std::string scriptFile;
+    /// Where the promotion feed is fetched from, overriding the build's address
+    /// and the MARBLEWICK_FEED_URL environment variable.
+    std::optional<std::string> feedUrl;
     /// Stop after this many frames.
     std::optional<long long> ticks;
     /// --help was given.

@@ -12,8 +12,9 @@ namespace mw {
 class Application;
 }
 
-/// The game's application object; the game library provides it.
-mw::Application* createGameApplication();
+/// The game's application object fetching its promotion feed from feedUrl
+/// ("" fetches none); the game library provides it.
+mw::Application* createGameApplication(const std::string& feedUrl);
 
 int main(int argc, char** argv)
 {
@@ -52,6 +53,15 @@ int main(int argc, char** argv)
                      HostOptions::usage(program).c_str());
         return 2;
     }
-    HostRunner runner(std::move(*options), std::move(script), MARBLEWICK_VERSION, [] { return createGameApplication(); });
+    // A headless run is a test or a tour: it reaches the network only when told to.
+    std::string feedUrl = options->headless ? std::string() : MARBLEWICK_FEED_URL;
+    if (const char* fromEnvironment = std::getenv("MARBLEWICK_FEED_URL"); fromEnvironment && !options->headless) {
+        feedUrl = fromEnvironment;
+    }
+    if (options->feedUrl) {
+        feedUrl = *options->feedUrl;
+    }
+    HostRunner runner(std::move(*options), std::move(script), MARBLEWICK_VERSION,
+                      [feedUrl] { return createGameApplication(feedUrl); });
     return runner.run();
 }

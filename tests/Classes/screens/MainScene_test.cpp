@@ -8,6 +8,7 @@
 
 #include "KBLHelpScene.h"
 #include "KBLMainScene.h"
+#include "QuitLayer.h"
 #include "KBLMenuScene.h"
 #include "ResourceManager.h"
 
@@ -158,16 +159,30 @@ TEST_F(MainSceneTest, CloudsDriftOnePointEveryTenthOfASecond)
     EXPECT_EQ(layer->getCloudVelocity(0), mw::Vec2(1, 0));
 }
 
-TEST_F(MainSceneTest, BackEndsTheGameOnlyWhileTheHomeScreenIsCurrent)
+TEST_F(MainSceneTest, BackOpensAndClosesTheQuitDialogOnlyWhileTheHomeScreenIsCurrent)
 {
-    home(false);
+    KBLMainScene* layer = home(false);
     states()->setCurrentScene(HELP_SCENE);
     director()->handleBackKey();
-    EXPECT_FALSE(director()->hasEnded());
+    EXPECT_EQ(layer->getQuitLayer(), nullptr);
     EXPECT_TRUE(logged("mainscene: not quit"));
 
     states()->setCurrentScene(MAIN_SCENE);
     director()->handleBackKey();
+    QuitLayer* dialog = layer->getQuitLayer();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getParent(), layer);
+    EXPECT_EQ(dialog->getLocalZOrder(), KBLMainScene::kQuitDialogZ);
+    EXPECT_FALSE(layer->getMainMenu()->isEnabled());
+
+    director()->handleBackKey();
+    EXPECT_EQ(layer->getQuitLayer(), nullptr);
+    EXPECT_TRUE(layer->getMainMenu()->isEnabled());
+    EXPECT_FALSE(director()->hasEnded());
+
+    director()->handleBackKey();
+    ASSERT_NE(layer->getQuitLayer(), nullptr);
+    layer->getQuitLayer()->exitOkPress(nullptr);
     EXPECT_TRUE(director()->hasEnded());
 }
 

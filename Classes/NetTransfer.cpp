@@ -1,0 +1,305 @@
+#include "NetTransfer.h"
+
+#include <cjson/cJSON.h>
+#include <curl/curl.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> gAbort{false};
+std::atomic<int> gRunning{0};
+
+void initCurlOnce()
+{
+    // Global set-up is not safe to repeat while other threads use libcurl.
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
+/// Where one transfer's body goes, with the running count the cap is held to.
+struct Body {
+    std::string* text = nullptr;
+    std::FILE* file = nullptr;
+    std::size_t received = 0;
+    std::size_t cap = 0;
+    bool capped = false;
+};
+
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* userdata)
+{
+    Body* body = static_cast<Body*>(userdata);
+    const std::size_t bytes = size * count;
+    if (body->received + bytes > body->cap) {
+        body->capped = true;
+        return 0; // libcurl aborts the transfer
+    }
+    body->received += bytes;
+    if (body->text) {
+        return NetTransfer::writer(data, size, count, body->text);
+    }
+    if (!body->file) {
+        std::printf("!!! No stream\n");
+        return 0;
+    }
+    return std::fwrite(data, size, count, body->file) * size;
+}
+
+int abortCheck(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return gAbort.load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+/// One easy handle set up with the limits; performs a GET into body.
+CURLcode perform(const std::string& url, const TransferLimits& limits, Body& body, long& status)
+{
+    status = 0;
+    if (gAbort.load()) {
+        return CURLE_ABORTED_BY_CALLBACK;
+    }
+    initCurlOnce();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        return CURLE_FAILED_INIT;
+    }
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // worker threads must not get SIGALRM
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortCheck);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    return code;
+}
+
+/// A private temporary file beside path, opened for writing.
+std::FILE* openTemporaryBeside(const std::string& path, std::string& temporary)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    temporary = folder + "." + name + ".partXXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(temporary.c_str());
+    }
+    return file;
+}
+
+} // namespace
+
+NetTransfer::~NetTransfer()
+{
+    // A worker still running uses this object: the owner joins first.
+    freeResultJSON();
+}
+
+std::size_t NetTransfer::writer(char* data, std::size_t size, std::size_t count, std::string* text)
+{
+    if (!text) {
+        return 0;
+    }
+    text->append(data, size * count);
+    return size * count;
+}
+
+NetTransfer* NetTransfer::startJSON(const char* url, mw::Ref* target, Callback callback, TransferLimits limits)
+{
+    NetTransfer* transfer = mw::createAutoreleased<NetTransfer>();
+    transfer->url_ = url ? url : "";
+    transfer->target_ = target;
+    transfer->callback_ = std::move(callback);
+    transfer->limits_ = limits;
+    if (!transfer->startWorker(transfer->jsonThread_, &NetTransfer::run)) {
+        return nullptr;
+    }
+    transfer->jsonStarted_ = true;
+    return transfer;
+}
+
+NetTransfer* NetTransfer::startDownload(const DownloadList& list, bool callBackAlways, mw::Ref* target,
+                                        Callback callback, TransferLimits limits)
+{
+    NetTransfer* transfer = mw::createAutoreleased<NetTransfer>();
+    transfer->downloadList_ = list;
+    transfer->callBackAlways_ = callBackAlways;
+    transfer->target_ = target;
+    transfer->callback_ = std::move(callback);
+    transfer->limits_ = limits;
+    if (!transfer->startWorker(transfer->downloadThread_, &NetTransfer::download)) {
+        return nullptr;
+    }
+    transfer->downloadStarted_ = true;
+    return transfer;
+}
+
+bool NetTransfer::startWorker(pthread_t& thread, void* (*body)(void*))
+{
+    gRunning.fetch_add(1);
+    if (pthread_create(&thread, nullptr, body, this) != 0) {
+        // The transfer is still only in the deferred-release pool, which deletes it.
+        gRunning.fetch_sub(1);
+        return false;
+    }
+    return true;
+}
+
+void* NetTransfer::run(void* self)
+{
+    NetTransfer* transfer = static_cast<NetTransfer*>(self);
+    transfer->fetchJSON();
+    transfer->finishWorker();
+    return nullptr;
+}
+
+void* NetTransfer::download(void* self)
+{
+    NetTransfer* transfer = static_cast<NetTransfer*>(self);
+    const bool ok = transfer->fetchFiles();
+    if (ok || transfer->callBackAlways_) {
+        transfer->finishWorker();
+    } else {
+        gRunning.fetch_sub(1);
+    }
+    return nullptr;
+}
+
+void NetTransfer::finishWorker()
+{
+    if (callback_) {
+        callback_();
+    }
+    gRunning.fetch_sub(1);
+}
+
+void NetTransfer::fetchJSON()
+{
+    freeResultJSON();
+    std::string text;
+    Body body;
+    body.text = &text;
+    body.cap = limits_.maxBytes;
+    long status = 0;
+    const CURLcode code = perform(url_, limits_, body, status);
+    if (code != CURLE_OK) {
+        std::printf("!!! Failed to download: %s\n", url_.c_str());
+        return;
+    }
+    // cJSON refuses nesting deeper than its limit, so hostile depth fails here.
+    result_ = cJSON_ParseWithLength(text.data(), text.size());
+}
+
+bool NetTransfer::fetchFiles()
+{
+    bool all = true;
+    for (const auto& [url, path] : downloadList_) {
+        all = fetchFile(url, path, limits_) && all;
+    }
+    return all;
+}
+
+bool NetTransfer::fetchFile(const std::string& url, const std::string& path, const TransferLimits& limits)
+{
+    std::string temporary;
+    std::FILE* file = openTemporaryBeside(path, temporary);
+    if (!file) {
+        std::printf("!!! Failed to create file on the disk\n");
+        return false;
+    }
+    Body body;
+    body.file = file;
+    body.cap = limits.maxBytes;
+    long status = 0;
+    const CURLcode code = perform(url, limits, body, status);
+    const bool written = std::fclose(file) == 0;
+    bool ok = false;
+    if (code != CURLE_OK) {
+        std::printf("!!! Failed to download: %s\n", url.c_str());
+    } else if (status != 200 && status != 201) {
+        std::printf("!!! Response code: %ld\n", status);
+    } else if (!written) {
+        std::printf("!!! Failed to create file on the disk\n");
+    } else {
+        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+    }
+    return ok;
+}
+
+cJSON* NetTransfer::getResultJSON()
+{
+    if (!jsonStarted_) {
+        return result_;
+    }
+    jsonStarted_ = false;
+    if (pthread_join(jsonThread_, nullptr) != 0) {
+        return nullptr;
+    }
+    return result_;
+}
+
+bool NetTransfer::getResultDownload()
+{
+    if (!downloadStarted_) {
+        return false;
+    }
+    downloadStarted_ = false;
+    return pthread_join(downloadThread_, nullptr) == 0;
+}
+
+void NetTransfer::freeResultJSON()
+{
+    if (result_) {
+        cJSON_Delete(result_);
+        result_ = nullptr;
+    }
+}
+
+NetTransfer* NetTransfer::loadJSONSynchronous(const char* url, TransferLimits limits)
+{
+    NetTransfer* transfer = mw::createAutoreleased<NetTransfer>();
+    transfer->url_ = url ? url : "";
+    transfer->limits_ = limits;
+    transfer->fetchJSON();
+    return transfer->result_ ? transfer : nullptr;
+}
+
+bool NetTransfer::downloadFileSynchronous(const char* url, const char* path, TransferLimits limits)
+{
+    return fetchFile(url ? url : "", path ? path : "", limits);
+}
+
+void NetTransfer::abortAll(double waitSeconds)
+{
+    gAbort.store(true);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
+    while (gRunning.load() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void NetTransfer::resetAbort() { gAbort.store(false); }
+
+int NetTransfer::runningWorkers() { return gRunning.load(); }

@@ -1,0 +1,269 @@
+#include "RecommendLayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/String.h"
+#include "engine/math/Rect.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/Touch.h"
+#include "engine/runtime/TouchDispatcher.h"
+#include "engine/textures/SpriteFrame.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
+
+#include "Config.h"
+#include "GameApp.h"
+#include "NetStates.h"
+
+namespace {
+
+constexpr const char* kTickKey = "recommend_tick";
+
+mw::RefPtr<RecommendLayer>& shared()
+{
+    static mw::RefPtr<RecommendLayer> layer;
+    return layer;
+}
+
+std::string textOf(const mw::Dictionary* dict, const char* key)
+{
+    const mw::String* value = dict ? dict->valueForKey(key) : nullptr;
+    return value ? value->getString() : std::string();
+}
+
+bool online()
+{
+    const GameApp* game = GameApp::sharedGameApp();
+    return !game || !game->getNetStates() || game->getNetStates()->getisInternetConnected();
+}
+
+} // namespace
+
+RecommendLayer* RecommendLayer::sharedRecommendLayer()
+{
+    mw::RefPtr<RecommendLayer>& layer = shared();
+    if (!layer) {
+        layer = mw::createAutoreleased<RecommendLayer>();
+    } else {
+        layer->getCurAppInfo();
+    }
+    return layer.get();
+}
+
+RecommendLayer* RecommendLayer::existingRecommendLayer() { return shared().get(); }
+
+void RecommendLayer::showOn(mw::Node* parent, int z)
+{
+    RecommendLayer* banner = sharedRecommendLayer();
+    if (banner->getParent()) {
+        banner->removeFromParentAndCleanup(false);
+    }
+    parent->addChild(banner, z);
+}
+
+void RecommendLayer::takeOff()
+{
+    RecommendLayer* banner = existingRecommendLayer();
+    if (banner && banner->getParent()) {
+        banner->removeFromParentAndCleanup(false);
+    }
+}
+
+void RecommendLayer::purgeSharedRecommendLayer()
+{
+    mw::RefPtr<RecommendLayer>& layer = shared();
+    if (!layer) {
+        return;
+    }
+    NetTransfer::abortAll();
+    layer->removeFromParentAndCleanup(true);
+    layer = nullptr;
+    NetTransfer::resetAbort();
+}
+
+bool RecommendLayer::init()
+{
+    if (!mw::Layer::init()) {
+        return false;
+    }
+    setTouchEnabled(true);
+    setVisible(false);
+    info_ = RecommendInfo::create();
+    info_->setDelegate(this);
+    info_->requestRecommendInfo();
+    return true;
+}
+
+mw::Array* RecommendLayer::filterApps(mw::Array* apps, const std::string& ownType, const mw::Ref* self) const
+{
+    const GameApp* game = GameApp::sharedGameApp();
+    mw::Array* kept = mw::Array::create();
+    for (mw::Ref* object : *apps) {
+        auto* app = dynamic_cast<mw::Dictionary*>(object);
+        if (!app || object == self) {
+            continue;
+        }
+        const mw::String* installedKey = mw::String::createWithFormat("%s:", textOf(app, "id").c_str());
+        if (game && game->checkInstalledApplication(installedKey)) {
+            continue;
+        }
+        if (ownType == "1" || textOf(app, "type") == ownType) {
+            kept->addObject(app);
+        }
+    }
+    return kept;
+}
+
+void RecommendLayer::recommendInfoRequestSucess(mw::Dictionary* info)
+{
+    auto* apps = info ? dynamic_cast<mw::Array*>(info->objectForKey("apps")) : nullptr;
+    if (!apps) {
+        return;
+    }
+    const GameApp* game = GameApp::sharedGameApp();
+    const std::string appId = game ? game->getAppID() : std::string();
+    std::string ownType = "1";
+    const mw::Ref* self = nullptr;
+    for (mw::Ref* object : *apps) {
+        auto* app = dynamic_cast<mw::Dictionary*>(object);
+        if (app && textOf(app, "id") == appId) {
+            ownType = textOf(app, "type");
+            self = app;
+            break;
+        }
+    }
+    mw::Array* kept = filterApps(apps, ownType, self);
+    if (kept->count() == 0) {
+        kept = filterApps(apps, "1", self);
+    }
+    if (kept->count() > 0) {
+        setAppList(kept);
+        getCurAppInfo();
+    }
+}
+
+void RecommendLayer::getCurAppInfo()
+{
+    if (!appList_ || appList_->count() == 0) {
+        loadFinished_ = false;
+        info_->requestRecommendInfo();
+        return;
+    }
+    std::size_t index = 0;
+    if (appList_->count() > 1) {
+        // The game's own seeded generator, so a seeded run picks the same apps.
+        const GameApp* game = GameApp::sharedGameApp();
+        const int count = static_cast<int>(appList_->count());
+        index = game && game->getConfig() ? static_cast<std::size_t>(game->getConfig()->getRandomNumber(0, count)) : 0;
+    }
+    curApp_ = static_cast<mw::Dictionary*>(appList_->objectAtIndex(index));
+    loadFinished_ = false;
+    info_->requestCheckRecommendInfo(curApp_.get());
+}
+
+void RecommendLayer::recommendInfoCheckSucess(mw::Ref*)
+{
+    loadRecommendImage();
+    loadFinished_ = true;
+    tickCount_ = 0;
+}
+
+void RecommendLayer::loadRecommendImage()
+{
+    if (!curApp_) {
+        return;
+    }
+    const std::string path = textOf(curApp_.get(), "iconName");
+    if (!RecommendInfo::isExistFile(path)) {
+        return;
+    }
+    if (!RecommendInfo::isAcceptablePicture(path)) {
+        MW_LOGW("RecommendLayer: %s is no PNG of at most %d x %d pixels", path.c_str(), RecommendInfo::kMaxPictureSide,
+                RecommendInfo::kMaxPictureSide);
+        return;
+    }
+    // The call-back comes on a later frame: keep the banner alive until then.
+    mw::RefPtr<RecommendLayer> self(this);
+    mw::TextureCache::getInstance()->addImageAsync(path, [self](mw::Texture2D* texture) { self->loadCallBack(texture); });
+}
+
+void RecommendLayer::loadCallBack(mw::Texture2D* texture)
+{
+    if (!texture) {
+        return;
+    }
+    if (banner_ && banner_->getParent()) {
+        banner_->setSpriteFrame(mw::SpriteFrame::createWithTexture(texture));
+    } else {
+        banner_ = mw::Sprite::createWithTexture(texture);
+        addChild(banner_.get());
+    }
+    const mw::Size size = banner_->getContentSize();
+    const float height = mw::Director::getInstance()->getWinSize().height;
+    banner_->setPosition(mw::Vec2(size.width * 0.5f, height - size.height * 0.5f));
+    if (delegate_ && target_) {
+        delegate_->recommendLayerDidLoadImage(target_.get());
+    }
+    setVisible(true);
+}
+
+void RecommendLayer::onEnter()
+{
+    mw::Layer::onEnter();
+    schedule([this](float dt) { tick(dt); }, kTickSeconds, kTickKey);
+}
+
+void RecommendLayer::onExit()
+{
+    unschedule(kTickKey);
+    mw::Layer::onExit();
+}
+
+void RecommendLayer::tick(float)
+{
+    if (!curApp_) {
+        return;
+    }
+    if (loadFinished_) {
+        getCurAppInfo();
+        if (!online()) {
+            removeAllChildren(false);
+        }
+        return;
+    }
+    ++tickCount_;
+    if (tickCount_ % 3 == 0) {
+        getCurAppInfo();
+    }
+    if (!online() && getParent()) {
+        removeAllChildren(false);
+    }
+}
+
+void RecommendLayer::passTouch(mw::Touch* touch)
+{
+    RecommendLayer* banner = existingRecommendLayer();
+    if (banner && banner->getParent()) {
+        banner->onTouchBegan(touch);
+    }
+}
+
+void RecommendLayer::registerWithTouchDispatcher()
+{
+    mw::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+}
+
+bool RecommendLayer::onTouchBegan(mw::Touch* touch)
+{
+    if (!banner_ || !curApp_) {
+        return false;
+    }
+    const mw::Size size = banner_->getContentSize();
+    const mw::Vec2 centre = banner_->getPosition();
+    const mw::Rect area(centre.x - size.width * 0.5f, centre.y - size.height * 0.5f, size.width, size.height);
+    if (area.containsPoint(convertTouchToNodeSpace(touch))) {
+        if (GameApp* game = GameApp::sharedGameApp()) {
+            game->openURL(curApp_->valueForKey("url"));
+        }
+    }
+    return false;
+}
