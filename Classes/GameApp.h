@@ -62,8 +62,8 @@ public:
     virtual void applicationDidBecomeActive();
     virtual std::string getAppID() const { return appId_; }
     virtual void setAppID(const std::string& appId) { appId_ = appId; }
-    /// Where the promotion feed is fetched from; "" fetches nothing. The
-    /// build's feed address unless the host sets another.
+    /// Where the promotion feed is fetched from; "" (the default) fetches
+    /// nothing. Hosts set the build's feed address or one they were given.
     virtual std::string getRecommendFeedURL() const { return feedUrl_; }
     virtual void setRecommendFeedURL(const std::string& url) { feedUrl_ = url; }
     virtual mw::Size getScreenSize() const { return screenSize_; }
@@ -118,11 +118,11 @@ private:
     std::string appId_;
     mw::Size screenSize_;
     bool addAdMob_ = false;
-    std::string feedUrl_ = MARBLEWICK_FEED_URL;
+    std::string feedUrl_;
     ADMOD_POS_INDEX showAdMobPos_ = ADMOD_POS_NONE;
 };
 
-/// Creates the game's application object; hosts call this once.
+/// Creates the game's application object, fetching no promotion feed; hosts call this once.
 mw::Application* createGameApplication();
 /// The same, fetching the promotion feed from feedUrl ("" fetches none).
 mw::Application* createGameApplication(const std::string& feedUrl);

@@ -1,6 +1,8 @@
 // Native entry points of the Android host: the library-load hook and the
 // calls of the host's renderer (GL thread), which drive the engine.
 
+#include <string>
+
 #include <jni.h>
 
 #include <algorithm>
@@ -12,7 +14,7 @@
 #include "engine/runtime/SurfaceHost.h"
 
 /// The game's application object; the game library provides it.
-mw::Application* createGameApplication();
+mw::Application* createGameApplication(const std::string& feedUrl);
 
 namespace {
 
@@ -28,7 +30,7 @@ JniHostBridge& hostBridge()
 // Lives as long as the process: Android ends it without unloading the library.
 mw::SurfaceHost& surfaceHost()
 {
-    static mw::SurfaceHost host([] { return createGameApplication(); });
+    static mw::SurfaceHost host([] { return createGameApplication(MARBLEWICK_FEED_URL); });
     return host;
 }
 
