@@ -17,14 +17,15 @@ constexpr int kTouchId = 1;
 const char* const kPlayAtlases[] = {"playComItem.plist", "particlesItems.plist", "demoItems.plist"};
 } // namespace
 
-bool LevelSimulation::launch(const std::string& resourceDir, const std::string& writableDir, long seed)
+bool LevelSimulation::launch(const std::string& resourceDir, const std::string& writableDir, long seed,
+                             const mw::Size& framePixels)
 {
     mw::FileUtils* files = mw::FileUtils::getInstance();
     files->setSearchPaths({resourceDir});
     files->setWritablePath(writableDir);
     mw::Director* director = mw::Director::getInstance();
     if (GameApp::sharedGameApp() == nullptr) {
-        director->setFrameSize(mw::Size(640, 960));
+        director->setFrameSize(framePixels);
         // The application object lives for the rest of the process, as in the game.
         GameApp* app = new GameApp();
         app->run();

@@ -1,8 +1,9 @@
 // marblewick-level: check, simulate and render level files.
 //
 //   marblewick-level check FILE...
-//   marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps "TICK:X,Y ..."]
-//   marblewick-level render FILE --out FILE.png [--tick N] [--seed N] [--level N] [--taps "..."]
+//   marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps "TICK:X,Y ..."] [--json]
+//   marblewick-level render FILE --out FILE.png [--tick N|last] [--frame WxH] [--seed N] [--level N] [--taps "..."]
+//   marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--seed N] [--level N]
 //
 // Every command takes --resources DIR (default: the build's resources). Points
 // are design points, origin bottom left; ticks are 1/60 s. --level is the
@@ -30,6 +31,7 @@
 
 #include "LevelCheck.h"
 #include "LevelSimulation.h"
+#include "LevelSolver.h"
 
 namespace {
 
@@ -37,8 +39,10 @@ void usage()
 {
     std::cerr << "usage:\n"
                  "  marblewick-level check FILE...\n"
-                 "  marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps \"TICK:X,Y ...\"]\n"
-                 "  marblewick-level render FILE --out FILE.png [--tick N] [--seed N] [--level N] [--taps \"...\"]\n"
+                 "  marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps \"TICK:X,Y ...\"] [--json]\n"
+                 "  marblewick-level render FILE --out FILE.png [--tick N|last] [--frame WxH] [--seed N] [--level N]\n"
+                 "                  [--taps \"...\"]\n"
+                 "  marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--seed N] [--level N]\n"
                  "options for all: --resources DIR, --log LEVEL\n";
 }
 
@@ -55,9 +59,19 @@ struct Options {
 
 bool parseOptions(int argc, char** argv, Options& options)
 {
-    static const char* const kKnown[] = {"--seed", "--level", "--ticks", "--taps", "--out", "--tick", "--resources", "--log"};
+    static const char* const kKnown[] = {"--seed",      "--level", "--ticks",  "--taps", "--out", "--tick",
+                                         "--resources", "--log",   "--budget", "--jobs", "--frame"};
+    static const char* const kFlags[] = {"--json", "--all"};
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
+        bool flag = false;
+        for (const char* f : kFlags) {
+            flag = flag || arg == f;
+        }
+        if (flag) {
+            options.values[arg] = "1";
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) {
             // Files named on the command line are found from the current directory.
             std::error_code ignored;
@@ -154,6 +168,54 @@ bool readPlayArgs(const Options& options, PlayArgs& args, const char* ticksKey)
     return true;
 }
 
+// Sends everything written to standard output meanwhile (the save classes'
+// lines and the like) to standard error, so that standard output holds only
+// what the tool itself reports.
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        saved_ = ::dup(STDOUT_FILENO);
+        if (saved_ >= 0) {
+            ::dup2(STDERR_FILENO, STDOUT_FILENO);
+        }
+    }
+    ~QuietStdout()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDOUT_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// Sets up the game in a scratch folder and checks that the level file is
+// there; says what went wrong otherwise.
+bool startGame(const Options& options, const std::string& resources, const ScratchDirectory& scratch, long seed,
+               const mw::Size& frame = mw::Size(640, 960))
+{
+    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), seed, frame)) {
+        std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
+        return false;
+    }
+    return levelFileFound(options.files.front());
+}
+
+std::string summary(const LevelSimulation::Outcome& outcome)
+{
+    return mw::formatString("%s at tick %d: %d lives, %d stars, %d barriers and %d cages left",
+                            LevelSimulation::stateName(outcome.state), outcome.tick, outcome.lives, outcome.stars,
+                            outcome.barriers, outcome.bimbles);
+}
+
 int simulate(const Options& options, const std::string& resources)
 {
     PlayArgs args;
@@ -161,22 +223,35 @@ int simulate(const Options& options, const std::string& resources)
         usage();
         return 2;
     }
-    ScratchDirectory scratch;
-    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), args.seed)) {
-        std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
-        return 1;
-    }
-    if (!levelFileFound(options.files.front())) {
-        return 1;
-    }
     LevelSimulation::Outcome outcome;
     {
+        QuietStdout quiet;
+        ScratchDirectory scratch;
+        if (!startGame(options, resources, scratch, args.seed)) {
+            return 1;
+        }
         LevelSimulation play(options.files.front(), static_cast<int>(args.level));
         play.setTaps(args.taps);
         outcome = play.run(static_cast<int>(args.ticks));
     }
+    if (!options.values.count("--json")) {
+        std::cout << summary(outcome) << "\n";
+    }
     std::cout << LevelSimulation::toJson(outcome) << std::endl;
     return 0;
+}
+
+bool parseFrame(const std::string& text, mw::Size& frame)
+{
+    const std::size_t x = text.find('x');
+    long width = 0;
+    long height = 0;
+    if (x == std::string::npos || !parseInt(text.substr(0, x), width) || !parseInt(text.substr(x + 1), height) ||
+        width < 16 || height < 16 || width > 8192 || height > 8192) {
+        return false;
+    }
+    frame = mw::Size(static_cast<float>(width), static_cast<float>(height));
+    return true;
 }
 
 int render(const Options& options, const std::string& resources)
@@ -184,11 +259,21 @@ int render(const Options& options, const std::string& resources)
     PlayArgs args;
     args.ticks = 0;
     const std::string out = options.get("--out");
-    if (options.files.size() != 1 || out.empty() || !readPlayArgs(options, args, "--tick")) {
+    // "--tick last" plays on to the outcome (or the longest play).
+    const bool toOutcome = options.get("--tick") == "last";
+    Options numeric = options;
+    if (toOutcome) {
+        numeric.values.erase("--tick");
+    }
+    mw::Size frame(640, 960);
+    if (options.files.size() != 1 || out.empty() || !readPlayArgs(numeric, args, "--tick") ||
+        (options.values.count("--frame") && !parseFrame(options.get("--frame"), frame))) {
         usage();
         return 2;
     }
-    const mw::Size frame(640, 960);
+    if (toOutcome) {
+        args.ticks = LevelSimulation::kDefaultMaxTicks;
+    }
     std::unique_ptr<mw::SdlRenderer> renderer =
         mw::SdlRenderer::createOffscreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
     if (!renderer) {
@@ -197,32 +282,81 @@ int render(const Options& options, const std::string& resources)
     }
     mw::Director* director = mw::Director::getInstance();
     director->setRenderer(renderer.get());
-    ScratchDirectory scratch;
     int status = 0;
-    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), args.seed)) {
-        std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
-        status = 1;
-    } else if (!levelFileFound(options.files.front())) {
-        status = 1;
-    } else {
-        LevelSimulation play(options.files.front(), static_cast<int>(args.level));
-        play.setTaps(args.taps);
-        play.run(static_cast<int>(args.ticks));
-        // One more frame draws the state reached without advancing the play.
-        director->mainLoop(0.0f);
-        std::vector<std::uint8_t> rgba;
-        int width = 0;
-        int height = 0;
-        if (!renderer->readPixels(rgba, width, height) ||
-            !mw::PngWriter::write(out, rgba, width, height)) {
-            std::cerr << "marblewick-level: cannot write " << out << "\n";
+    std::string json;
+    {
+        QuietStdout quiet;
+        ScratchDirectory scratch;
+        if (!startGame(options, resources, scratch, args.seed, frame)) {
             status = 1;
         } else {
-            std::cout << LevelSimulation::toJson(play.getOutcome()) << std::endl;
+            LevelSimulation play(options.files.front(), static_cast<int>(args.level));
+            play.setTaps(args.taps);
+            play.run(static_cast<int>(args.ticks));
+            // One more frame draws the state reached without advancing the play.
+            director->mainLoop(0.0f);
+            std::vector<std::uint8_t> rgba;
+            int width = 0;
+            int height = 0;
+            if (!renderer->readPixels(rgba, width, height) || !mw::PngWriter::write(out, rgba, width, height)) {
+                std::cerr << "marblewick-level: cannot write " << out << "\n";
+                status = 1;
+            } else {
+                json = LevelSimulation::toJson(play.getOutcome());
+            }
         }
     }
     director->setRenderer(nullptr);
+    if (!json.empty()) {
+        std::cout << json << std::endl;
+    }
     return status;
+}
+
+int solve(const Options& options, const std::string& resources)
+{
+    PlayArgs args;
+    LevelSolver::Options solver;
+    double budget = solver.budgetSeconds;
+    long jobs = solver.jobs;
+    const std::string budgetText = options.get("--budget");
+    char* end = nullptr;
+    if (options.values.count("--budget")) {
+        budget = std::strtod(budgetText.c_str(), &end);
+    }
+    if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks") ||
+        (options.values.count("--budget") && (end == nullptr || *end != '\0' || !(budget > 0.0))) ||
+        (options.values.count("--jobs") && (!parseInt(options.get("--jobs"), jobs) || jobs < 1 || jobs > 256))) {
+        usage();
+        return 2;
+    }
+    solver.file = options.files.front();
+    solver.levelNo = static_cast<int>(args.level);
+    solver.budgetSeconds = budget;
+    solver.jobs = static_cast<int>(jobs);
+    solver.all = options.values.count("--all") > 0;
+    LevelSolver::Result result;
+    {
+        QuietStdout quiet;
+        ScratchDirectory scratch;
+        if (!startGame(options, resources, scratch, args.seed)) {
+            return 1;
+        }
+        result = LevelSolver::solve(solver);
+    }
+    if (result.found) {
+        std::cout << "solution: " << LevelSolver::tapsText(result.taps) << "\n"
+                  << "taps: " << result.taps.size() << ", stars: " << result.stars << ", tick: " << result.tick << "\n";
+    } else {
+        std::cout << "no three-star win found" << (result.timedOut ? " within the budget" : "") << "\n";
+    }
+    if (solver.all) {
+        std::cout << "winning first moves: " << result.winningFirstMoves << " of " << result.firstMoves << "\n"
+                  << "some order loses a life: " << (result.losesLife ? "yes" : "not found") << "\n";
+    }
+    std::cout << mw::formatString("states: %ld, ticks: %ld, time: %.2f s%s\n", result.states, result.ticks,
+                                  result.seconds, result.timedOut ? " (budget spent)" : "");
+    return result.found ? 0 : 1;
 }
 
 int check(const Options& options, const std::string& resources)
@@ -232,13 +366,18 @@ int check(const Options& options, const std::string& resources)
         return 2;
     }
     ScratchDirectory scratch;
-    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), 1)) {
+    bool launched = false;
+    {
+        QuietStdout quiet;
+        launched = !scratch.path().empty() && LevelSimulation::launch(resources, scratch.path(), 1);
+    }
+    if (!launched) {
         std::cerr << "marblewick-level: cannot load the piece atlases from " << resources << "\n";
         return 1;
     }
     int errors = 0;
     for (const std::string& file : options.files) {
-        errors += LevelCheck::run(file, std::cout);
+        errors += LevelCheck::run(file, levelFromName(file), std::cout);
     }
     return errors > 0 ? 1 : 0;
 }
@@ -274,6 +413,9 @@ int main(int argc, char** argv)
     }
     if (command == "render") {
         return render(options, resources);
+    }
+    if (command == "solve") {
+        return solve(options, resources);
     }
     usage();
     return 2;
