@@ -18,6 +18,7 @@
 
 #include "Bomp.h"
 #include "GameApp.h"
+#include "LevelFileReader.h"
 #include "PhysicsSprite.h"
 #include "PieceGeometry.h"
 #include "Wood.h"
@@ -330,7 +331,59 @@ public:
         return result;
     }
 
+    LevelSimulation::Outcome playInFileOrder()
+    {
+        LevelSimulation sim(options_.file, options_.levelNo);
+        constexpr int kSettleFrom = LevelSolver::kFirstTapTick - LevelSolver::kMinGapTicks;
+        advance(sim, kSettleFrom);
+        settle(sim, kSettleFrom);
+        for (PhysicsSprite* piece : barriersInFileOrder(sim)) {
+            const b2Body* body = piece->getBody();
+            if (!playing() || body == nullptr) {
+                continue;
+            }
+            const mw::Vec2 at = PieceGeometry::tapPoint(body);
+            const int from = sim.getTicks();
+            sim.addTap({from, std::round(at.x), std::round(at.y)});
+            settle(sim, from);
+        }
+        advance(sim, options_.maxTicks);
+        return sim.getOutcome();
+    }
+
 private:
+    // Every block and bomb, in the order of the records that made them: each
+    // record is matched with the piece that starts where it says.
+    std::vector<PhysicsSprite*> barriersInFileOrder(LevelSimulation& sim) const
+    {
+        std::vector<PhysicsSprite*> pieces;
+        Level* level = sim.getLevel();
+        for (mw::Array* list : {level->getWoodList(), level->getBompList()}) {
+            for (mw::Ref* piece : *list) {
+                pieces.push_back(static_cast<PhysicsSprite*>(piece));
+            }
+        }
+        std::vector<PhysicsSprite*> ordered;
+        for (const LevelFileReader::Record& r : LevelFileReader::readFile(options_.file).records) {
+            auto nearest = pieces.end();
+            float best = 1.0f;  // points
+            for (auto it = pieces.begin(); it != pieces.end(); ++it) {
+                const b2Body* body = (*it)->getBody();
+                const float d = body == nullptr ? best
+                                                : (body->GetPosition() - b2Vec2(r.x / 32.0f, r.y / 32.0f)).Length() * 32.0f;
+                if (d < best) {
+                    best = d;
+                    nearest = it;
+                }
+            }
+            if (nearest != pieces.end()) {
+                ordered.push_back(*nearest);
+                pieces.erase(nearest);
+            }
+        }
+        return ordered;
+    }
+
     void tick(LevelSimulation& sim)
     {
         sim.tick();
@@ -552,6 +605,13 @@ LevelSolver::Result LevelSolver::solve(const Options& options)
     shared->~Shared();
     ::munmap(memory, sizeof(Shared));
     return result;
+}
+
+LevelSimulation::Outcome LevelSolver::playInFileOrder(const Options& options)
+{
+    Shared counters;
+    Search search(options, &counters, Clock::time_point::max());
+    return search.playInFileOrder();
 }
 
 std::string LevelSolver::tapsText(const std::vector<LevelSimulation::Tap>& taps)

@@ -60,6 +60,11 @@ public:
 
     static Result solve(const Options& options);
 
+    /// Plays the level tapping every block and bomb in the order of its file,
+    /// each once the field rests as in the search (pieces already gone are
+    /// skipped), in this process; the outcome at the end of the play.
+    static LevelSimulation::Outcome playInFileOrder(const Options& options);
+
     /// taps as the text `simulate --taps` reads.
     static std::string tapsText(const std::vector<LevelSimulation::Tap>& taps);
 };

@@ -4,6 +4,7 @@
 //   marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps "TICK:X,Y ..."] [--json]
 //   marblewick-level render FILE --out FILE.png [--tick N|last] [--frame WxH] [--seed N] [--level N] [--taps "..."]
 //   marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--seed N] [--level N]
+//   marblewick-level in-order FILE [--seed N] [--level N]
 //
 // Every command takes --resources DIR (default: the build's resources). Points
 // are design points, origin bottom left; ticks are 1/60 s. --level is the
@@ -43,6 +44,7 @@ void usage()
                  "  marblewick-level render FILE --out FILE.png [--tick N|last] [--frame WxH] [--seed N] [--level N]\n"
                  "                  [--taps \"...\"]\n"
                  "  marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--seed N] [--level N]\n"
+                 "  marblewick-level in-order FILE [--seed N] [--level N]   (every block and bomb in file order)\n"
                  "options for all: --resources DIR, --log LEVEL\n";
 }
 
@@ -336,6 +338,7 @@ int solve(const Options& options, const std::string& resources)
     solver.jobs = static_cast<int>(jobs);
     solver.all = options.values.count("--all") > 0;
     LevelSolver::Result result;
+    LevelSimulation::Outcome inOrder;
     {
         QuietStdout quiet;
         ScratchDirectory scratch;
@@ -343,6 +346,9 @@ int solve(const Options& options, const std::string& resources)
             return 1;
         }
         result = LevelSolver::solve(solver);
+        if (solver.all) {
+            inOrder = LevelSolver::playInFileOrder(solver);
+        }
     }
     if (result.found) {
         std::cout << "solution: " << LevelSolver::tapsText(result.taps) << "\n"
@@ -352,11 +358,35 @@ int solve(const Options& options, const std::string& resources)
     }
     if (solver.all) {
         std::cout << "winning first moves: " << result.winningFirstMoves << " of " << result.firstMoves << "\n"
-                  << "some order loses a life: " << (result.losesLife ? "yes" : "not found") << "\n";
+                  << "some order loses a life: " << (result.losesLife ? "yes" : "not found") << "\n"
+                  << "every block and bomb in file order: " << summary(inOrder) << "\n";
     }
     std::cout << mw::formatString("states: %ld, ticks: %ld, time: %.2f s%s\n", result.states, result.ticks,
                                   result.seconds, result.timedOut ? " (budget spent)" : "");
     return result.found ? 0 : 1;
+}
+
+int inOrder(const Options& options, const std::string& resources)
+{
+    PlayArgs args;
+    if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks")) {
+        usage();
+        return 2;
+    }
+    LevelSolver::Options solver;
+    solver.file = options.files.front();
+    solver.levelNo = static_cast<int>(args.level);
+    LevelSimulation::Outcome outcome;
+    {
+        QuietStdout quiet;
+        ScratchDirectory scratch;
+        if (!startGame(options, resources, scratch, args.seed)) {
+            return 1;
+        }
+        outcome = LevelSolver::playInFileOrder(solver);
+    }
+    std::cout << summary(outcome) << "\n" << LevelSimulation::toJson(outcome) << std::endl;
+    return 0;
 }
 
 int check(const Options& options, const std::string& resources)
@@ -416,6 +446,9 @@ int main(int argc, char** argv)
     }
     if (command == "solve") {
         return solve(options, resources);
+    }
+    if (command == "in-order") {
+        return inOrder(options, resources);
     }
     usage();
     return 2;
