@@ -334,10 +334,11 @@ public:
     LevelSimulation::Outcome playInFileOrder()
     {
         LevelSimulation sim(options_.file, options_.levelNo);
+        const std::vector<PhysicsSprite*> order = barriersInFileOrder(sim);
         constexpr int kSettleFrom = LevelSolver::kFirstTapTick - LevelSolver::kMinGapTicks;
         advance(sim, kSettleFrom);
         settle(sim, kSettleFrom);
-        for (PhysicsSprite* piece : barriersInFileOrder(sim)) {
+        for (PhysicsSprite* piece : order) {
             const b2Body* body = piece->getBody();
             if (!playing() || body == nullptr) {
                 continue;
@@ -353,7 +354,8 @@ public:
 
 private:
     // Every block and bomb, in the order of the records that made them: each
-    // record is matched with the piece that starts where it says.
+    // record is matched with the piece that starts where it says. Before the
+    // first tick only: the pieces have not moved yet.
     std::vector<PhysicsSprite*> barriersInFileOrder(LevelSimulation& sim) const
     {
         std::vector<PhysicsSprite*> pieces;
