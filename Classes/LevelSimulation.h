@@ -50,6 +50,10 @@ public:
     static bool launch(const std::string& resourceDir, const std::string& writableDir, long seed,
                        const mw::Size& framePixels = mw::Size(640, 960));
 
+    /// Seeds the game's random generator, as launch does: the same taps after
+    /// the same seed give the same play to the tick.
+    static void seedRandom(long seed);
+
     /// Builds the play field for fileName (a path, or a name on the resource
     /// path) played as level levelNo, on the stage, with the state GAME_PLAYING.
     /// Level number 0 stands for the tutorial file: the game plays it only as

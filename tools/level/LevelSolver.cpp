@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <random>
 
 #include <signal.h>
 #include <sys/mman.h>
@@ -32,6 +33,9 @@ using Clock = std::chrono::steady_clock;
 constexpr float kTapDepth = 5.0f;
 // Rest, as the win check sees it, plus no turning.
 constexpr float kRestAngularSpeed = 0.01f;  // rad/s
+// The design screen, points.
+constexpr float kScreenWidth = 320.0f;
+constexpr float kScreenHeight = 480.0f;
 // Rest states remembered per first move.
 constexpr std::size_t kSeenSlots = std::size_t(1) << 18;
 
@@ -232,6 +236,7 @@ public:
     LevelSolver::Result coordinate()
     {
         LevelSolver::Result result;
+        LevelSimulation::seedRandom(options_.seed);
         LevelSimulation sim(options_.file, options_.levelNo);
         constexpr int kSettleFrom = LevelSolver::kFirstTapTick - LevelSolver::kMinGapTicks;
         advance(sim, kSettleFrom);
@@ -333,6 +338,7 @@ public:
 
     LevelSimulation::Outcome playInFileOrder()
     {
+        LevelSimulation::seedRandom(options_.seed);
         LevelSimulation sim(options_.file, options_.levelNo);
         const std::vector<PhysicsSprite*> order = barriersInFileOrder(sim);
         constexpr int kSettleFrom = LevelSolver::kFirstTapTick - LevelSolver::kMinGapTicks;
@@ -444,7 +450,10 @@ private:
                 }
                 const mw::Vec2 at = PieceGeometry::tapPoint(body);
                 const mw::Vec2 rounded(std::round(at.x), std::round(at.y));
-                if (PieceGeometry::depthInside(body, rounded) >= kTapDepth) {
+                // A player can only tap what is on the screen.
+                const bool onScreen = rounded.x >= 0.0f && rounded.x <= kScreenWidth && rounded.y >= 0.0f &&
+                                      rounded.y <= kScreenHeight;
+                if (onScreen && PieceGeometry::depthInside(body, rounded) >= kTapDepth) {
                     moves.push_back({sim.getTicks(), rounded.x, rounded.y});
                 }
             }
@@ -488,7 +497,7 @@ private:
         }
         const GAME_STATE state = GameApp::sharedGameApp()->getGameStates()->getGameState();
         if (state == GAME_WIN) {
-            report.win = level->getLevelStar() == Level::kStartLives;
+            report.win = level->getLevelStar() == Level::kStartLives && followable(taps_);
             report.stars = level->getLevelStar();
             report.tick = sim.getOutcome().tick;
             report.taps = taps_;
@@ -498,6 +507,43 @@ private:
             return report;
         }
         return explore(sim);
+    }
+
+    // Whether taps also win when played a little off, as a finger plays them.
+    bool followable(const std::vector<Tap>& taps)
+    {
+        if (options_.jitterReplays <= 0) {
+            return true;
+        }
+        std::mt19937 random(static_cast<std::mt19937::result_type>(taps.size() * 7919 + taps.back().tick));
+        std::uniform_int_distribution<int> late(-LevelSolver::kJitterTicks, LevelSolver::kJitterTicks);
+        std::uniform_real_distribution<float> off(-LevelSolver::kJitterPoints, LevelSolver::kJitterPoints);
+        int wins = 0;
+        for (int r = 0; r < options_.jitterReplays; ++r) {
+            std::vector<Tap> moved = taps;
+            for (Tap& tap : moved) {
+                tap.tick = std::max(0, tap.tick + late(random));
+                tap.x += off(random);
+                tap.y += off(random);
+            }
+            // A fresh play from the start, in a child: this process's play goes on.
+            const Report replay = finish(spawn(
+                [this, &moved]() {
+                    Report won;
+                    LevelSimulation::seedRandom(options_.seed);
+                    LevelSimulation play(options_.file, options_.levelNo);
+                    play.setTaps(moved);
+                    const LevelSimulation::Outcome outcome = play.run(options_.maxTicks);
+                    won.win = outcome.state == GAME_WIN && outcome.stars == Level::kStartLives;
+                    return won;
+                },
+                false));
+            wins += replay.win ? 1 : 0;
+            if (wins + (options_.jitterReplays - r - 1) < options_.jitterWins) {
+                return false;
+            }
+        }
+        return wins >= options_.jitterWins;
     }
 
     // At rest: tries every open move in its own child, depth first.

@@ -8,7 +8,7 @@
 /// Searches the tap sequences of a level with the real play field for a win
 /// with three stars.
 ///
-/// A move is a tap on a block or bomb, at the centre of its largest part,
+/// A move is a tap on a block or bomb on the screen, at the centre of its largest part,
 /// once the field has come to rest (every body slower than the play field's
 /// rest speed, no debris, nothing waiting for removal) or kMaxWaitTicks after
 /// the last tap, whichever comes first. The search is depth first, moves in
@@ -29,7 +29,7 @@ public:
     /// Least time between two taps, ticks.
     static constexpr int kMinGapTicks = 20;
     /// Longest wait for the field to come to rest after a tap, ticks.
-    static constexpr int kMaxWaitTicks = 300;
+    static constexpr int kMaxWaitTicks = 480;
 
     struct Options {
         std::string file;        ///< level file (path or name on the resource path)
@@ -40,7 +40,20 @@ public:
         /// look for an order of taps that loses a life.
         bool all = false;
         int maxTicks = LevelSimulation::kDefaultMaxTicks;  ///< longest play searched
+        /// The game's random generator is seeded with this before the play, as
+        /// `simulate --seed` does: debris lifetimes, and so the winning tick,
+        /// depend on it.
+        long seed = 1;
+        /// When above 0, a win counts only when it also wins with three stars
+        /// in at least `jitterWins` of this many replays whose taps are each
+        /// moved by up to kJitterTicks and kJitterPoints, so that a player's
+        /// imprecise finger can follow it.
+        int jitterReplays = 0;
+        int jitterWins = 0;
     };
+
+    static constexpr int kJitterTicks = 2;
+    static constexpr float kJitterPoints = 3.0f;
 
     struct Result {
         bool found = false;      ///< a three-star win was found

@@ -3,7 +3,8 @@
 //   marblewick-level check FILE...
 //   marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps "TICK:X,Y ..."] [--json]
 //   marblewick-level render FILE --out FILE.png [--tick N|last] [--frame WxH] [--seed N] [--level N] [--taps "..."]
-//   marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--seed N] [--level N]
+//   marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--robust] [--seed N] [--level N]
+//     (--robust: only wins that 19 of 20 replays with taps moved by up to 2 ticks and 3 points also win)
 //   marblewick-level in-order FILE [--seed N] [--level N]
 //
 // Every command takes --resources DIR (default: the build's resources). Points
@@ -43,7 +44,7 @@ void usage()
                  "  marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps \"TICK:X,Y ...\"] [--json]\n"
                  "  marblewick-level render FILE --out FILE.png [--tick N|last] [--frame WxH] [--seed N] [--level N]\n"
                  "                  [--taps \"...\"]\n"
-                 "  marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--seed N] [--level N]\n"
+                 "  marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--robust] [--seed N] [--level N]\n"
                  "  marblewick-level in-order FILE [--seed N] [--level N]   (every block and bomb in file order)\n"
                  "options for all: --resources DIR, --log LEVEL\n";
 }
@@ -63,7 +64,7 @@ bool parseOptions(int argc, char** argv, Options& options)
 {
     static const char* const kKnown[] = {"--seed",      "--level", "--ticks",  "--taps", "--out", "--tick",
                                          "--resources", "--log",   "--budget", "--jobs", "--frame"};
-    static const char* const kFlags[] = {"--json", "--all"};
+    static const char* const kFlags[] = {"--json", "--all", "--robust"};
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         bool flag = false;
@@ -336,7 +337,13 @@ int solve(const Options& options, const std::string& resources)
     solver.levelNo = static_cast<int>(args.level);
     solver.budgetSeconds = budget;
     solver.jobs = static_cast<int>(jobs);
+    solver.seed = args.seed;
     solver.all = options.values.count("--all") > 0;
+    if (options.values.count("--robust")) {
+        // Nineteen of twenty, one more than the shipped levels are held to.
+        solver.jitterReplays = 20;
+        solver.jitterWins = 19;
+    }
     LevelSolver::Result result;
     LevelSimulation::Outcome inOrder;
     {
@@ -376,6 +383,7 @@ int inOrder(const Options& options, const std::string& resources)
     LevelSolver::Options solver;
     solver.file = options.files.front();
     solver.levelNo = static_cast<int>(args.level);
+    solver.seed = args.seed;
     LevelSimulation::Outcome outcome;
     {
         QuietStdout quiet;

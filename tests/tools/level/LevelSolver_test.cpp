@@ -29,6 +29,7 @@ protected:
     LevelSimulation::Outcome replay(const std::string& file, const std::vector<LevelSimulation::Tap>& taps)
     {
         play_.reset();
+        LevelSimulation::seedRandom(1);
         play_ = std::make_unique<LevelSimulation>(file, 7);
         play_->setTaps(taps);
         return play_->run(LevelSimulation::kDefaultMaxTicks);
@@ -97,6 +98,7 @@ TEST_F(LevelSolverTest, AnswerAndReplayDoNotDependOnTheNumberOfJobs)
     // The same taps end on the same tick with the same outcome, run after run.
     play_.reset();
     for (int run = 0; run < 2; ++run) {
+        LevelSimulation::seedRandom(1);
         play_ = std::make_unique<LevelSimulation>(file, 21);
         play_->setTaps(a.taps);
         const LevelSimulation::Outcome outcome = play_->run(LevelSimulation::kDefaultMaxTicks);

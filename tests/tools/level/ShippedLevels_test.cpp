@@ -17,6 +17,7 @@
 #include "LevelSolver.h"
 #include "PhysicsSprite.h"
 #include "PieceGeometry.h"
+#include "ResourceManager.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ protected:
     LevelSimulation& play(int n)
     {
         play_.reset();  // one play field on the stage at a time
+        LevelSimulation::seedRandom(1);  // as the solver and the tool play
         play_ = std::make_unique<LevelSimulation>(levelFile(n), n);
         return *play_;
     }
@@ -217,7 +219,9 @@ TEST_F(ShippedLevelsTest, TutorialGuidesPointAtThePiecesTheyAskFor)
     EXPECT_GT(PieceGeometry::depthInside(left->getBody(), mw::Vec2(tip().x, tip().y - 5.0f)), 0.0f);
     ASSERT_NE(scene->getLeftArrow(), nullptr);
     EXPECT_TRUE(scene->getLeftArrow()->isVisible());
-    EXPECT_GT(scene->getLeftArrow()->getPosition().x - 30.0f - scene->getLeftArrow()->getContentSize().width * 0.5f,
+    // It swings 30 points to the left of where it stands, never onto the finger.
+    const float arrowX = ResourceManager::defaultResourceManager()->getItemPosition("demo_arrow_left").x;
+    EXPECT_GT(arrowX - 30.0f - scene->getLeftArrow()->getContentSize().width * 0.5f,
               finger->getPosition().x + finger->getContentSize().width * 0.5f);
 }
 
