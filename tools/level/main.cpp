@@ -212,6 +212,29 @@ bool startGame(const Options& options, const std::string& resources, const Scrat
     return levelFileFound(options.files.front());
 }
 
+LevelSolver::Options solverOptionsFor(const Options& options, const PlayArgs& args)
+{
+    LevelSolver::Options solver;
+    solver.file = options.files.front();
+    solver.levelNo = static_cast<int>(args.level);
+    solver.seed = args.seed;
+    return solver;
+}
+
+// Runs play (which returns nothing) with the game set up and standard output
+// kept clean; false when the game could not be set up.
+template <typename Play>
+bool playQuietly(const Options& options, const std::string& resources, long seed, Play play)
+{
+    QuietStdout quiet;
+    ScratchDirectory scratch;
+    if (!startGame(options, resources, scratch, seed)) {
+        return false;
+    }
+    play();
+    return true;
+}
+
 std::string summary(const LevelSimulation::Outcome& outcome)
 {
     return mw::formatString("%s at tick %d: %d lives, %d stars, %d barriers and %d cages left",
@@ -227,15 +250,12 @@ int simulate(const Options& options, const std::string& resources)
         return 2;
     }
     LevelSimulation::Outcome outcome;
-    {
-        QuietStdout quiet;
-        ScratchDirectory scratch;
-        if (!startGame(options, resources, scratch, args.seed)) {
-            return 1;
-        }
-        LevelSimulation play(options.files.front(), static_cast<int>(args.level));
-        play.setTaps(args.taps);
-        outcome = play.run(static_cast<int>(args.ticks));
+    if (!playQuietly(options, resources, args.seed, [&]() {
+            LevelSimulation play(options.files.front(), static_cast<int>(args.level));
+            play.setTaps(args.taps);
+            outcome = play.run(static_cast<int>(args.ticks));
+        })) {
+        return 1;
     }
     if (!options.values.count("--json")) {
         std::cout << summary(outcome) << "\n";
@@ -319,9 +339,9 @@ int render(const Options& options, const std::string& resources)
 int solve(const Options& options, const std::string& resources)
 {
     PlayArgs args;
-    LevelSolver::Options solver;
-    double budget = solver.budgetSeconds;
-    long jobs = solver.jobs;
+    LevelSolver::Options defaults;
+    double budget = defaults.budgetSeconds;
+    long jobs = defaults.jobs;
     const std::string budgetText = options.get("--budget");
     char* end = nullptr;
     if (options.values.count("--budget")) {
@@ -333,11 +353,9 @@ int solve(const Options& options, const std::string& resources)
         usage();
         return 2;
     }
-    solver.file = options.files.front();
-    solver.levelNo = static_cast<int>(args.level);
+    LevelSolver::Options solver = solverOptionsFor(options, args);
     solver.budgetSeconds = budget;
     solver.jobs = static_cast<int>(jobs);
-    solver.seed = args.seed;
     solver.all = options.values.count("--all") > 0;
     if (options.values.count("--robust")) {
         // Nineteen of twenty, one more than the shipped levels are held to.
@@ -346,16 +364,13 @@ int solve(const Options& options, const std::string& resources)
     }
     LevelSolver::Result result;
     LevelSimulation::Outcome inOrder;
-    {
-        QuietStdout quiet;
-        ScratchDirectory scratch;
-        if (!startGame(options, resources, scratch, args.seed)) {
-            return 1;
-        }
-        result = LevelSolver::solve(solver);
-        if (solver.all) {
-            inOrder = LevelSolver::playInFileOrder(solver);
-        }
+    if (!playQuietly(options, resources, args.seed, [&]() {
+            result = LevelSolver::solve(solver);
+            if (solver.all) {
+                inOrder = LevelSolver::playInFileOrder(solver);
+            }
+        })) {
+        return 1;
     }
     if (result.found) {
         std::cout << "solution: " << LevelSolver::tapsText(result.taps) << "\n"
@@ -380,18 +395,10 @@ int inOrder(const Options& options, const std::string& resources)
         usage();
         return 2;
     }
-    LevelSolver::Options solver;
-    solver.file = options.files.front();
-    solver.levelNo = static_cast<int>(args.level);
-    solver.seed = args.seed;
     LevelSimulation::Outcome outcome;
-    {
-        QuietStdout quiet;
-        ScratchDirectory scratch;
-        if (!startGame(options, resources, scratch, args.seed)) {
-            return 1;
-        }
-        outcome = LevelSolver::playInFileOrder(solver);
+    if (!playQuietly(options, resources, args.seed,
+                     [&]() { outcome = LevelSolver::playInFileOrder(solverOptionsFor(options, args)); })) {
+        return 1;
     }
     std::cout << summary(outcome) << "\n" << LevelSimulation::toJson(outcome) << std::endl;
     return 0;

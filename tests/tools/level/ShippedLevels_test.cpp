@@ -26,6 +26,14 @@ const std::string kLevels = std::string(MW_SOURCE_DIR) + "/resources/levels/";
 
 std::string levelFile(int n) { return kLevels + std::to_string(n) + ".txt"; }
 
+LevelSolver::Options solverOptions(int n)
+{
+    LevelSolver::Options options;
+    options.file = levelFile(n);
+    options.levelNo = n;
+    return options;
+}
+
 std::vector<LevelSimulation::Tap> storedSolution(int n)
 {
     std::ifstream in(kLevels + "solutions/" + std::to_string(n) + ".taps");
@@ -129,9 +137,7 @@ TEST_F(ShippedLevelsTest, SolverProvesEveryLevelAndItsAnswerReplays)
 {
     for (int n = 0; n <= kLastLevel; ++n) {
         SCOPED_TRACE(levelFile(n));
-        LevelSolver::Options options;
-        options.file = levelFile(n);
-        options.levelNo = n;
+        LevelSolver::Options options = solverOptions(n);
         options.jobs = 4;
         options.budgetSeconds = 60.0;
         const LevelSolver::Result result = LevelSolver::solve(options);
@@ -150,10 +156,7 @@ TEST_F(ShippedLevelsTest, TappingEveryPieceInFileOrderIsNoAnswerUnlessTheReadmeS
 {
     for (int n = 0; n <= kLastLevel; ++n) {
         SCOPED_TRACE(levelFile(n));
-        LevelSolver::Options options;
-        options.file = levelFile(n);
-        options.levelNo = n;
-        const LevelSimulation::Outcome outcome = LevelSolver::playInFileOrder(options);
+        const LevelSimulation::Outcome outcome = LevelSolver::playInFileOrder(solverOptions(n));
         const std::string row = readmeRow(n);
         ASSERT_FALSE(row.empty()) << "no README row";
         if (outcome.state == GAME_WIN && outcome.stars == 3) {
