@@ -93,6 +93,17 @@ void sendReport(int fd, const Report& report)
     writeAll(fd, report.taps.data(), report.taps.size() * sizeof(Tap));
 }
 
+// The count taps that follow a header of headerSize bytes (the caller has
+// checked the size).
+std::vector<Tap> tapsFrom(const std::string& bytes, std::size_t headerSize, std::int32_t count)
+{
+    std::vector<Tap> taps(static_cast<std::size_t>(count));
+    if (!taps.empty()) {
+        std::memcpy(taps.data(), bytes.data() + headerSize, taps.size() * sizeof(Tap));
+    }
+    return taps;
+}
+
 // Reads a whole report; a child that died before writing one gives an empty report.
 Report readReport(int fd)
 {
@@ -116,8 +127,7 @@ Report readReport(int fd)
     report.tick = header.tick;
     report.lost = header.lost != 0;
     report.timedOut = header.timedOut != 0;
-    report.taps.resize(static_cast<std::size_t>(header.tapCount));
-    std::memcpy(report.taps.data(), bytes.data() + sizeof header, report.taps.size() * sizeof(Tap));
+    report.taps = tapsFrom(bytes, sizeof header, header.tapCount);
     return report;
 }
 
@@ -638,8 +648,7 @@ LevelSolver::Result LevelSolver::solve(const Options& options)
             result.firstMoves = wire.firstMoves;
             result.winningFirstMoves = wire.winningFirstMoves;
             result.losesLife = wire.losesLife != 0;
-            result.taps.resize(static_cast<std::size_t>(wire.tapCount));
-            std::memcpy(result.taps.data(), bytes.data() + sizeof wire, result.taps.size() * sizeof(Tap));
+            result.taps = tapsFrom(bytes, sizeof wire, wire.tapCount);
         } else {
             result.timedOut = true;
         }

@@ -77,95 +77,96 @@ protected:
     }
 };
 
-TEST_F(ShippedLevelsTest, UntouchedLevelsStandStillAndPassTheCheck)
-{
-    for (int n = 0; n <= kLastLevel; ++n) {
-        SCOPED_TRACE(levelFile(n));
-        LevelSimulation& run = play(n);
-        const int barriers = run.getLevel()->getTotalBarrierCount();
-        const int cages = run.getLevel()->getTotalBimbleCount();
-        ASSERT_GT(barriers, 0);
-        ASSERT_GT(cages, 0);
-        // Only the tutorial holds exactly one cage on level 1's files.
-        EXPECT_EQ(run.getLevelScene()->getIsTrial(), n == 0);
-        const LevelSimulation::Outcome outcome = run.run(LevelCheck::kStillTicks);
-        EXPECT_EQ(outcome.state, GAME_PLAYING);
-        EXPECT_EQ(outcome.lives, 3);
-        EXPECT_EQ(outcome.barriers, barriers);
-        EXPECT_EQ(outcome.bimbles, cages);
+// One test per level, so that each level's plays run and time out on their own.
+class ShippedLevelTest : public ShippedLevelsTest, public ::testing::WithParamInterface<int> {};
 
-        // The check measures every piece's drift and turn over the same 50 seconds.
-        play_.reset();
-        std::ostringstream report;
-        EXPECT_EQ(LevelCheck::run(levelFile(n), n, report), 0) << report.str();
-        EXPECT_EQ(report.str().find("warning: moves"), std::string::npos) << report.str();
-        EXPECT_EQ(report.str().find("warning: falls"), std::string::npos) << report.str();
-        EXPECT_EQ(report.str().find("warning: left alone"), std::string::npos) << report.str();
-    }
+TEST_P(ShippedLevelTest, UntouchedLevelsStandStillAndPassTheCheck)
+{
+    const int n = GetParam();
+    SCOPED_TRACE(levelFile(n));
+    LevelSimulation& run = play(n);
+    const int barriers = run.getLevel()->getTotalBarrierCount();
+    const int cages = run.getLevel()->getTotalBimbleCount();
+    ASSERT_GT(barriers, 0);
+    ASSERT_GT(cages, 0);
+    // Only the tutorial holds exactly one cage on level 1's files.
+    EXPECT_EQ(run.getLevelScene()->getIsTrial(), n == 0);
+    const LevelSimulation::Outcome outcome = run.run(LevelCheck::kStillTicks);
+    EXPECT_EQ(outcome.state, GAME_PLAYING);
+    EXPECT_EQ(outcome.lives, 3);
+    EXPECT_EQ(outcome.barriers, barriers);
+    EXPECT_EQ(outcome.bimbles, cages);
+
+    // The check measures every piece's drift and turn over the same 50 seconds.
+    play_.reset();
+    std::ostringstream report;
+    EXPECT_EQ(LevelCheck::run(levelFile(n), n, report), 0) << report.str();
+    EXPECT_EQ(report.str().find("warning: moves"), std::string::npos) << report.str();
+    EXPECT_EQ(report.str().find("warning: falls"), std::string::npos) << report.str();
+    EXPECT_EQ(report.str().find("warning: left alone"), std::string::npos) << report.str();
 }
 
-TEST_F(ShippedLevelsTest, StoredSolutionsWinWithThreeStarsEvenWhenTapsAreOff)
+TEST_P(ShippedLevelTest, StoredSolutionsWinWithThreeStarsEvenWhenTapsAreOff)
 {
-    for (int n = 0; n <= kLastLevel; ++n) {
-        SCOPED_TRACE(levelFile(n));
-        const std::vector<LevelSimulation::Tap> taps = storedSolution(n);
-        ASSERT_FALSE(taps.empty());
-        const LevelSimulation::Outcome exact = replay(n, taps);
-        EXPECT_EQ(exact.state, GAME_WIN);
-        EXPECT_EQ(exact.stars, 3);
+    const int n = GetParam();
+    SCOPED_TRACE(levelFile(n));
+    const std::vector<LevelSimulation::Tap> taps = storedSolution(n);
+    ASSERT_FALSE(taps.empty());
+    const LevelSimulation::Outcome exact = replay(n, taps);
+    EXPECT_EQ(exact.state, GAME_WIN);
+    EXPECT_EQ(exact.stars, 3);
 
-        std::mt19937 random(1000 + n);
-        std::uniform_int_distribution<int> late(-2, 2);
-        std::uniform_real_distribution<float> off(-3.0f, 3.0f);
-        int wins = 0;
-        constexpr int kReplays = 20;
-        for (int r = 0; r < kReplays; ++r) {
-            std::vector<LevelSimulation::Tap> moved = taps;
-            for (LevelSimulation::Tap& tap : moved) {
-                tap.tick = std::max(0, tap.tick + late(random));
-                tap.x += off(random);
-                tap.y += off(random);
-            }
-            const LevelSimulation::Outcome outcome = replay(n, moved);
-            wins += outcome.state == GAME_WIN && outcome.stars == 3 ? 1 : 0;
+    std::mt19937 random(1000 + n);
+    std::uniform_int_distribution<int> late(-2, 2);
+    std::uniform_real_distribution<float> off(-3.0f, 3.0f);
+    int wins = 0;
+    constexpr int kReplays = 20;
+    for (int r = 0; r < kReplays; ++r) {
+        std::vector<LevelSimulation::Tap> moved = taps;
+        for (LevelSimulation::Tap& tap : moved) {
+            tap.tick = std::max(0, tap.tick + late(random));
+            tap.x += off(random);
+            tap.y += off(random);
         }
-        EXPECT_GE(wins, 18) << "of " << kReplays << " replays with moved taps";
+        const LevelSimulation::Outcome outcome = replay(n, moved);
+        wins += outcome.state == GAME_WIN && outcome.stars == 3 ? 1 : 0;
+    }
+    EXPECT_GE(wins, 18) << "of " << kReplays << " replays with moved taps";
+}
+
+TEST_P(ShippedLevelTest, SolverProvesEveryLevelAndItsAnswerReplays)
+{
+    const int n = GetParam();
+    SCOPED_TRACE(levelFile(n));
+    LevelSolver::Options options = solverOptions(n);
+    options.jobs = 4;
+    options.budgetSeconds = 300.0;  // a cap for slow (sanitized) builds; a level takes seconds
+    const LevelSolver::Result result = LevelSolver::solve(options);
+    ASSERT_TRUE(result.found) << result.states << " states in " << result.seconds << " s";
+    EXPECT_EQ(result.stars, 3);
+    // The branches ran on copies of the play field; a replay from the start
+    // must reach the same win on the same tick.
+    const LevelSimulation::Outcome outcome = replay(n, result.taps);
+    EXPECT_EQ(outcome.state, GAME_WIN);
+    EXPECT_EQ(outcome.stars, 3);
+    EXPECT_EQ(outcome.tick, result.tick);
+}
+
+TEST_P(ShippedLevelTest, TappingEveryPieceInFileOrderIsNoAnswerUnlessTheReadmeSaysSo)
+{
+    const int n = GetParam();
+    SCOPED_TRACE(levelFile(n));
+    const LevelSimulation::Outcome outcome = LevelSolver::playInFileOrder(solverOptions(n));
+    const std::string row = readmeRow(n);
+    ASSERT_FALSE(row.empty()) << "no README row";
+    if (outcome.state == GAME_WIN && outcome.stars == 3) {
+        EXPECT_NE(row.find("by design"), std::string::npos) << row;
+    } else {
+        EXPECT_EQ(row.find("by design"), std::string::npos) << row;
     }
 }
 
-TEST_F(ShippedLevelsTest, SolverProvesEveryLevelAndItsAnswerReplays)
-{
-    for (int n = 0; n <= kLastLevel; ++n) {
-        SCOPED_TRACE(levelFile(n));
-        LevelSolver::Options options = solverOptions(n);
-        options.jobs = 4;
-        options.budgetSeconds = 60.0;
-        const LevelSolver::Result result = LevelSolver::solve(options);
-        ASSERT_TRUE(result.found) << result.states << " states in " << result.seconds << " s";
-        EXPECT_EQ(result.stars, 3);
-        // The branches ran on copies of the play field; a replay from the start
-        // must reach the same win on the same tick.
-        const LevelSimulation::Outcome outcome = replay(n, result.taps);
-        EXPECT_EQ(outcome.state, GAME_WIN);
-        EXPECT_EQ(outcome.stars, 3);
-        EXPECT_EQ(outcome.tick, result.tick);
-    }
-}
-
-TEST_F(ShippedLevelsTest, TappingEveryPieceInFileOrderIsNoAnswerUnlessTheReadmeSaysSo)
-{
-    for (int n = 0; n <= kLastLevel; ++n) {
-        SCOPED_TRACE(levelFile(n));
-        const LevelSimulation::Outcome outcome = LevelSolver::playInFileOrder(solverOptions(n));
-        const std::string row = readmeRow(n);
-        ASSERT_FALSE(row.empty()) << "no README row";
-        if (outcome.state == GAME_WIN && outcome.stars == 3) {
-            EXPECT_NE(row.find("by design"), std::string::npos) << row;
-        } else {
-            EXPECT_EQ(row.find("by design"), std::string::npos) << row;
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::Range(0, kLastLevel + 1));
 
 TEST_F(ShippedLevelsTest, ReadmeRowsMatchTheStoredSolutions)
 {
