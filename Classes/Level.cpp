@@ -72,22 +72,30 @@ bool Level::loadLevelData(b2World* world)
         MW_LOGD("LevelScene:propsType:%s %dx%d at (%f, %f) rotation %f", LevelFileReader::typeName(r.type),
                 r.widthRatio, r.heightRatio, r.x, r.y, r.rotation);
         const mw::Vec2 position(r.x, r.y);
+        // A record whose piece cannot be built (its frame is missing) or that
+        // names ice, which has no piece, counts nothing: a barrier nobody can
+        // remove would make the level impossible to win.
         switch (r.type) {
         case Type::Wood:
-            woodList_->addObject(Wood::Create(world, r.widthRatio, r.heightRatio, position, r.rotation));
-            ++totalBarrierCount_;
+            if (Wood* wood = Wood::Create(world, r.widthRatio, r.heightRatio, position, r.rotation)) {
+                woodList_->addObject(wood);
+                ++totalBarrierCount_;
+            }
             break;
         case Type::Bimble:
-            bimbleList_->addObject(Bimble::Create(world, r.widthRatio, r.heightRatio, position, r.rotation));
-            ++totalBimbleCount_;
+            if (Bimble* bimble = Bimble::Create(world, r.widthRatio, r.heightRatio, position, r.rotation)) {
+                bimbleList_->addObject(bimble);
+                ++totalBimbleCount_;
+            }
             break;
         case Type::Bomp:
-            bompList_->addObject(Bomp::Create(world, r.widthRatio, r.heightRatio, position, r.rotation));
-            ++totalBarrierCount_;
+            if (Bomp* bomp = Bomp::Create(world, r.widthRatio, r.heightRatio, position, r.rotation)) {
+                bompList_->addObject(bomp);
+                ++totalBarrierCount_;
+            }
             break;
         case Type::Ice:
-            MW_LOGD("Ice not support!");
-            ++totalBarrierCount_;
+            MW_LOGW("Level: %s:%d: ice is not supported; the record creates nothing", fileName.c_str(), r.line);
             break;
         }
     }

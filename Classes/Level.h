@@ -23,10 +23,11 @@ public:
     /// Resets the play and creates the pieces of the level's file in world
     /// (which keeps owning their bodies). Level 1 plays the tutorial file
     /// "0.txt" until the tutorial has been completed, every level n else plays
-    /// "n.txt" (or the file set with `setLevelFileOverride`). Every accepted
-    /// wood, bomb and ice record counts as a barrier and every cage record as a
-    /// Bimble, even when its piece cannot be created (missing frame); refused
-    /// records count nothing. False only when world is null.
+    /// "n.txt" (or the file set with `setLevelFileOverride`). Every block and
+    /// bomb created counts as a barrier and every cage created as a Bimble;
+    /// records whose piece cannot be created (missing frame), ice records and
+    /// refused records create and count nothing, so that no level holds a
+    /// barrier that cannot be removed. False only when world is null.
     bool loadLevelData(b2World* world);
 
     /// Loads this file instead of the one the level number picks (tools and
@@ -62,7 +63,7 @@ public:
     /// Cages in the file, minus those lost in play.
     virtual int getTotalBimbleCount() const { return totalBimbleCount_; }
     virtual void setTotalBimbleCount(int value) { totalBimbleCount_ = value; }
-    /// Blocks, bombs and ice in the file, minus pieces removed in play.
+    /// Blocks and bombs created from the file, minus pieces removed in play.
     virtual int getTotalBarrierCount() const { return totalBarrierCount_; }
     virtual void setTotalBarrierCount(int value) { totalBarrierCount_ = value; }
 

@@ -31,13 +31,15 @@ bool LevelSimulation::launch(const std::string& resourceDir, const std::string& 
         app->run();
     }
     director->reset();
-    srand48(seed);
+    seedRandom(seed);
     bool loaded = true;
     for (const char* atlas : kPlayAtlases) {
         loaded = mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(atlas) && loaded;
     }
     return loaded;
 }
+
+void LevelSimulation::seedRandom(long seed) { srand48(seed); }
 
 LevelSimulation::LevelSimulation(const std::string& fileName, int levelNo)
 {

@@ -42,14 +42,18 @@ public:
     };
 
     /// Sets up the game for headless runs: resources from resourceDir, saves
-    /// in writableDir (settings at their defaults when it is empty), a frame of
-    /// framePixels (640 × 960 by default), the application launched, the play
-    /// screen's atlases loaded, and the random generator seeded with seed. The
-    /// application object is created once per process and kept, and with it
-    /// the frame size and content scale of the first call. False when the
-    /// piece atlas cannot be loaded.
+    /// in writableDir (settings at their defaults when it is empty), a frame
+    /// of framePixels (640 × 960 by default; only the first launch of a process
+    /// sets it), the application launched, the play screen's atlases loaded,
+    /// and the random generator seeded with seed. The application object is
+    /// created once per process and kept. False when the piece atlas cannot be
+    /// loaded.
     static bool launch(const std::string& resourceDir, const std::string& writableDir, long seed,
                        const mw::Size& framePixels = mw::Size(640, 960));
+
+    /// Seeds the game's random generator, as launch does: the same taps after
+    /// the same seed give the same play to the tick.
+    static void seedRandom(long seed);
 
     /// Builds the play field for fileName (a path, or a name on the resource
     /// path) played as level levelNo, on the stage, with the state GAME_PLAYING.
@@ -68,6 +72,9 @@ public:
     Outcome run(int maxTicks);
 
     void setTaps(std::vector<Tap> taps) { taps_ = std::move(taps); }
+    /// Adds one tap after those already set; its tick must not lie before the
+    /// last tap's tick (it comes at once when that many ticks have already run).
+    void addTap(const Tap& tap) { taps_.push_back(tap); }
     Outcome getOutcome() const;
     LevelScene* getLevelScene() const { return levelScene_.get(); }
     Level* getLevel() const { return level_.get(); }

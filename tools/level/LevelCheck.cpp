@@ -1,18 +1,31 @@
 #include "LevelCheck.h"
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/textures/SpriteFrameCache.h"
 
+#include "Bimble.h"
+#include "Bomp.h"
 #include "LevelFileReader.h"
+#include "LevelSimulation.h"
+#include "PhysicsSprite.h"
 #include "PieceBody.h"
+#include "PieceGeometry.h"
+#include "Wood.h"
 
 namespace {
 
 // The table spans 36 to 284 points across on the 320-point screen.
 constexpr float kTableLeft = 36.0f;
 constexpr float kTableRight = 284.0f;
+constexpr float kPointsPerMetre = 32.0f;
+constexpr float kDegreesPerRadian = 57.29578f;
 
 std::vector<std::string> framesFor(const LevelFileReader::Record& r)
 {
@@ -39,24 +52,208 @@ PieceBody::Kind kindOf(LevelFileReader::PieceType type)
     }
 }
 
+bool isPiece(int tag)
+{
+    return tag == Wood::kTagWood || tag == Wood::kTagLittleWoodBox || tag == Wood::kTagMetalBox ||
+           tag == Bimble::kTagBimble || tag == Bomp::kTagBomp;
+}
+
+class Checker {
+public:
+    Checker(const std::string& fileName, std::ostream& out) : fileName_(fileName), out_(out) {}
+
+    void error(int line, const std::string& text)
+    {
+        out_ << fileName_ << ":" << line << ": error: " << text << "\n";
+        ++errors;
+    }
+    void warning(int line, const std::string& text)
+    {
+        out_ << fileName_ << ":" << line << ": warning: " << text << "\n";
+        ++warnings;
+    }
+
+    // The file line of every piece the level created, by its sprite.
+    void mapPieces(const std::vector<const LevelFileReader::Record*>& created, Level* level)
+    {
+        std::map<LevelFileReader::PieceType, mw::Array*> lists = {{LevelFileReader::PieceType::Wood, level->getWoodList()},
+                                                                   {LevelFileReader::PieceType::Bimble, level->getBimbleList()},
+                                                                   {LevelFileReader::PieceType::Bomp, level->getBompList()}};
+        std::map<LevelFileReader::PieceType, std::size_t> next;
+        for (const LevelFileReader::Record* r : created) {
+            mw::Array* list = lists[r->type];
+            const std::size_t i = next[r->type]++;
+            if (list != nullptr && i < list->count()) {
+                lines_[static_cast<const mw::Ref*>(list->objectAtIndex(i))] = r->line;
+            }
+        }
+    }
+
+    int lineOf(const b2Body* body) const
+    {
+        auto it = lines_.find(PhysicsSprite::fromBody(body));
+        return it == lines_.end() ? 0 : it->second;
+    }
+
+    static std::vector<b2Body*> pieces(LevelSimulation& play)
+    {
+        std::vector<b2Body*> found;
+        for (b2Body* body = play.getLevelScene()->getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
+            const PhysicsSprite* sprite = PhysicsSprite::fromBody(body);
+            if (sprite != nullptr && isPiece(sprite->getTag())) {
+                found.push_back(body);
+            }
+        }
+        return found;
+    }
+
+    // Pieces overlapping one another or the table where they start.
+    void checkOverlaps(LevelSimulation& play)
+    {
+        std::vector<b2Body*> bodies = pieces(play);
+        std::vector<b2Body*> all = bodies;
+        for (b2Body* body = play.getLevelScene()->getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
+            if (body->GetType() == b2_staticBody && PhysicsSprite::fromBody(body) != nullptr) {
+                all.push_back(body);  // the table
+            }
+        }
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const float depth = PieceGeometry::overlap(bodies[i], all[j]);
+                if (depth > LevelCheck::kMaxOverlap) {
+                    const int other = lineOf(all[j]);
+                    error(lineOf(bodies[i]),
+                          mw::formatString("overlaps %s by %.1f points at the start",
+                                           other > 0 ? mw::formatString("the piece of line %d", other).c_str()
+                                                     : "the table",
+                                           depth));
+                }
+            }
+        }
+    }
+
+    // Left alone for 50 seconds, nothing should move, and the level should not end.
+    void checkStill(LevelSimulation& play)
+    {
+        struct Start {
+            b2Body* body;
+            b2Vec2 position;
+            float angle;
+            float drift = 0.0f;
+            float turn = 0.0f;
+        };
+        std::vector<Start> starts;
+        for (b2Body* body : pieces(play)) {
+            starts.push_back({body, body->GetPosition(), body->GetAngle()});
+        }
+        for (int t = 0; t < LevelCheck::kStillTicks && play.getOutcome().state == GAME_PLAYING; ++t) {
+            play.tick();
+            const std::vector<b2Body*> now = pieces(play);
+            for (Start& s : starts) {
+                if (s.body == nullptr) {
+                    continue;
+                }
+                if (std::find(now.begin(), now.end(), s.body) == now.end()) {
+                    warning(lineOf(s.body), "falls off the table untouched");
+                    s.body = nullptr;
+                    continue;
+                }
+                s.drift = std::max(s.drift, (s.body->GetPosition() - s.position).Length() * kPointsPerMetre);
+                s.turn = std::max(s.turn, std::fabs(s.body->GetAngle() - s.angle) * kDegreesPerRadian);
+            }
+        }
+        for (const Start& s : starts) {
+            if (s.body != nullptr && (s.drift > LevelCheck::kMaxDrift || s.turn > LevelCheck::kMaxTurn)) {
+                warning(lineOf(s.body), mw::formatString("moves %.1f points and turns %.1f degrees in the first "
+                                                         "50 seconds untouched",
+                                                         s.drift, s.turn));
+            }
+        }
+        const LevelSimulation::Outcome outcome = play.getOutcome();
+        if (outcome.state != GAME_PLAYING) {
+            warning(0, mw::formatString("left alone the level ends (%s at tick %d)",
+                                        LevelSimulation::stateName(outcome.state), outcome.tick));
+        }
+    }
+
+    // Every stored tap well inside a block or bomb, and the whole a three-star win.
+    void checkSolution(LevelSimulation& play, const std::string& file, const std::vector<LevelSimulation::Tap>& taps)
+    {
+        play.setTaps(taps);
+        for (const LevelSimulation::Tap& tap : taps) {
+            while (play.getTicks() < tap.tick && play.getOutcome().state == GAME_PLAYING) {
+                play.tick();
+            }
+            if (play.getOutcome().state != GAME_PLAYING) {
+                break;
+            }
+            const mw::Vec2 at(tap.x, tap.y);
+            const b2Body* hit = nullptr;
+            float depth = 0.0f;
+            for (b2Body* body : pieces(play)) {
+                const float d = PieceGeometry::depthInside(body, at);
+                if (d > depth) {
+                    depth = d;
+                    hit = body;
+                }
+            }
+            const std::string where = mw::formatString("%s: tap %d:%g,%g", file.c_str(), tap.tick, tap.x, tap.y);
+            if (hit == nullptr) {
+                error(0, where + " hits no piece");
+            } else if (PhysicsSprite::fromBody(hit)->getTag() == Bimble::kTagBimble) {
+                error(lineOf(hit), where + " hits a cage");
+            } else if (depth < LevelCheck::kTapDepth) {
+                error(lineOf(hit), where + mw::formatString(" lies only %.1f points inside its piece", depth));
+            }
+        }
+        const LevelSimulation::Outcome outcome = play.run(LevelSimulation::kDefaultMaxTicks);
+        if (outcome.state != GAME_WIN || outcome.stars != Level::kStartLives) {
+            error(0, file + ": the stored solution does not win with three stars: " + LevelSimulation::toJson(outcome));
+        }
+    }
+
+    int errors = 0;
+    int warnings = 0;
+
+private:
+    std::string fileName_;
+    std::ostream& out_;
+    std::map<const mw::Ref*, int> lines_;
+};
+
+bool readSolution(const std::string& file, std::vector<LevelSimulation::Tap>& taps, std::string& error)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::string text;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] != '#') {
+            text += line + " ";
+        }
+    }
+    return LevelSimulation::parseTaps(text, taps, error);
+}
+
 } // namespace
 
-int LevelCheck::run(const std::string& fileName, std::ostream& out)
+std::string LevelCheck::solutionFileFor(const std::string& levelFile)
+{
+    const std::filesystem::path path(levelFile);
+    const std::string stem = path.stem().string();
+    if (path.extension() != ".txt" || stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos) {
+        return "";
+    }
+    return (path.parent_path() / "solutions" / (stem + ".taps")).string();
+}
+
+int LevelCheck::run(const std::string& fileName, int levelNo, std::ostream& out)
 {
     const LevelFileReader::Result file = LevelFileReader::readFile(fileName);
-    int errors = file.refused;
-    int warnings = 0;
-    auto error = [&](int line, const std::string& text) {
-        out << fileName << ":" << line << ": error: " << text << "\n";
-        ++errors;
-    };
-    auto warning = [&](int line, const std::string& text) {
-        out << fileName << ":" << line << ": warning: " << text << "\n";
-        ++warnings;
-    };
+    Checker check(fileName, out);
+    check.errors = file.refused;
     if (!file.hasLines) {
-        error(0, "no level lines (missing or empty file)");
-        return errors;
+        check.error(0, "no level lines (missing or empty file)");
+        return check.errors;
     }
     if (file.refused > 0) {
         out << fileName << ": error: " << file.refused << " record(s) refused (see the log lines above)\n";
@@ -64,35 +261,62 @@ int LevelCheck::run(const std::string& fileName, std::ostream& out)
 
     int cages = 0;
     int barriers = 0;
+    std::vector<const LevelFileReader::Record*> created;
     mw::SpriteFrameCache* frames = mw::SpriteFrameCache::getInstance();
     for (const LevelFileReader::Record& r : file.records) {
         out << fileName << ":" << r.line << ": " << LevelFileReader::typeName(r.type) << " " << r.widthRatio << "x"
             << r.heightRatio << " at (" << r.x << ", " << r.y << ") rotation " << r.rotation << "\n";
+        if (r.type == LevelFileReader::PieceType::Ice) {
+            check.error(r.line, "ice is not supported: the record creates nothing");
+            continue;
+        }
+        bool framed = true;
+        for (const std::string& frame : framesFor(r)) {
+            if (frames->getSpriteFrameByName(frame) == nullptr) {
+                check.error(r.line, "missing frame " + frame + ": the record creates and counts nothing");
+                framed = false;
+            }
+        }
+        if (!framed) {
+            continue;
+        }
+        created.push_back(&r);
         if (r.type == LevelFileReader::PieceType::Bimble) {
             ++cages;
         } else {
             ++barriers;
         }
-        if (r.type == LevelFileReader::PieceType::Ice) {
-            error(r.line, "ice is not supported: it counts as a barrier that can never be removed");
-            continue;
-        }
-        for (const std::string& frame : framesFor(r)) {
-            if (frames->getSpriteFrameByName(frame) == nullptr) {
-                error(r.line, "missing frame " + frame + ": the piece would be absent but still counted");
-            }
-        }
         if (!PieceBody::hasShape(kindOf(r.type), r.widthRatio, r.heightRatio)) {
-            warning(r.line, "this size has no shape: the piece falls through everything");
+            check.warning(r.line, "this size has no shape: the piece falls through everything");
         }
         if (r.x < kTableLeft || r.x > kTableRight) {
-            warning(r.line, "centre off the table (36 to 284 points across)");
+            check.warning(r.line, "centre off the table (36 to 284 points across)");
         }
     }
     if (cages == 0 || barriers == 0) {
-        error(0, "a level needs at least one cage and one block or bomb, or nothing is shown");
+        check.error(0, "a level needs at least one cage and one block or bomb, or nothing is shown");
+    } else {
+        {
+            LevelSimulation play(fileName, levelNo);
+            check.mapPieces(created, play.getLevel());
+            check.checkOverlaps(play);
+            check.checkStill(play);
+        }
+        const std::string solution = solutionFileFor(fileName);
+        std::error_code ignored;
+        if (!solution.empty() && std::filesystem::exists(solution, ignored)) {
+            std::vector<LevelSimulation::Tap> taps;
+            std::string problem;
+            if (!readSolution(solution, taps, problem)) {
+                check.error(0, solution + ": " + problem);
+            } else {
+                LevelSimulation play(fileName, levelNo);
+                check.mapPieces(created, play.getLevel());
+                check.checkSolution(play, solution, taps);
+            }
+        }
     }
     out << fileName << ": " << file.records.size() << " piece(s): " << cages << " cage(s), " << barriers
-        << " barrier(s); " << errors << " error(s), " << warnings << " warning(s)\n";
-    return errors;
+        << " barrier(s); " << check.errors << " error(s), " << check.warnings << " warning(s)\n";
+    return check.errors;
 }

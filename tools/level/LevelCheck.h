@@ -7,14 +7,31 @@
 /// its pieces and reports what would go wrong in play.
 ///
 /// Errors (the level cannot load or be won as written): a missing or empty
-/// file, refused records, ice (a barrier that can never be removed), a piece
-/// whose frame is missing from the loaded atlases (it would be absent yet
-/// counted), no cage or no barrier (the pieces would not be shown). Warnings:
-/// sizes without a shape (they fall through the table) and pieces whose centre
-/// is off the table.
+/// file, refused records (unknown types among them), ice (it has no piece), a
+/// piece whose frame is missing from the loaded atlases (such records create
+/// and count nothing), no cage or no barrier (the pieces would not be shown),
+/// pieces whose outlines overlap by more than kMaxOverlap at the start, and,
+/// when the level has a stored solution (`solutions/N.taps` beside `N.txt`),
+/// a tap that lies less than kTapDepth inside the piece it hits or a solution
+/// that does not win with three stars. Warnings: sizes without a shape (they
+/// fall through the table), pieces whose centre is off the table, a piece that
+/// moves more than kMaxDrift or turns more than kMaxTurn in the first 50
+/// seconds untouched, and a level that ends untouched.
+///
+/// `LevelSimulation::launch` must have run first.
 class LevelCheck {
 public:
-    /// Checks fileName; the listing and findings go to out. Returns the number
-    /// of errors.
-    static int run(const std::string& fileName, std::ostream& out);
+    static constexpr float kMaxOverlap = 0.5f;  ///< design points
+    static constexpr float kTapDepth = 5.0f;    ///< design points
+    static constexpr float kMaxDrift = 2.0f;    ///< design points
+    static constexpr float kMaxTurn = 3.0f;     ///< degrees
+    static constexpr int kStillTicks = 50 * 60; ///< 50 seconds
+
+    /// Checks fileName played as level levelNo (0: the tutorial); the listing
+    /// and findings go to out. Returns the number of errors.
+    static int run(const std::string& fileName, int levelNo, std::ostream& out);
+
+    /// The stored solution of a level file: `solutions/N.taps` in the file's
+    /// folder for a file named `N.txt`; "" when the name has no number.
+    static std::string solutionFileFor(const std::string& levelFile);
 };

@@ -1,20 +1,23 @@
 // marblewick-level: check, simulate and render level files.
 //
 //   marblewick-level check FILE...
-//   marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps "TICK:X,Y ..."]
-//   marblewick-level render FILE --out FILE.png [--tick N] [--seed N] [--level N] [--taps "..."]
-//                           [--scenery N] [--frame WxH]
+//   marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps "TICK:X,Y ..."] [--json]
+//   marblewick-level render FILE --out FILE.png [--tick N|last] [--frame WxH] [--scenery N] [--seed N] [--level N]
+//                           [--taps "..."]
+//   marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--robust] [--seed N] [--level N]
+//     (--robust: only wins that 19 of 20 replays with taps moved by up to 2 ticks and 3 points also win)
+//   marblewick-level in-order FILE [--seed N] [--level N]
 //
 // Every command takes --resources DIR (default: the installed resources beside
 // the program, else the build's). Points are design points, origin bottom
-// left; ticks are 1/60 s. --level is the
-// number the file is played as, by default N of a file named N.txt; 0, the
-// tutorial file, is played as level 1, as the game plays it. A tap at TICK
-// comes after TICK ticks have run; the JSON's tick is the number of ticks run
-// when the state left playing, else the number of ticks run. render draws the
-// field alone, or in front of scenery N (0 to 7: day one to four, night one to
-// four) with --scenery; --frame sets the picture's size in pixels (640x960;
-// 320 wide or less draws the art made for one pixel per point).
+// left; ticks are 1/60 s. --level is the number the file is played as, by
+// default N of a file named N.txt; 0, the tutorial file, is played as level 1,
+// as the game plays it. A tap at TICK comes after TICK ticks have run; the
+// JSON's tick is the number of ticks run when the state left playing, else the
+// number of ticks run. render draws the field alone, or in front of scenery N
+// (0 to 7: day one to four, night one to four) with --scenery; --frame sets the
+// picture's size in pixels (640x960; 320 wide or less draws the art made for
+// one pixel per point).
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,7 @@
 #include "BackgroundScene.h"
 #include "LevelCheck.h"
 #include "LevelSimulation.h"
+#include "LevelSolver.h"
 #include "ResourceLocation.h"
 
 namespace {
@@ -44,9 +48,11 @@ void usage()
 {
     std::cerr << "usage:\n"
                  "  marblewick-level check FILE...\n"
-                 "  marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps \"TICK:X,Y ...\"]\n"
-                 "  marblewick-level render FILE --out FILE.png [--tick N] [--seed N] [--level N] [--taps \"...\"]\n"
-                 "                           [--scenery 0-7] [--frame WxH]\n"
+                 "  marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps \"TICK:X,Y ...\"] [--json]\n"
+                 "  marblewick-level render FILE --out FILE.png [--tick N|last] [--frame WxH] [--scenery 0-7] [--seed N] [--level N]\n"
+                 "                  [--taps \"...\"]\n"
+                 "  marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--robust] [--seed N] [--level N]\n"
+                 "  marblewick-level in-order FILE [--seed N] [--level N]   (every block and bomb in file order)\n"
                  "options for all: --resources DIR, --log LEVEL\n";
 }
 
@@ -63,10 +69,19 @@ struct Options {
 
 bool parseOptions(int argc, char** argv, Options& options)
 {
-    static const char* const kKnown[] = {"--seed",  "--level",     "--ticks", "--taps",   "--out",
-                                         "--tick",  "--resources", "--log",   "--scenery", "--frame"};
+    static const char* const kKnown[] = {"--seed",      "--level", "--ticks",  "--taps", "--out", "--tick",
+                                         "--resources", "--log",   "--budget", "--jobs", "--frame", "--scenery"};
+    static const char* const kFlags[] = {"--json", "--all", "--robust"};
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
+        bool flag = false;
+        for (const char* f : kFlags) {
+            flag = flag || arg == f;
+        }
+        if (flag) {
+            options.values[arg] = "1";
+            continue;
+        }
         if (arg.rfind("--", 0) != 0) {
             // Files named on the command line are found from the current directory.
             std::error_code ignored;
@@ -103,19 +118,6 @@ int levelFromName(const std::string& file)
         return static_cast<int>(number);
     }
     return 0;
-}
-
-bool parseFrame(const std::string& text, mw::Size& frame)
-{
-    const std::size_t x = text.find('x');
-    long width = 0;
-    long height = 0;
-    if (x == std::string::npos || !parseInt(text.substr(0, x), width) || !parseInt(text.substr(x + 1), height) ||
-        width < 1 || height < 1 || width > 8192 || height > 8192) {
-        return false;
-    }
-    frame = mw::Size(static_cast<float>(width), static_cast<float>(height));
-    return true;
 }
 
 // A writable directory that is removed again at exit, so that every run
@@ -176,6 +178,77 @@ bool readPlayArgs(const Options& options, PlayArgs& args, const char* ticksKey)
     return true;
 }
 
+// Sends everything written to standard output meanwhile (the save classes'
+// lines and the like) to standard error, so that standard output holds only
+// what the tool itself reports.
+class QuietStdout {
+public:
+    QuietStdout()
+    {
+        std::fflush(stdout);
+        saved_ = ::dup(STDOUT_FILENO);
+        if (saved_ >= 0) {
+            ::dup2(STDERR_FILENO, STDOUT_FILENO);
+        }
+    }
+    ~QuietStdout()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        if (saved_ >= 0) {
+            ::dup2(saved_, STDOUT_FILENO);
+            ::close(saved_);
+        }
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+// Sets up the game in a scratch folder and checks that the level file is
+// there; says what went wrong otherwise.
+bool startGame(const Options& options, const std::string& resources, const ScratchDirectory& scratch, long seed,
+               const mw::Size& frame = mw::Size(640, 960))
+{
+    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), seed, frame)) {
+        std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
+        return false;
+    }
+    return levelFileFound(options.files.front());
+}
+
+LevelSolver::Options solverOptionsFor(const Options& options, const PlayArgs& args)
+{
+    LevelSolver::Options solver;
+    solver.file = options.files.front();
+    solver.levelNo = static_cast<int>(args.level);
+    solver.seed = args.seed;
+    return solver;
+}
+
+// Runs play (which returns nothing) with the game set up and standard output
+// kept clean; false when the game could not be set up.
+template <typename Play>
+bool playQuietly(const Options& options, const std::string& resources, long seed, Play play)
+{
+    QuietStdout quiet;
+    ScratchDirectory scratch;
+    if (!startGame(options, resources, scratch, seed)) {
+        return false;
+    }
+    play();
+    return true;
+}
+
+std::string summary(const LevelSimulation::Outcome& outcome)
+{
+    return mw::formatString("%s at tick %d: %d lives, %d stars, %d barriers and %d cages left",
+                            LevelSimulation::stateName(outcome.state), outcome.tick, outcome.lives, outcome.stars,
+                            outcome.barriers, outcome.bimbles);
+}
+
 int simulate(const Options& options, const std::string& resources)
 {
     PlayArgs args;
@@ -183,22 +256,32 @@ int simulate(const Options& options, const std::string& resources)
         usage();
         return 2;
     }
-    ScratchDirectory scratch;
-    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), args.seed)) {
-        std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
-        return 1;
-    }
-    if (!levelFileFound(options.files.front())) {
-        return 1;
-    }
     LevelSimulation::Outcome outcome;
-    {
-        LevelSimulation play(options.files.front(), static_cast<int>(args.level));
-        play.setTaps(args.taps);
-        outcome = play.run(static_cast<int>(args.ticks));
+    if (!playQuietly(options, resources, args.seed, [&]() {
+            LevelSimulation play(options.files.front(), static_cast<int>(args.level));
+            play.setTaps(args.taps);
+            outcome = play.run(static_cast<int>(args.ticks));
+        })) {
+        return 1;
+    }
+    if (!options.values.count("--json")) {
+        std::cout << summary(outcome) << "\n";
     }
     std::cout << LevelSimulation::toJson(outcome) << std::endl;
     return 0;
+}
+
+bool parseFrame(const std::string& text, mw::Size& frame)
+{
+    const std::size_t x = text.find('x');
+    long width = 0;
+    long height = 0;
+    if (x == std::string::npos || !parseInt(text.substr(0, x), width) || !parseInt(text.substr(x + 1), height) ||
+        width < 16 || height < 16 || width > 8192 || height > 8192) {
+        return false;
+    }
+    frame = mw::Size(static_cast<float>(width), static_cast<float>(height));
+    return true;
 }
 
 int render(const Options& options, const std::string& resources)
@@ -206,19 +289,25 @@ int render(const Options& options, const std::string& resources)
     PlayArgs args;
     args.ticks = 0;
     const std::string out = options.get("--out");
-    if (options.files.size() != 1 || out.empty() || !readPlayArgs(options, args, "--tick")) {
+    // "--tick last" plays on to the outcome (or the longest play).
+    const bool toOutcome = options.get("--tick") == "last";
+    Options numeric = options;
+    if (toOutcome) {
+        numeric.values.erase("--tick");
+    }
+    mw::Size frame(640, 960);
+    if (options.files.size() != 1 || out.empty() || !readPlayArgs(numeric, args, "--tick") ||
+        (options.values.count("--frame") && !parseFrame(options.get("--frame"), frame))) {
         usage();
         return 2;
+    }
+    if (toOutcome) {
+        args.ticks = LevelSimulation::kDefaultMaxTicks;
     }
     long scenery = -1;
     if (options.values.count("--scenery") &&
         (!parseInt(options.get("--scenery"), scenery) || scenery < 0 || scenery >= BackgroundScene::kThemeCount)) {
         std::cerr << "marblewick-level: --scenery wants a theme from 0 to " << BackgroundScene::kThemeCount - 1 << "\n";
-        return 2;
-    }
-    mw::Size frame(640, 960);
-    if (options.values.count("--frame") && !parseFrame(options.get("--frame"), frame)) {
-        std::cerr << "marblewick-level: --frame wants WIDTHxHEIGHT in pixels, not " << options.get("--frame") << "\n";
         return 2;
     }
     std::unique_ptr<mw::SdlRenderer> renderer =
@@ -229,40 +318,111 @@ int render(const Options& options, const std::string& resources)
     }
     mw::Director* director = mw::Director::getInstance();
     director->setRenderer(renderer.get());
-    ScratchDirectory scratch;
     int status = 0;
-    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), args.seed, frame)) {
-        std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
-        status = 1;
-    } else if (!levelFileFound(options.files.front())) {
-        status = 1;
-    } else if (scenery >= 0 && !BackgroundScene::loadAtlases()) {
-        std::cerr << "marblewick-level: cannot load the scenery atlases from " << resources << "\n";
-        status = 1;
-    } else {
-        LevelSimulation play(options.files.front(), static_cast<int>(args.level));
-        if (BackgroundScene* background =
-                scenery >= 0 ? BackgroundScene::createWithType(static_cast<GameBackgroundType>(scenery)) : nullptr) {
-            // Behind the play field, as the play screen stacks them.
-            play.getScene()->addChild(background, -1);
-        }
-        play.setTaps(args.taps);
-        play.run(static_cast<int>(args.ticks));
-        // One more frame draws the state reached without advancing the play.
-        director->mainLoop(0.0f);
-        std::vector<std::uint8_t> rgba;
-        int width = 0;
-        int height = 0;
-        if (!renderer->readPixels(rgba, width, height) ||
-            !mw::PngWriter::write(out, rgba, width, height)) {
-            std::cerr << "marblewick-level: cannot write " << out << "\n";
+    std::string json;
+    {
+        QuietStdout quiet;
+        ScratchDirectory scratch;
+        if (!startGame(options, resources, scratch, args.seed, frame)) {
+            status = 1;
+        } else if (scenery >= 0 && !BackgroundScene::loadAtlases()) {
+            std::cerr << "marblewick-level: cannot load the scenery atlases from " << resources << "\n";
             status = 1;
         } else {
-            std::cout << LevelSimulation::toJson(play.getOutcome()) << std::endl;
+            LevelSimulation play(options.files.front(), static_cast<int>(args.level));
+            if (BackgroundScene* background =
+                    scenery >= 0 ? BackgroundScene::createWithType(static_cast<GameBackgroundType>(scenery)) : nullptr) {
+                // Behind the play field, as the play screen stacks them.
+                play.getScene()->addChild(background, -1);
+            }
+            play.setTaps(args.taps);
+            play.run(static_cast<int>(args.ticks));
+            // One more frame draws the state reached without advancing the play.
+            director->mainLoop(0.0f);
+            std::vector<std::uint8_t> rgba;
+            int width = 0;
+            int height = 0;
+            if (!renderer->readPixels(rgba, width, height) || !mw::PngWriter::write(out, rgba, width, height)) {
+                std::cerr << "marblewick-level: cannot write " << out << "\n";
+                status = 1;
+            } else {
+                json = LevelSimulation::toJson(play.getOutcome());
+            }
         }
     }
     director->setRenderer(nullptr);
+    if (!json.empty()) {
+        std::cout << json << std::endl;
+    }
     return status;
+}
+
+int solve(const Options& options, const std::string& resources)
+{
+    PlayArgs args;
+    LevelSolver::Options defaults;
+    double budget = defaults.budgetSeconds;
+    long jobs = defaults.jobs;
+    const std::string budgetText = options.get("--budget");
+    char* end = nullptr;
+    if (options.values.count("--budget")) {
+        budget = std::strtod(budgetText.c_str(), &end);
+    }
+    if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks") ||
+        (options.values.count("--budget") && (end == nullptr || *end != '\0' || !(budget > 0.0))) ||
+        (options.values.count("--jobs") && (!parseInt(options.get("--jobs"), jobs) || jobs < 1 || jobs > 256))) {
+        usage();
+        return 2;
+    }
+    LevelSolver::Options solver = solverOptionsFor(options, args);
+    solver.budgetSeconds = budget;
+    solver.jobs = static_cast<int>(jobs);
+    solver.all = options.values.count("--all") > 0;
+    if (options.values.count("--robust")) {
+        // Nineteen of twenty, one more than the shipped levels are held to.
+        solver.jitterReplays = 20;
+        solver.jitterWins = 19;
+    }
+    LevelSolver::Result result;
+    LevelSimulation::Outcome inOrder;
+    if (!playQuietly(options, resources, args.seed, [&]() {
+            result = LevelSolver::solve(solver);
+            if (solver.all) {
+                inOrder = LevelSolver::playInFileOrder(solver);
+            }
+        })) {
+        return 1;
+    }
+    if (result.found) {
+        std::cout << "solution: " << LevelSolver::tapsText(result.taps) << "\n"
+                  << "taps: " << result.taps.size() << ", stars: " << result.stars << ", tick: " << result.tick << "\n";
+    } else {
+        std::cout << "no three-star win found" << (result.timedOut ? " within the budget" : "") << "\n";
+    }
+    if (solver.all) {
+        std::cout << "winning first moves: " << result.winningFirstMoves << " of " << result.firstMoves << "\n"
+                  << "some order loses a life: " << (result.losesLife ? "yes" : "not found") << "\n"
+                  << "every block and bomb in file order: " << summary(inOrder) << "\n";
+    }
+    std::cout << mw::formatString("states: %ld, ticks: %ld, time: %.2f s%s\n", result.states, result.ticks,
+                                  result.seconds, result.timedOut ? " (budget spent)" : "");
+    return result.found ? 0 : 1;
+}
+
+int inOrder(const Options& options, const std::string& resources)
+{
+    PlayArgs args;
+    if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks")) {
+        usage();
+        return 2;
+    }
+    LevelSimulation::Outcome outcome;
+    if (!playQuietly(options, resources, args.seed,
+                     [&]() { outcome = LevelSolver::playInFileOrder(solverOptionsFor(options, args)); })) {
+        return 1;
+    }
+    std::cout << summary(outcome) << "\n" << LevelSimulation::toJson(outcome) << std::endl;
+    return 0;
 }
 
 int check(const Options& options, const std::string& resources)
@@ -272,13 +432,18 @@ int check(const Options& options, const std::string& resources)
         return 2;
     }
     ScratchDirectory scratch;
-    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), 1)) {
+    bool launched = false;
+    {
+        QuietStdout quiet;
+        launched = !scratch.path().empty() && LevelSimulation::launch(resources, scratch.path(), 1);
+    }
+    if (!launched) {
         std::cerr << "marblewick-level: cannot load the piece atlases from " << resources << "\n";
         return 1;
     }
     int errors = 0;
     for (const std::string& file : options.files) {
-        errors += LevelCheck::run(file, std::cout);
+        errors += LevelCheck::run(file, levelFromName(file), std::cout);
     }
     return errors > 0 ? 1 : 0;
 }
@@ -314,6 +479,12 @@ int main(int argc, char** argv)
     }
     if (command == "render") {
         return render(options, resources);
+    }
+    if (command == "solve") {
+        return solve(options, resources);
+    }
+    if (command == "in-order") {
+        return inOrder(options, resources);
     }
     usage();
     return 2;

@@ -239,19 +239,23 @@ TEST_F(PlayFieldTest, OnLevel23BlocksAndCagesCannotRiseButBombsCan)
     }
 }
 
-TEST_F(PlayFieldTest, LevelCountsAcceptedRecordsEvenWithoutTheirFrame)
+TEST_F(PlayFieldTest, LevelCountsOnlyThePiecesItCreates)
 {
-    // wood 2 x 3 has no frame in the atlas; "stone" and the 0-wide block are refused.
-    LevelSimulation& play = start(kPlain + record("wood", 2, 3, 160, 200) + record("stone", 1, 1, 1, 1) +
+    // wood 2 x 3, wood 4 x 2 and bomb 2 x 2 have no frame in the atlas, ice has
+    // no piece, "stone" and the 0-wide block are refused: none of them counts,
+    // so the level stays winnable.
+    LevelSimulation& play = start(kPlain + record("wood", 2, 3, 160, 200) + record("wood", 4, 2, 160, 300) +
+                                  record("bomp", 2, 2, 100, 300) + record("stone", 1, 1, 1, 1) +
                                   record("wood", 0, 1, 160, 200) + record("ice", 1, 1, 100, 100));
-    EXPECT_EQ(level(play)->getTotalBarrierCount(), 3);
+    EXPECT_EQ(level(play)->getTotalBarrierCount(), 1);
     EXPECT_EQ(level(play)->getWoodList()->count(), 1u);
+    EXPECT_EQ(level(play)->getBompList()->count(), 0u);
     EXPECT_EQ(level(play)->getTotalBimbleCount(), 1);
     // Loading again into a fresh world gives the same totals.
     Level* again = level(play);
     b2World world(b2Vec2(0, -1));
     ASSERT_TRUE(again->loadLevelData(&world));
-    EXPECT_EQ(again->getTotalBarrierCount(), 3);
+    EXPECT_EQ(again->getTotalBarrierCount(), 1);
     EXPECT_FALSE(again->loadLevelData(nullptr));
 }
 

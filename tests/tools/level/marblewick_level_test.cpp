@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -60,15 +61,15 @@ TEST_F(LevelToolTest, CheckPassesTheShippedLevelsAndFailsBrokenOnes)
 {
     const auto shipped = run("check " + kLevels + "0.txt " + kLevels + "3.txt " + kLevels + "5.txt");
     EXPECT_EQ(shipped.status, 0) << shipped.output;
-    EXPECT_NE(shipped.output.find("3.txt:8: bomp 4x4 at (200, 45)"), std::string::npos) << shipped.output;
+    EXPECT_NE(shipped.output.find("3.txt:29: bomp 4x4 at (190, 45.4)"), std::string::npos) << shipped.output;
 
-    // Warnings alone do not fail a level: a shapeless block and one off the table.
+    // Warnings alone do not fail a level: a block off the table; the frameless
+    // wood 5 x 2 is an error.
     const std::string warned =
         write("warned.txt", record("bimble", 1, 1, 60, 45) + record("wood", 2, 1, 300, 45) + record("wood", 5, 2, 160, 45));
     const auto warnings = run("check " + warned);
     EXPECT_EQ(warnings.status, 1) << "wood 5 x 2 has no frame either";
     EXPECT_NE(warnings.output.find("warned.txt:8: warning: centre off the table"), std::string::npos) << warnings.output;
-    EXPECT_NE(warnings.output.find("warned.txt:15: warning: this size has no shape"), std::string::npos);
     EXPECT_NE(warnings.output.find("warned.txt:15: error: missing frame wood_5_2.png"), std::string::npos);
 
     struct Case {
@@ -129,6 +130,84 @@ TEST_F(LevelToolTest, RenderWritesThePlayFieldAsAPicture)
     png.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_NE(lastLine(result.output).find(R"("tick": 30})"), std::string::npos) << result.output;
+}
+
+TEST_F(LevelToolTest, CheckReportsOverlapsDriftAndStoredTapsOffTheirPiece)
+{
+    const std::string cage = record("bimble", 1, 1, 60, 45);
+    // Two boxes 10 points into one another; ice and a 2 x 2 bomb, which have no piece.
+    const auto overlap = run("check " + write("overlap.txt", cage + record("wood", 1, 1, 200, 45) +
+                                                                 record("wood", 1, 1, 230, 45) +
+                                                                 record("ice", 1, 1, 120, 45) + record("bomp", 2, 2, 150, 45)));
+    EXPECT_EQ(overlap.status, 1);
+    EXPECT_NE(overlap.output.find("overlap.txt:15: error: overlaps the piece of line 8 by 10.0 points"), std::string::npos)
+        << overlap.output;
+    EXPECT_NE(overlap.output.find("overlap.txt:22: error: ice is not supported"), std::string::npos);
+    EXPECT_NE(overlap.output.find("overlap.txt:29: error: missing frame bomp_2_2.png: the record creates and counts nothing"),
+              std::string::npos);
+
+    // A box left in the air falls: a warning, not an error.
+    const auto drift = run("check " + write("drift.txt", cage + record("wood", 3, 1, 200, 45) + record("wood", 1, 1, 200, 140)));
+    EXPECT_EQ(drift.status, 0) << drift.output;
+    EXPECT_NE(drift.output.find("drift.txt:15: warning: moves"), std::string::npos) << drift.output;
+
+    // A stored solution whose tap grazes its piece's edge, next to N.txt.
+    const std::string level = write("8.txt", cage + record("wood", 1, 1, 200, 45));
+    fs::create_directories(dir / "solutions");
+    write("solutions/8.taps", "30:218,45\n");
+    const auto grazing = run("check " + level);
+    EXPECT_EQ(grazing.status, 1);
+    EXPECT_NE(grazing.output.find("tap 30:218,45 lies only 2.0 points inside its piece"), std::string::npos) << grazing.output;
+    write("solutions/8.taps", "30:200,45\n");
+    EXPECT_EQ(run("check " + level).status, 0);
+    write("solutions/8.taps", "30:200,200\n");
+    const auto missing = run("check " + level);
+    EXPECT_NE(missing.output.find("hits no piece"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("does not win with three stars"), std::string::npos);
+}
+
+TEST_F(LevelToolTest, SimulateJsonPrintsOnlyTheJsonObject)
+{
+    // Standard output alone: the save classes' lines go to standard error.
+    const auto result = testsupport::runCommand("(" + kTool + " simulate " + kLevels + "3.txt --json 2>/dev/null)");
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.output.rfind("{\"state\": ", 0), 0u) << result.output;
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 1) << result.output;
+}
+
+TEST_F(LevelToolTest, SolvePrintsTapsThatSimulateWinsWith)
+{
+    const std::string file = write("7.txt", record("bimble", 1, 1, 60, 45) + record("wood", 1, 1, 200, 45));
+    const auto solved = run("solve " + file + " --jobs 2 --budget 30");
+    ASSERT_EQ(solved.status, 0) << solved.output;
+    const std::size_t at = solved.output.find("solution: ");
+    ASSERT_NE(at, std::string::npos) << solved.output;
+    const std::string taps = solved.output.substr(at + 10, solved.output.find('\n', at) - at - 10);
+    EXPECT_EQ(taps, "30:200,45");
+    EXPECT_NE(solved.output.find("taps: 1, stars: 3"), std::string::npos);
+    const auto replay = run("simulate " + file + " --json --taps \"" + taps + "\"");
+    EXPECT_NE(lastLine(replay.output).find(R"("state": "win", "lives": 3, "stars": 3)"), std::string::npos) << replay.output;
+
+    const auto doomed = run("solve " + write("9.txt", record("bimble", 1, 1, 60, 45) + record("ice", 1, 1, 200, 45)));
+    EXPECT_EQ(doomed.status, 1) << "nothing to tap, nothing won";
+    EXPECT_NE(run("solve " + file + " --jobs 0").status, 0);
+    EXPECT_NE(run("solve " + file + " --budget -1").status, 0);
+}
+
+TEST_F(LevelToolTest, RenderTakesAFrameSizeAndTheLastTick)
+{
+    const fs::path out = dir / "small.png";
+    const auto result = run("render " + kLevels + "3.txt --frame 320x480 --tick last --taps \"30:232,45 72:232,45 "
+                            "169:274,45 211:190,45\" --out " + out.string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(lastLine(result.output).find(R"("state": "win")"), std::string::npos) << result.output;
+    std::ifstream png(out, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), 24);
+    auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    EXPECT_EQ(be32(16), 320);
+    EXPECT_EQ(be32(20), 480);
+    EXPECT_NE(run("render " + kLevels + "3.txt --frame 320 --out " + out.string()).status, 0);
 }
 
 } // namespace

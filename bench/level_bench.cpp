@@ -1,0 +1,64 @@
+// The level solver's speed on shipped levels 5, 15 and 30: rest states searched
+// per second and play-field ticks simulated per second (all processes of one
+// search together), with one job, so that the figures measure the search and
+// not the machine's cores. Each iteration is one whole search with --all.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+
+#include "LevelSimulation.h"
+#include "LevelSolver.h"
+
+namespace {
+
+struct Setup {
+    std::filesystem::path dir;
+
+    Setup()
+    {
+        dir = std::filesystem::temp_directory_path() / ("marblewick-level-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        mw::Log::setLevel(mw::LogLevel::Error);
+        if (!LevelSimulation::launch(MW_RESOURCE_DIR, dir.string(), 1)) {
+            std::abort();
+        }
+    }
+    ~Setup()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+};
+
+void BM_SolveLevel(benchmark::State& state)
+{
+    static Setup setup;
+    const int level = static_cast<int>(state.range(0));
+    LevelSolver::Options options;
+    options.file = std::string(MW_SOURCE_DIR) + "/resources/levels/" + std::to_string(level) + ".txt";
+    options.levelNo = level;
+    options.all = true;
+    options.budgetSeconds = 120.0;
+    long states = 0;
+    long ticks = 0;
+    for (auto _ : state) {
+        const LevelSolver::Result result = LevelSolver::solve(options);
+        if (!result.found) {
+            state.SkipWithError("no three-star win found");
+            return;
+        }
+        states += result.states;
+        ticks += result.ticks;
+    }
+    state.counters["states/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SolveLevel)->Arg(5)->Arg(15)->Arg(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
