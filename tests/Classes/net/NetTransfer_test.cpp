@@ -46,6 +46,7 @@ protected:
     }
     void TearDown() override
     {
+        NetTransfer::resetAbort();
         server_.reset();
         mw::AutoreleasePool::getInstance().drain();
         fs::remove_all(dir_);

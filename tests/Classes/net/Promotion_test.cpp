@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/TableHostBridge.h"
@@ -56,6 +57,7 @@ protected:
         mw::FileUtils::getInstance()->setWritablePath((dir_ / "save").string());
         mw::FileUtils::getInstance()->setSearchPaths({MW_RESOURCE_DIR});
         server_ = std::make_unique<testsupport::HttpTestServer>((dir_ / "served").string());
+        NetTransfer::resetAbort();
         testsupport::StageTest::SetUp();
         director->setHostBridge(&bridge_);
         bridge_.registerMethod(GameApp::kHostClass, "openURL", "(Ljava/lang/String;)V",
@@ -186,10 +188,11 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
         if (!c.largePicture.empty()) {
             std::ofstream(dir_ / "save" / "one_big.png", std::ios::binary) << (c.largePicture == "\n" ? "" : c.largePicture);
         }
-        QuitLayer* dialog = QuitLayer::create();
+        // Held here: the dialog lets go of itself when it closes.
+        mw::RefPtr<QuitLayer> dialog = QuitLayer::create();
         ASSERT_NE(dialog, nullptr);
         dialog->setDelegate(&dismissals);
-        scene->addChild(dialog, 99);
+        scene->addChild(dialog.get(), 99);
         ticks(1);
         ASSERT_NE(dialog->getPicture(), nullptr);
         EXPECT_EQ(dialog->getShowsRecommended(), c.recommended);
@@ -204,25 +207,23 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
 TEST_F(PromotionTest, BackClosesTheDialogAsCancelAndATapBesideThePictureDoesNothing)
 {
     Dismissals dismissals;
-    QuitLayer* dialog = QuitLayer::create();
+    mw::RefPtr<QuitLayer> dialog = QuitLayer::create();
     dialog->setDelegate(&dismissals);
-    scene->addChild(dialog, 99);
+    scene->addChild(dialog.get(), 99);
     ticks(1);
     ASSERT_NE(dialog->getPicture(), nullptr);
     mw::Touch* beside = touchAt(4, 4);
     EXPECT_FALSE(dialog->onTouchBegan(beside));
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(dialog->getParent(), scene);
+    EXPECT_EQ(dialog->getParent(), static_cast<mw::Node*>(scene));
     const mw::Vec2 centre = dialog->getPicture()->getParent()->convertToWorldSpace(dialog->getPicture()->getPosition());
     mw::Touch* onPicture = touchAt(centre.x, centre.y);
-    dialog->retain();
     EXPECT_FALSE(dialog->onTouchBegan(onPicture));
     EXPECT_EQ(opened, std::vector<std::string>{QuitLayer::kDefaultGameUrl});
-    dialog->release();
 
-    QuitLayer* second = QuitLayer::create();
+    mw::RefPtr<QuitLayer> second = QuitLayer::create();
     second->setDelegate(&dismissals);
-    scene->addChild(second, 99);
+    scene->addChild(second.get(), 99);
     ticks(1);
     second->keyBackClicked();
     EXPECT_EQ(second->getParent(), nullptr);

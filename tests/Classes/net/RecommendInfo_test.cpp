@@ -63,6 +63,7 @@ protected:
     }
     void TearDown() override
     {
+        NetTransfer::resetAbort();
         info_ = nullptr;
         game_.reset();
         server_.reset();
