@@ -120,9 +120,12 @@ def dark_cloud():
 
 def title():
     """The game's name; the screen stretches it by 1.1 horizontally."""
-    w, h = 250.0, 74.0
+    h = 74.0
     defs = ('<linearGradient id="htitle" x1="0" y1="0" x2="0" y2="1">'
             '<stop offset="0" stop-color="#ffe08a"/><stop offset="1" stop-color="#f1a43d"/></linearGradient>\n')
+    _, text_w = outlined_text("Marblewick", 40, 0, 50, "none", ow=3.0, tracking=-1.0)
+    # Room for the outline on both ends and the tilt, so that no letter is cut.
+    w = math.ceil(text_w + 2 * 3.0 + 8)
     t, _ = outlined_text("Marblewick", 40, w / 2, 50, "url(#htitle)", ow=3.0, tracking=-1.0, shadow="#7a3f12")
     s = group(t, transform="rotate(-3 %s %s)" % (fmt(w / 2), fmt(h / 2)))
     return svg_doc(w, h, s, defs)
