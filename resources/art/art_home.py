@@ -172,8 +172,9 @@ def plant():
     defs = clip_def("c_plant", rounded_path(face, 7))
     s += group(grain_lines(rng, 6, 18, 104, 66, True, spacing=6.0, opacity=0.35), clip="c_plant")
     s += path(rounded_path([(10, 22), (100, 22), (100, 62), (10, 62)], 5), stroke=WOOD_L, sw=1.1)
-    # Leaves along the vine and on the board's corners.
-    for (x, y, a, k) in ((108, 52, -30, 1.0), (112, 70, 40, 0.9), (100, 14, -60, 1.0), (6, 18, -130, 0.9),
+    # Leaves along the vine and on the board's corners; those on the corners
+    # point up and inwards so that the frame's edges cut none of them.
+    for (x, y, a, k) in ((108, 52, -30, 1.0), (112, 70, 40, 0.9), (98, 17, -55, 0.85), (8, 18, -75, 0.8),
                          (86, 80, 150, 0.8)):
         s += leaf(x, y, a, k)
     return svg_doc(w, h, s, defs)
