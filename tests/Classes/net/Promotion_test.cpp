@@ -110,27 +110,7 @@ protected:
     std::vector<std::string> opened;
 };
 
-TEST_F(PromotionTest, TheBannerShowsTheAppAndATapOpensItsPage)
-{
-    serveFeed(app("one", "1", server_->url("/small.png"), server_->url("/small.png?large")));
-    RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
-    scene->addChild(banner);
-    ASSERT_TRUE(runUntil([&] { return banner->isVisible(); }));
-    mw::Sprite* picture = banner->getBannerSprite();
-    ASSERT_NE(picture, nullptr);
-    const mw::Vec2 centre = picture->getPosition();
-    EXPECT_FLOAT_EQ(picture->getBoundingBox().getMaxY(), 480.0f) << "top edge on the window's";
-    EXPECT_FLOAT_EQ(picture->getBoundingBox().getMinX(), 0.0f) << "left edge on the window's";
-
-    mw::Touch* miss = touchAt(300, 100);
-    EXPECT_FALSE(banner->onTouchBegan(miss));
-    EXPECT_TRUE(opened.empty());
-    mw::Touch* hit = touchAt(centre.x, centre.y);
-    EXPECT_FALSE(banner->onTouchBegan(hit)) << "the banner never claims a touch";
-    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/one"});
-}
-
-TEST_F(PromotionTest, TheBannerShowsItsPictureAtTwoPixelsPerPointOnAnyScreen)
+TEST_F(PromotionTest, TheBannerShowsTheAppInTheCornerAtTwoPixelsPerPointAndATapOpensItsPage)
 {
     serveFeed(app("one", "1", server_->url("/small.png"), server_->url("/small.png?large")));
     for (const float pixelsPerPoint : {1.0f, 2.0f}) {
@@ -138,6 +118,7 @@ TEST_F(PromotionTest, TheBannerShowsItsPictureAtTwoPixelsPerPointOnAnyScreen)
         RecommendLayer::purgeSharedRecommendLayer();
         mw::TextureCache::getInstance()->removeAllTextures();
         director->setContentScaleFactor(pixelsPerPoint);
+        opened.clear();
         RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
         scene->addChild(banner);
         ASSERT_TRUE(runUntil([&] { return banner->isVisible(); }));
@@ -147,12 +128,14 @@ TEST_F(PromotionTest, TheBannerShowsItsPictureAtTwoPixelsPerPointOnAnyScreen)
         const mw::Rect box = picture->getBoundingBox();
         EXPECT_FLOAT_EQ(box.size.width, 2.0f);
         EXPECT_FLOAT_EQ(box.size.height, 1.0f);
-        EXPECT_FLOAT_EQ(box.getMaxY(), 480.0f);
-        EXPECT_FLOAT_EQ(box.getMinX(), 0.0f);
-        const std::size_t before = opened.size();
-        EXPECT_FALSE(banner->onTouchBegan(touchAt(1.9f, 479.1f))) << "inside the picture's corner";
-        EXPECT_FALSE(banner->onTouchBegan(touchAt(3.0f, 478.0f))) << "beside it";
-        EXPECT_EQ(opened.size(), before + 1);
+        EXPECT_FLOAT_EQ(box.getMaxY(), 480.0f) << "top edge on the window's";
+        EXPECT_FLOAT_EQ(box.getMinX(), 0.0f) << "left edge on the window's";
+
+        EXPECT_FALSE(banner->onTouchBegan(touchAt(300, 100)));
+        EXPECT_FALSE(banner->onTouchBegan(touchAt(3.0f, 478.0f))) << "beside the picture";
+        EXPECT_TRUE(opened.empty());
+        EXPECT_FALSE(banner->onTouchBegan(touchAt(1.9f, 479.1f))) << "the banner never claims a touch";
+        EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/one"});
         banner->removeFromParent();
     }
     director->setContentScaleFactor(1.0f);
