@@ -197,10 +197,11 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
         if (!c.largePicture.empty()) {
             std::ofstream(dir_ / "save" / "one_big.png", std::ios::binary) << (c.largePicture == "\n" ? "" : c.largePicture);
         }
-        QuitLayer* dialog = QuitLayer::create();
-        ASSERT_NE(dialog, nullptr);
+        // Held here: closing drops the stage's reference, and the checks below read the dialog after that.
+        const mw::RefPtr<QuitLayer> dialog(QuitLayer::create());
+        ASSERT_NE(dialog.get(), nullptr);
         dialog->setDelegate(&dismissals);
-        scene->addChild(dialog, 99);
+        scene->addChild(dialog.get(), 99);
         ticks(1);
         ASSERT_NE(dialog->getPicture(), nullptr);
         EXPECT_EQ(dialog->getShowsRecommended(), c.recommended);
@@ -231,9 +232,10 @@ TEST_F(PromotionTest, BackClosesTheDialogAsCancelAndATapBesideThePictureDoesNoth
     EXPECT_EQ(opened, std::vector<std::string>{QuitLayer::kDefaultGameUrl});
     dialog->release();
 
-    QuitLayer* second = QuitLayer::create();
+    // Held here: Back drops the stage's reference before the checks below.
+    const mw::RefPtr<QuitLayer> second(QuitLayer::create());
     second->setDelegate(&dismissals);
-    scene->addChild(second, 99);
+    scene->addChild(second.get(), 99);
     ticks(1);
     second->keyBackClicked();
     EXPECT_EQ(second->getParent(), nullptr);
