@@ -97,6 +97,10 @@ void QuitLayer::initViewWithImage()
     if (picture_) {
         picture_->setPosition(position("quit_default_game"));
         keepProportions(picture_);
+        if (showsRecommended_) {
+            picture_->setScaleX(picture_->getScaleX() * RecommendInfo::pictureScale());
+            picture_->setScaleY(picture_->getScaleY() * RecommendInfo::pictureScale());
+        }
         background->addChild(picture_, 1);
     }
 

@@ -267,6 +267,12 @@ bool RecommendInfo::isExistFile(const std::string& path)
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
+float RecommendInfo::pictureScale()
+{
+    // A texture counts content-scale-factor pixels per point; the picture counts its own.
+    return mw::Director::getInstance()->getContentScaleFactor() / kPicturePixelsPerPoint;
+}
+
 bool RecommendInfo::isAcceptablePicture(const std::string& path)
 {
     // The signature and the IHDR chunk that must follow it: width and height

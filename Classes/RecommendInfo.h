@@ -67,6 +67,12 @@ public:
     static std::string pictureFileName(const std::string& url);
     /// True when path is a PNG whose header declares at most 2048 x 2048 pixels.
     static bool isAcceptablePicture(const std::string& path);
+    /// Feed pictures are drawn at this many pixels per point: a 240 x 72 pixel
+    /// banner covers 120 x 36 points of the design screen.
+    static constexpr float kPicturePixelsPerPoint = 2.0f;
+    /// The sprite scale that shows a downloaded picture at its drawn size in
+    /// points on a screen of any pixels per point (the content scale factor).
+    static float pictureScale();
 
     /// Worker call-backs: clear the busy flags (any thread).
     void JSONdataArrived() { feedBusy_.store(false, std::memory_order_release); }

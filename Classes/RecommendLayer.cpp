@@ -197,13 +197,20 @@ void RecommendLayer::loadCallBack(mw::Texture2D* texture)
         banner_ = mw::Sprite::createWithTexture(texture);
         addChild(banner_.get());
     }
-    const mw::Size size = banner_->getContentSize();
+    banner_->setScale(RecommendInfo::pictureScale());
+    const mw::Size size = bannerSize();
     const float height = mw::Director::getInstance()->getWinSize().height;
     banner_->setPosition(mw::Vec2(size.width * 0.5f, height - size.height * 0.5f));
     if (delegate_ && target_) {
         delegate_->recommendLayerDidLoadImage(target_.get());
     }
     setVisible(true);
+}
+
+mw::Size RecommendLayer::bannerSize() const
+{
+    const mw::Size size = banner_->getContentSize();
+    return mw::Size(size.width * banner_->getScaleX(), size.height * banner_->getScaleY());
 }
 
 void RecommendLayer::onEnter()
@@ -257,7 +264,7 @@ bool RecommendLayer::onTouchBegan(mw::Touch* touch)
     if (!banner_ || !curApp_) {
         return false;
     }
-    const mw::Size size = banner_->getContentSize();
+    const mw::Size size = bannerSize();
     const mw::Vec2 centre = banner_->getPosition();
     const mw::Rect area(centre.x - size.width * 0.5f, centre.y - size.height * 0.5f, size.width, size.height);
     if (area.containsPoint(convertTouchToNodeSpace(touch))) {

@@ -83,6 +83,8 @@ private:
     friend T* mw::createAutoreleased(Args&&...);
 
     void tick(float dt);
+    /// The banner's size on the screen, points.
+    mw::Size bannerSize() const;
     /// The apps kept for ownType (see the class comment), skipping the game's own entry.
     mw::Array* filterApps(mw::Array* apps, const std::string& ownType, const mw::Ref* self) const;
 

@@ -9,8 +9,8 @@ The bottom corners stay clear for the back / go / close buttons at (56, 56) and
 
 import random
 
-from make_art import (OUT, WOOD, WOOD_D, WOOD_L, circle, clip_def, fmt, grain_lines, group, outlined_text, path,
-                      rounded_path, star_path, svg_doc, write)
+from make_art import (OUT, WOOD, WOOD_D, WOOD_L, circle, clip_def, fitted_size, fmt, grain_lines, group, outlined_text,
+                      path, rounded_path, star_path, svg_doc, write)
 from art_common import embed
 
 PKG = "helpPageItems"
@@ -42,7 +42,9 @@ def sign(text):
     s += path(rounded_path([(x0 + 2.5, 20.5), (x0 + w - 2.5, 20.5), (x0 + w - 2.5, 64.5), (x0 + 2.5, 64.5)], 8),
               fill=WOOD)
     s += path(rounded_path([(x0 + 7, 25), (x0 + w - 7, 25), (x0 + w - 7, 60), (x0 + 7, 60)], 5), stroke=WOOD_L, sw=1.1)
-    t, _ = outlined_text(text, 22, W / 2, 52, "#fff3c4", ow=2.0, shadow="#8a4a1a")
+    # Inside the sign's inner line, with the outline and a little air at both ends.
+    size = fitted_size(text, 22, w - 2 * 7 - 2 * 2.0 - 12)
+    t, _ = outlined_text(text, size, W / 2, 52, "#fff3c4", ow=2.0, shadow="#8a4a1a")
     return s + t
 
 
@@ -132,7 +134,8 @@ def page(number, title, content, lines):
 def page1():
     # Left: a finger taps the top block of a little stack; chips fly off it.
     c = table(160)
-    c += embed("playComItem", "wood_3_1", 80, TABLE_TOP - 20)
+    # The long block's left end stays clear of the picture's frame.
+    c += embed("playComItem", "wood_3_1", 84, TABLE_TOP - 20)
     c += embed("playComItem", "wood_1_2", 58, TABLE_TOP - 80)
     c += embed("playComItem", "wood_1_1", 100, TABLE_TOP - 60, rotate=0)
     c += burst(100, TABLE_TOP - 60, 16, colour="#fff3c4", edge=WOOD_D)
@@ -145,8 +148,9 @@ def page1():
     for (dx, dy, n, a) in ((-36, -30, 8, 0), (32, -38, 10, 30), (4, -54, 12, 0), (42, -8, 9, 0), (-40, -4, 14, 0)):
         c += embed("particlesItems", "particle_bomp_%d" % n, 232 + dx, TABLE_TOP - 24 + dy, rotate=a)
     c += embed("playComItem", "bomp_4_4", 232, TABLE_TOP - 20)
-    c += embed("playComItem", "wood_1_1_2", 272, TABLE_TOP - 100, rotate=28)
-    c += path("M248,%s Q262,%s 266,%s" % (fmt(TABLE_TOP - 50), fmt(TABLE_TOP - 70), fmt(TABLE_TOP - 80)),
+    # The turned crate's corners stay clear of the picture's frame.
+    c += embed("playComItem", "wood_1_1_2", 262, TABLE_TOP - 100, rotate=28)
+    c += path("M246,%s Q256,%s 258,%s" % (fmt(TABLE_TOP - 50), fmt(TABLE_TOP - 70), fmt(TABLE_TOP - 80)),
               stroke=OUT, sw=3.0, extra=' stroke-dasharray="2 6"')
     c += finger(236, TABLE_TOP - 34)
     return page(1, "Tap to clear!", c, ["Tap the wooden blocks", "and the bombs to", "remove them all."])
@@ -160,9 +164,10 @@ def page2():
     # Never tap a cage.
     c += finger(92, TABLE_TOP - 38)
     c += no_sign(124, TABLE_TOP - 82)
-    # A cage tumbling off the table's edge, calling for help.
-    c += cage(1, 1, 276, TABLE_TOP + 4, [(0, 0)], frame="play_bimble_Forhelp_3", rotate=32)
-    c += path("M226,196 Q256,192 270,222", stroke=OUT, sw=3.0, extra=' stroke-dasharray="2 6"')
+    # A cage tumbling off the table's edge, calling for help; its turned corners
+    # stay clear of the picture's frame.
+    c += cage(1, 1, 266, TABLE_TOP + 4, [(0, 0)], frame="play_bimble_Forhelp_3", rotate=32)
+    c += path("M220,196 Q248,192 261,222", stroke=OUT, sw=3.0, extra=' stroke-dasharray="2 6"')
     c += embed("playComItem", "wood_2_1", 200, TABLE_TOP - 20)
     # Lives lost.
     for i in range(2):

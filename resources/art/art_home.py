@@ -120,9 +120,12 @@ def dark_cloud():
 
 def title():
     """The game's name; the screen stretches it by 1.1 horizontally."""
-    w, h = 250.0, 74.0
+    h = 74.0
     defs = ('<linearGradient id="htitle" x1="0" y1="0" x2="0" y2="1">'
             '<stop offset="0" stop-color="#ffe08a"/><stop offset="1" stop-color="#f1a43d"/></linearGradient>\n')
+    _, text_w = outlined_text("Marblewick", 40, 0, 50, "none", ow=3.0, tracking=-1.0)
+    # Room for the outline on both ends and the tilt, so that no letter is cut.
+    w = math.ceil(text_w + 2 * 3.0 + 8)
     t, _ = outlined_text("Marblewick", 40, w / 2, 50, "url(#htitle)", ow=3.0, tracking=-1.0, shadow="#7a3f12")
     s = group(t, transform="rotate(-3 %s %s)" % (fmt(w / 2), fmt(h / 2)))
     return svg_doc(w, h, s, defs)
@@ -169,8 +172,9 @@ def plant():
     defs = clip_def("c_plant", rounded_path(face, 7))
     s += group(grain_lines(rng, 6, 18, 104, 66, True, spacing=6.0, opacity=0.35), clip="c_plant")
     s += path(rounded_path([(10, 22), (100, 22), (100, 62), (10, 62)], 5), stroke=WOOD_L, sw=1.1)
-    # Leaves along the vine and on the board's corners.
-    for (x, y, a, k) in ((108, 52, -30, 1.0), (112, 70, 40, 0.9), (100, 14, -60, 1.0), (6, 18, -130, 0.9),
+    # Leaves along the vine and on the board's corners; those on the corners
+    # point up and inwards so that the frame's edges cut none of them.
+    for (x, y, a, k) in ((108, 52, -30, 1.0), (112, 70, 40, 0.9), (98, 17, -55, 0.85), (8, 18, -75, 0.8),
                          (86, 80, 150, 0.8)):
         s += leaf(x, y, a, k)
     return svg_doc(w, h, s, defs)

@@ -8,7 +8,7 @@ cancel buttons, which the screen places at (112, 170) and (208, 170), that is
 
 import random
 
-from make_art import (OUT, WOOD, WOOD_D, WOOD_L, grain_lines, group, outlined_text, path, rounded_path,
+from make_art import (OUT, WOOD, WOOD_D, WOOD_L, fitted_size, grain_lines, group, outlined_text, path, rounded_path,
                       star_path, svg_doc, write)
 from art_common import embed
 
@@ -26,7 +26,10 @@ def panel():
     paper = [(14, 14), (W - 14, 14), (W - 14, H - 112), (14, H - 112)]
     s += path(rounded_path(paper, 10), fill=PAPER, stroke=OUT, sw=2.2)
     s += path(rounded_path([(18, 18), (W - 18, 18), (W - 18, H - 116), (18, H - 116)], 7), stroke=WOOD_L, sw=1.0)
-    t, _ = outlined_text("Enjoying Marblewick?", 19, W / 2, 50, "#fff3c4", outline=INK, ow=1.8)
+    # Inside the paper's inner line, with the outline and some air at both ends.
+    title = "Enjoying Marblewick?"
+    t, _ = outlined_text(title, fitted_size(title, 19, W - 2 * 18 - 2 * 1.8 - 16), W / 2, 50, "#fff3c4", outline=INK,
+                         ow=1.8)
     s += t
     t, _ = outlined_text("Please rate it in the store!", 14, W / 2, 76, "#ffffff", outline=INK, ow=1.5)
     s += t

@@ -314,6 +314,12 @@ def outlined_text(text, size, x, y, fill, outline=OUT, ow=2.0, anchor="middle", 
     return s, width
 
 
+def fitted_size(text, size, room, tracking=0.0):
+    """The font size, at most size, at which text is no wider than room points."""
+    _, width = text_path(text, size, 0, 0, "start", tracking)
+    return min(size, size * room / width) if width > 0 else size
+
+
 # ---------------------------------------------------------------- wood surfaces
 
 def grain_lines(rng, x0, y0, x1, y1, horizontal, spacing=5.5, colour=GRAIN, sw=0.8, opacity=0.55):

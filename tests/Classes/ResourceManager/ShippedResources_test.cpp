@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -261,6 +262,28 @@ TEST_F(ShippedResourcesTest, PlayFieldKeysResolveToBuiltFramesAndFiles)
     }
     const std::string digits = value("play_number_inside");
     EXPECT_TRUE(!digits.empty() && fs::is_regular_file(kBuilt + "/" + digits)) << "play_number_inside: " << digits;
+}
+
+TEST_F(ShippedResourcesTest, ScreenKeysResolveToBuiltFramesFilesAndPositions)
+{
+    for (const std::string& key : otherFrameKeys()) {
+        expectFrame(value(key), "", key);
+    }
+    for (const std::string& key : kImageKeys) {
+        const std::string file = kBuilt + "/" + value(key);
+        EXPECT_TRUE(!value(key).empty() && fs::is_regular_file(file)) << key << ": " << file;
+    }
+    // A position is two numbers and nothing else: a slip in the list would
+    // otherwise put the item at 0 without a word.
+    const mw::Dictionary* positions = mw::Dictionary::createWithContentsOfFile(kBuilt + "/gameitemposition.plist");
+    for (const std::string& key : kPositionKeys) {
+        const auto* text = dynamic_cast<const mw::String*>(positions->objectForKey(key));
+        ASSERT_NE(text, nullptr) << key;
+        float x = 0, y = 0;
+        char rest = 0;
+        EXPECT_EQ(std::sscanf(text->getString().c_str(), " %f , %f %c", &x, &y, &rest), 2)
+            << key << " = \"" << text->getString() << "\"";
+    }
 }
 
 TEST_F(ShippedResourcesTest, EverySoundKeyNamesABuiltSoundFile)

@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/RefPtr.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/TableHostBridge.h"
@@ -112,24 +111,35 @@ protected:
     std::vector<std::string> opened;
 };
 
-TEST_F(PromotionTest, TheBannerShowsTheAppAndATapOpensItsPage)
+TEST_F(PromotionTest, TheBannerShowsTheAppInTheCornerAtTwoPixelsPerPointAndATapOpensItsPage)
 {
     serveFeed(app("one", "1", server_->url("/small.png"), server_->url("/small.png?large")));
-    RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
-    scene->addChild(banner);
-    ASSERT_TRUE(runUntil([&] { return banner->isVisible(); }));
-    mw::Sprite* picture = banner->getBannerSprite();
-    ASSERT_NE(picture, nullptr);
-    const mw::Vec2 centre = picture->getPosition();
-    EXPECT_FLOAT_EQ(centre.y + picture->getContentSize().height / 2, 480.0f) << "top edge on the window's";
-    EXPECT_FLOAT_EQ(centre.x - picture->getContentSize().width / 2, 0.0f) << "left edge on the window's";
+    for (const float pixelsPerPoint : {1.0f, 2.0f}) {
+        SCOPED_TRACE(pixelsPerPoint);
+        RecommendLayer::purgeSharedRecommendLayer();
+        mw::TextureCache::getInstance()->removeAllTextures();
+        director->setContentScaleFactor(pixelsPerPoint);
+        opened.clear();
+        RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
+        scene->addChild(banner);
+        ASSERT_TRUE(runUntil([&] { return banner->isVisible(); }));
+        mw::Sprite* picture = banner->getBannerSprite();
+        ASSERT_NE(picture, nullptr);
+        // The served picture is 4 x 2 pixels.
+        const mw::Rect box = picture->getBoundingBox();
+        EXPECT_FLOAT_EQ(box.size.width, 2.0f);
+        EXPECT_FLOAT_EQ(box.size.height, 1.0f);
+        EXPECT_FLOAT_EQ(box.getMaxY(), 480.0f) << "top edge on the window's";
+        EXPECT_FLOAT_EQ(box.getMinX(), 0.0f) << "left edge on the window's";
 
-    mw::Touch* miss = touchAt(300, 100);
-    EXPECT_FALSE(banner->onTouchBegan(miss));
-    EXPECT_TRUE(opened.empty());
-    mw::Touch* hit = touchAt(centre.x, centre.y);
-    EXPECT_FALSE(banner->onTouchBegan(hit)) << "the banner never claims a touch";
-    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/one"});
+        EXPECT_FALSE(banner->onTouchBegan(touchAt(300, 100)));
+        EXPECT_FALSE(banner->onTouchBegan(touchAt(3.0f, 478.0f))) << "beside the picture";
+        EXPECT_TRUE(opened.empty());
+        EXPECT_FALSE(banner->onTouchBegan(touchAt(1.9f, 479.1f))) << "the banner never claims a touch";
+        EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/one"});
+        banner->removeFromParent();
+    }
+    director->setContentScaleFactor(1.0f);
 }
 
 TEST_F(PromotionTest, TheGameItselfAndOtherCategoriesAreNotPromoted)
@@ -188,9 +198,9 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
         if (!c.largePicture.empty()) {
             std::ofstream(dir_ / "save" / "one_big.png", std::ios::binary) << (c.largePicture == "\n" ? "" : c.largePicture);
         }
-        // Held here: the dialog lets go of itself when it closes.
-        mw::RefPtr<QuitLayer> dialog = QuitLayer::create();
-        ASSERT_NE(dialog, nullptr);
+        // Held here: closing drops the stage's reference, and the checks below read the dialog after that.
+        const mw::RefPtr<QuitLayer> dialog(QuitLayer::create());
+        ASSERT_NE(dialog.get(), nullptr);
         dialog->setDelegate(&dismissals);
         scene->addChild(dialog.get(), 99);
         ticks(1);
@@ -207,21 +217,24 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
 TEST_F(PromotionTest, BackClosesTheDialogAsCancelAndATapBesideThePictureDoesNothing)
 {
     Dismissals dismissals;
-    mw::RefPtr<QuitLayer> dialog = QuitLayer::create();
+    QuitLayer* dialog = QuitLayer::create();
     dialog->setDelegate(&dismissals);
-    scene->addChild(dialog.get(), 99);
+    scene->addChild(dialog, 99);
     ticks(1);
     ASSERT_NE(dialog->getPicture(), nullptr);
     mw::Touch* beside = touchAt(4, 4);
     EXPECT_FALSE(dialog->onTouchBegan(beside));
     EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(dialog->getParent(), static_cast<mw::Node*>(scene));
+    EXPECT_EQ(dialog->getParent(), scene);
     const mw::Vec2 centre = dialog->getPicture()->getParent()->convertToWorldSpace(dialog->getPicture()->getPosition());
     mw::Touch* onPicture = touchAt(centre.x, centre.y);
+    dialog->retain();
     EXPECT_FALSE(dialog->onTouchBegan(onPicture));
     EXPECT_EQ(opened, std::vector<std::string>{QuitLayer::kDefaultGameUrl});
+    dialog->release();
 
-    mw::RefPtr<QuitLayer> second = QuitLayer::create();
+    // Held here: Back drops the stage's reference before the checks below.
+    const mw::RefPtr<QuitLayer> second(QuitLayer::create());
     second->setDelegate(&dismissals);
     scene->addChild(second.get(), 99);
     ticks(1);
