@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,12 +46,21 @@ constexpr double kAllowedRatio = 1.25;
 // few frames would let one slow frame decide.
 constexpr int kFrames = 300;
 
+// The game drawing through a recorder into an off-screen SDL renderer.
+struct RecordedGame {
+    std::unique_ptr<mw::SdlRenderer> sdl =
+        mw::SdlRenderer::createOffscreen(GameStage::kFrameWidth, GameStage::kFrameHeight);
+    RawReplayRenderer raw{*sdl};
+    GameStage stage{raw, 1};
+};
+
 // Runs one screen's frames against their raw replays. before(frame) runs
 // ahead of each engine frame (taps; not timed); shows(frame) says whether the
 // frame just drawn shows what the benchmark is about.
-void compareWithRaw(benchmark::State& state, GameStage& stage, RawReplayRenderer& raw,
-                    const std::function<void(long long)>& before, const std::function<bool()>& shows)
+void compareWithRaw(benchmark::State& state, RecordedGame& game, const std::function<void(long long)>& before,
+                    const std::function<bool()>& shows)
 {
+    RawReplayRenderer& raw = game.raw;
     using Clock = std::chrono::steady_clock;
     Clock::duration engine{};
     Clock::duration direct{};
@@ -61,7 +71,7 @@ void compareWithRaw(benchmark::State& state, GameStage& stage, RawReplayRenderer
     for (auto _ : state) {
         before(frame++);
         const auto start = Clock::now();
-        stage.frames(1);
+        game.stage.frames(1);
         engine += Clock::now() - start;
         showing += shows() ? 1 : 0;
         raw.prepareRaw();
@@ -104,10 +114,8 @@ int fadingButtons()
 
 void LevelSelectAgainstRaw(benchmark::State& state)
 {
-    const std::unique_ptr<mw::SdlRenderer> sdl =
-        mw::SdlRenderer::createOffscreen(GameStage::kFrameWidth, GameStage::kFrameHeight);
-    RawReplayRenderer raw(*sdl);
-    GameStage stage(raw, 1);
+    RecordedGame game;
+    GameStage& stage = game.stage;
     mw::Director::getInstance()->replaceScene(KBLMenuScene::scene());
     stage.frames(60); // the list slides in
     // Held, the character lifts the list 2 points a frame: 34 frames put the
@@ -116,7 +124,7 @@ void LevelSelectAgainstRaw(benchmark::State& state)
     stage.hold(ResourceItems::position("menu_item_bimble"), 34);
     stage.frames(10);
     compareWithRaw(
-        state, stage, raw, [](long long) {}, [] { return fadingButtons() >= 2; });
+        state, game, [](long long) {}, [] { return fadingButtons() >= 2; });
 }
 BENCHMARK(LevelSelectAgainstRaw)->Unit(benchmark::kMillisecond)->Iterations(kFrames);
 
@@ -189,16 +197,14 @@ bool debrisFlying()
 
 void PlayNightDebrisAgainstRaw(benchmark::State& state)
 {
-    const std::unique_ptr<mw::SdlRenderer> sdl =
-        mw::SdlRenderer::createOffscreen(GameStage::kFrameWidth, GameStage::kFrameHeight);
-    RawReplayRenderer raw(*sdl);
-    GameStage stage(raw, 1);
+    RecordedGame game;
+    GameStage& stage = game.stage;
     const std::string file = (stage.saves() / "boxes.txt").string();
     std::ofstream(file) << levelText();
     startNightLevel(stage, file);
     int tapped = 0;
     compareWithRaw(
-        state, stage, raw,
+        state, game,
         [&](long long frame) {
             if (frame % kTapEvery != 0) {
                 return;
