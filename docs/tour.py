@@ -11,7 +11,9 @@ LEVEL_BUTTONS.
 
 The host logs what each picture shows ("screenshot FILE: scene CLASS layers
 CLASS ... inside PARENT>CLASS ..."); with --check the tour compares that with
-the table and fails when a picture does not show the screen it names. At the
+the table, and the stars the save holds after the run and whether the
+picture's sky is a day or a night one, and fails when a picture does not show
+the screen it names. At the
 end it reports the longest frame of any run and the most resident memory.
 
     docs/tour.py [--build build] [--out docs/tour] [--check] [--only NAME ...] [--jobs N]
@@ -24,26 +26,46 @@ import concurrent.futures
 import os
 import plistlib
 import re
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 POSITIONS = os.path.join(ROOT, "resources", "gameitemposition.plist")
+SOLUTIONS = os.path.join(ROOT, "resources", "levels", "solutions")
 
 # Ticks (1/60 s) the splash takes to hand over to the home screen, and the
 # time given to a screen to come on (transitions, sliding panels).
 HOME = 560
 SETTLE = 120
 
-# Centres of the level buttons on the level-select screen, design points:
-# the screen's own layout (first group: two buttons above three).
-LEVEL_BUTTONS = {
-    3: (95, 324),
-    5: (225, 324),
-    2: (195, 390),
-    6: (125, 234),
-}
+# The level-select screen's layout (design points): the list's area starts
+# at x 50 and its top at y 440; each group is two buttons above three, then a
+# plank. Buttons are 60 x 52, the plank 36 high.
+LIST_LEFT, LIST_TOP = 50, 440
+BUTTON_W, BUTTON_H, PLANK_H = 60, 52, 36
+GROUP_TOP, ROW_GAP = 20, 6
+ROW_ONE_LEFT, ROW_ONE_GAP = 45, 10
+ROW_TWO_LEFT, ROW_TWO_GAP = 15, 5
+LEVELS_PER_GROUP = 5
+# Groups one and two are on the screen before any scrolling.
+FIRST_SCREEN_LEVELS = 10
+
+
+def level_button(number):
+    """Centre of level number's button on the unscrolled level-select screen."""
+    if not 1 <= number <= FIRST_SCREEN_LEVELS:
+        raise ValueError("level %d is not on the first screen of the level select" % number)
+    group, place = divmod(number - 1, LEVELS_PER_GROUP)
+    group_height = GROUP_TOP + 2 * BUTTON_H + ROW_GAP + PLANK_H
+    first_row = LIST_TOP - group * group_height - GROUP_TOP - BUTTON_H / 2
+    if place < 2:
+        x = LIST_LEFT + ROW_ONE_LEFT + BUTTON_W / 2 + place * (BUTTON_W + ROW_ONE_GAP)
+        return (x, first_row)
+    x = LIST_LEFT + ROW_TWO_LEFT + BUTTON_W / 2 + (place - 2) * (BUTTON_W + ROW_TWO_GAP)
+    return (x, first_row - BUTTON_H - ROW_GAP)
 
 
 def wait(ticks):
@@ -61,14 +83,26 @@ def tap_at(x, y):
 
 def level(number):
     """A tap on a level button of the level-select screen."""
-    return ("tap_at", LEVEL_BUTTONS[number])
+    return ("tap_at", level_button(number))
 
 
 def back():
     return ("back", None)
 
 
-# From the home screen to level n's play field.
+def solution(number):
+    """The stored solution of level number (resources/levels/solutions/N.taps),
+    its ticks counted from this step: "TICK:X,Y" taps, design points."""
+    with open(os.path.join(SOLUTIONS, "%d.taps" % number)) as f:
+        taps = []
+        for word in f.read().split():
+            tick, point = word.split(":")
+            x, y = point.split(",")
+            taps.append((int(tick), float(x), float(y)))
+    return ("taps", taps)
+
+
+# From the home screen to level n's play field, the level on the stage and at rest.
 def to_level(n):
     return [wait(HOME), tap("home_page_btn_play"), wait(SETTLE), level(n), wait(SETTLE)]
 
@@ -77,7 +111,9 @@ def to_level(n):
 # save: settings written into the save folder before the launch;
 # seed: the run's seed (the play screen's scenery is chosen at random);
 # scene / layers: the class names the picture must show (every name in
-# layers must be one of the scene's layers or a game layer inside one).
+# layers must be one of the scene's layers or a game layer inside one);
+# sky: "day" or "night", what the top of the picture must look like;
+# stars: {level: stars} the save must hold after the run.
 SCREENS = [
     dict(name="splash", steps=[wait(1)], layers=["SplashScene"]),
     dict(name="home", steps=[wait(HOME)], layers=["KBLMainScene"]),
@@ -87,23 +123,34 @@ SCREENS = [
     dict(name="help-3", steps=[wait(HOME), tap("home_page_btn_help"), wait(SETTLE), tap("help_page_btn_go"),
                                wait(30), tap("help_page_btn_go"), wait(30)], layers=["KBLHelpScene"]),
     dict(name="options", steps=[wait(HOME), tap("home_page_btn_options"), wait(60)], layers=["KBLMainScene"]),
+    # A fresh save: the first group open, every later group behind padlocks.
     dict(name="level-select", steps=[wait(HOME), tap("home_page_btn_play"), wait(SETTLE)], layers=["KBLMenuScene"]),
     dict(name="message-box", steps=[wait(HOME), tap("home_page_btn_play"), wait(SETTLE), level(6), wait(60)],
          layers=["KBLMenuScene", "MessageBoxSceen"]),
-    dict(name="level-day", seed=1, steps=to_level(2), layers=["KBLPlayScene", "BackgroundScene", "LevelScene"]),
-    dict(name="level-night", seed=2, steps=to_level(2), layers=["KBLPlayScene", "BackgroundScene", "LevelScene"]),
-    dict(name="pause", steps=to_level(2) + [tap("play_btn_pause"), wait(60)],
+    # The seed draws the scenery: 2 a day one, 1 a night one.
+    dict(name="play-day", seed=2, steps=to_level(2), layers=["KBLPlayScene", "BackgroundScene", "LevelScene"],
+         sky="day"),
+    dict(name="play-night", seed=1, steps=to_level(4), layers=["KBLPlayScene", "BackgroundScene", "LevelScene"],
+         sky="night"),
+    dict(name="pause", seed=2, steps=to_level(2) + [tap("play_btn_pause"), wait(60)],
          layers=["KBLPlayScene", "KBLPauseScene"]),
-    # Level 3 is won with one tap on its bomb; its only cage keeps all three lives.
-    dict(name="win", steps=to_level(3) + [tap_at(200, 45), wait(900)],
-         layers=["KBLPlayScene", "KBLCompleteScene"]),
+    # Level 3 played by its stored solution keeps all three lives.
+    dict(name="win", seed=2, steps=to_level(3) + [solution(3), wait(600)],
+         layers=["KBLPlayScene", "KBLCompleteScene"], stars={3: 3}),
     # Level 5's heavy cage costs more lives than there are.
     dict(name="fail", steps=to_level(5) + [tap_at(160, 105), wait(240)],
-         layers=["KBLPlayScene", "KBLCompleteScene"]),
+         layers=["KBLPlayScene", "KBLCompleteScene"], stars={5: 0}),
     # The fifth launch offers the rate prompt.
     dict(name="rate", save={"game_states_play_count": "4"}, steps=[wait(HOME)],
          layers=["KBLMainScene", "KBLRateScene"]),
+    # Back on the home screen asks whether to leave.
+    dict(name="quit", steps=[wait(HOME), back(), wait(30)], layers=["KBLMainScene", "QuitLayer"]),
 ]
+
+STARS_LINE = re.compile(r"level (\d+): (\d+)")
+# Mean brightness of a picture's top half (0-255) from which its sky counts as
+# a day one: the night sceneries stay below 90 (the lit ones), the day ones above 170.
+SKY_THRESHOLD = 130
 
 SHOT_LINE = re.compile(r"screenshot (\S+): (.*)$")
 RUN_LINE = re.compile(r"run: (\d+) ticks, longest frame ([\d.]+) ms \(tick (-?\d+)\)"
@@ -135,6 +182,10 @@ def script_for(screen, places, picture):
             lines.append("%d tap %g %g" % (tick, arg[0], arg[1]))
         elif action == "back":
             lines.append("%d back" % tick)
+        elif action == "taps":
+            for at, x, y in arg:
+                lines.append("%d tap %g %g" % (tick + at, x, y))
+            tick += arg[-1][0] if arg else 0
         tick += 1
     lines.append("%d screenshot %s" % (tick, picture))
     lines.append("%d quit" % tick)
@@ -155,7 +206,8 @@ def parse_stage(text):
 
 
 def run_screen(screen, places, build, out):
-    """Runs one screen; returns (stage text or None, run stats or None, problems)."""
+    """Runs one screen; returns (stage text or None, run stats or None, problems,
+    {level: stars} the save holds afterwards when the screen names any)."""
     program = os.path.join(build, "hosts", "desktop", "marblewick")
     save_tool = os.path.join(build, "tools", "save", "marblewick-save")
     picture = os.path.join(out, screen["name"] + ".png")
@@ -175,7 +227,14 @@ def run_screen(screen, places, build, out):
             done = subprocess.run(command, capture_output=True, text=True, timeout=300,
                                   env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
         except subprocess.TimeoutExpired:
-            return None, None, problems + ["the game did not end within 300 s"]
+            return None, None, problems + ["the game did not end within 300 s"], {}
+        stars = {}
+        if screen.get("stars"):
+            listed = subprocess.run([save_tool, "--dir", saves, "stars"], capture_output=True, text=True, timeout=60)
+            for line in listed.stdout.splitlines():
+                found = STARS_LINE.match(line)
+                if found:
+                    stars[int(found.group(1))] = int(found.group(2))
     if done.returncode != 0:
         problems.append("the game exited with status %d" % done.returncode)
     stage = None
@@ -189,10 +248,61 @@ def run_screen(screen, places, build, out):
             stats = run
     if stage is None:
         problems.append("no picture was taken")
-    return stage, stats, problems
+    return stage, stats, problems, stars
 
 
-def check(screen, stage):
+def png_rows(path):
+    """The rows of an 8-bit RGBA, non-interlaced PNG (what the host writes) as
+    bytes objects, and its width."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG file")
+    at, width, height, packed = 8, 0, 0, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if (depth, colour, interlace) != (8, 6, 0):
+                raise ValueError("not 8-bit RGBA without interlacing")
+        elif kind == b"IDAT":
+            packed += body
+        at += 12 + length
+    raw = zlib.decompress(packed)
+    stride = width * 4
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        kind, row = line[0], bytearray(line[1:])
+        for i in range(stride):
+            left = row[i - 4] if i >= 4 else 0
+            up = previous[i]
+            corner = previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                row[i] = (row[i] + left) & 255
+            elif kind == 2:
+                row[i] = (row[i] + up) & 255
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(bytes(row))
+        previous = row
+    return rows, width
+
+
+def sky_of(path):
+    """"day" or "night": the mean brightness of the picture's top half, on 0-255."""
+    rows, width = png_rows(path)
+    top = rows[:len(rows) // 2]
+    total = sum(sum(row[0::4]) + sum(row[1::4]) + sum(row[2::4]) for row in top)
+    return "day" if total / (3 * width * len(top)) >= SKY_THRESHOLD else "night"
+
+
+def check(screen, stage, stars, picture):
     scene, names = parse_stage(stage or "")
     problems = []
     if scene != screen.get("scene", "mw::Scene"):
@@ -200,6 +310,13 @@ def check(screen, stage):
     missing = [name for name in screen["layers"] if name not in names]
     if missing:
         problems.append("no %s" % " ".join(missing))
+    for number, wanted in screen.get("stars", {}).items():
+        if stars.get(number) != wanted:
+            problems.append("level %d holds %s stars, not %d" % (number, stars.get(number, "no"), wanted))
+    if screen.get("sky") and stage is not None:
+        sky = sky_of(picture)
+        if sky != screen["sky"]:
+            problems.append("a %s sky, not a %s one" % (sky, screen["sky"]))
     return problems
 
 
@@ -222,9 +339,9 @@ def main(argv):
     out = os.path.abspath(args.out)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         runs = list(pool.map(lambda screen: run_screen(screen, places, build, out), screens))
-    for screen, (stage, stats, problems) in zip(screens, runs):
+    for screen, (stage, stats, problems, stars) in zip(screens, runs):
         if args.check:
-            problems += check(screen, stage)
+            problems += check(screen, stage, stars, os.path.join(out, screen["name"] + ".png"))
         print("%-13s %s%s" % (screen["name"], stage or "-", "" if not problems else "  <- " + "; ".join(problems)))
         if problems:
             failed.append(screen["name"])
