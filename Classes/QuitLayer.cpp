@@ -5,6 +5,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
 #include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 
 #include "GameApp.h"
@@ -13,6 +14,8 @@
 #include "ResourceManager.h"
 
 namespace {
+
+constexpr mw::Color4B kDimmer{0, 0, 0, 140};
 
 std::string resource(const char* key)
 {
@@ -87,6 +90,8 @@ void QuitLayer::initViewWithImage()
         MW_LOGE("QuitLayer: no background image \"%s\"", backgroundFile.c_str());
         return;
     }
+    // The screen beneath is dimmed while the dialog asks.
+    addChild(mw::LayerColor::create(kDimmer));
     const mw::Size win = mw::Director::getInstance()->getWinSize();
     background->setPosition(mw::Vec2(win.width * 0.5f, win.height * 0.5f));
     addChild(background);

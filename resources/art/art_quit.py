@@ -28,7 +28,7 @@ def panel():
     W, H = PANEL_W * STRETCH_X, PANEL_H * STRETCH_Y
     s = path(rounded_rect(3, 6, W - 6, H - 8, 22), fill="#3b210f", extra=' opacity="0.35"')
     s += path(rounded_rect(3, 3, W - 6, H - 8, 22), fill=art.WOOD, stroke=OUT, sw=3.5)
-    s += path(rounded_rect(14, 46, W - 28, H - 64, 14), fill=CREAM, stroke=OUT, sw=2.5)
+    s += path(rounded_rect(14, 46, W - 28, H - 58, 14), fill=CREAM, stroke=OUT, sw=2.5)
     s += path(rounded_rect(14, 46, W - 28, 10, 5), fill=CREAM_D)
     for x in (12, W - 12):
         for y in (16, H - 16):
