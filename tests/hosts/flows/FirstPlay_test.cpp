@@ -6,29 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "FlowLayout.h"
-#include "FlowScript.h"
 #include "GameFolder.h"
+#include "PlayerMoves.h"
 
 namespace {
 
-const FlowLayout& layout()
-{
-    static const FlowLayout shipped;
-    return shipped;
-}
-
-/// Home's play button, then the level-select screen once it has slid in.
-FlowScript& toLevelSelect(FlowScript& script)
-{
-    return script.tap(layout().position("home_page_btn_play")).wait(FlowScript::kFade);
-}
-
-/// Level n's button, then its play field once the fade through white is over.
-FlowScript& startLevel(FlowScript& script, int n)
-{
-    return script.tap(layout().levelButton(n)).wait(FlowScript::kFade);
-}
+using moves::layout;
+using moves::startLevel;
+using moves::toLevelSelect;
 
 TEST(FirstPlay, LevelOnePlaysTheTutorialFirstThenItselfAndItsWinIsSavedAndLeadsToLevelTwo)
 {
