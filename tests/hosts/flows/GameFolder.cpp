@@ -131,6 +131,10 @@ GameFolder::Run GameFolder::run(const FlowScript& script, const std::string& lab
     run.status = result.status;
     run.output = result.output;
     parseLog(run);
+    // A missing image, frame or position is logged as a warning: the player would see a hole.
+    std::smatch complaint;
+    EXPECT_FALSE(std::regex_search(run.output, complaint, std::regex("marblewick [WE]: .*")))
+        << label << ": " << complaint.str();
     return run;
 }
 

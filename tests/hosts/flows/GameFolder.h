@@ -42,7 +42,8 @@ public:
     GameFolder& operator=(const GameFolder&) = delete;
 
     /// Runs the game over script in this folder at frame ("WxH" pixels); the
-    /// screenshots go to a folder of their own named after label.
+    /// screenshots go to a folder of their own named after label. A warning or
+    /// error in the game's log is recorded as a failure.
     Run run(const FlowScript& script, const std::string& label, const std::string& frame = "320x480") const;
 
     /// `marblewick-save set`; a failure is recorded when it does not succeed.
