@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <sstream>
 
@@ -172,8 +174,6 @@ std::map<int, std::string> GameFolder::stars() const
 }
 
 namespace stage {
-
-const char* const kFading = "scene mw::TransitionFade layers mw::LayerColor";
 
 std::string of(const std::string& screen, const std::vector<std::string>& inside)
 {

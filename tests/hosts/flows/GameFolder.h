@@ -53,8 +53,6 @@ public:
     /// `marblewick-save stars`: each level's line ("level 6: 0 locked"), by level.
     std::map<int, std::string> stars() const;
 
-    const std::filesystem::path& path() const { return saves_; }
-
 private:
     std::filesystem::path root_;
     std::filesystem::path saves_;
@@ -66,6 +64,4 @@ namespace stage {
 std::string of(const std::string& screen, const std::vector<std::string>& inside = {});
 /// The play screen with its scenery and play field, and the overlays on them.
 std::string play(const std::vector<std::string>& overlays = {});
-/// A scene change under way (the fade's own colour layer).
-extern const char* const kFading;
 } // namespace stage
