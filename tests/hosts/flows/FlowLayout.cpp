@@ -77,6 +77,7 @@ void FlowLayout::layOutLevelButtons()
     const float left = KBLMenuScene::kListArea.origin.x;
     mw::Vec2 cursor(left, KBLMenuScene::kListArea.getMaxY());
     const int levels = config->getCurrentTotalLevelCount();
+    listEnd_ = config->getLevelMenuBottomPosition();
     for (int entry = 1; static_cast<int>(levelButtons_.size()) < levels; ++entry) {
         const int k = entry % perGroup;
         if (k == 0) {
@@ -101,10 +102,12 @@ void FlowLayout::layOutLevelButtons()
     }
 }
 
-mw::Rect FlowLayout::levelButton(int n) const
+mw::Rect FlowLayout::levelButton(int n, float offset) const
 {
     EXPECT_TRUE(n >= 1 && n <= static_cast<int>(levelButtons_.size())) << "no level " << n;
-    return levelButtons_.at(static_cast<std::size_t>(n - 1));
+    mw::Rect button = levelButtons_.at(static_cast<std::size_t>(n - 1));
+    button.origin.y += offset;
+    return button;
 }
 
 mw::Rect FlowLayout::levelStars(int n) const

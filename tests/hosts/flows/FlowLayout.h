@@ -21,8 +21,11 @@ public:
 
     /// The place under key in the position list; a failure is recorded when it is absent.
     mw::Vec2 position(const std::string& key) const;
-    /// Level n's button (1 to 30) on the level-select screen, the list at rest at its top.
-    mw::Rect levelButton(int n) const;
+    /// Level n's button (1 to 30) on the level-select screen with the list
+    /// scrolled up by offset points (0: at rest at its top).
+    mw::Rect levelButton(int n, float offset = 0) const;
+    /// The offset of the list scrolled to its end.
+    float listEnd() const { return listEnd_; }
     /// The row of star slots along the bottom of level n's button.
     mw::Rect levelStars(int n) const;
     /// Where a quit dialog button, placed by key in the dialog background's
@@ -37,4 +40,5 @@ private:
     mw::RefPtr<mw::Dictionary> names_;
     mw::RefPtr<mw::Dictionary> positions_;
     std::vector<mw::Rect> levelButtons_; ///< index n - 1
+    float listEnd_ = 0;
 };

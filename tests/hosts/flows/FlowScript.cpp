@@ -28,6 +28,8 @@ FlowScript& FlowScript::add(const std::string& command)
 }
 
 FlowScript& FlowScript::tap(mw::Vec2 at) { return add("tap " + point(at)); }
+FlowScript& FlowScript::down(mw::Vec2 at) { return add("down " + point(at)); }
+FlowScript& FlowScript::up(mw::Vec2 at) { return add("up " + point(at)); }
 FlowScript& FlowScript::back() { return add("back"); }
 FlowScript& FlowScript::background() { return add("background"); }
 FlowScript& FlowScript::foreground() { return add("foreground"); }

@@ -26,6 +26,9 @@ public:
     FlowScript& tap(mw::Vec2 at);
     /// A tap on the middle of rect.
     FlowScript& tap(const mw::Rect& rect) { return tap(mw::Vec2(rect.getMidX(), rect.getMidY())); }
+    /// A finger put down at a point and lifted later.
+    FlowScript& down(mw::Vec2 at);
+    FlowScript& up(mw::Vec2 at);
     FlowScript& back();
     FlowScript& background();
     FlowScript& foreground();
