@@ -27,6 +27,7 @@ TEST(FirstPlay, LevelOnePlaysTheTutorialFirstThenItselfAndItsWinIsSavedAndLeadsT
     script.play(FlowScript::solution(1)).wait(FlowScript::kWin).shot("level-1-won");
     script.tap(layout().position("complete_btn_next")).wait(FlowScript::kFade).shot("level-2");
 
+    // At the default frame, where a design point is 1.5 pixels.
     const GameFolder::Run run = folder.run(script, "first-play", "480x720");
     ASSERT_EQ(run.status, 0) << run.output;
     struct Moment {
