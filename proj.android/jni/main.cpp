@@ -1,17 +1,26 @@
-// Native entry points of the Android host: the library-load hook and the
-// calls of the host's renderer (GL thread), which drive the engine.
+// Native entry points of the Android host: the library-load hook, the
+// folders handed over before the first native init, and the calls of the
+// host's renderer (GL thread), which drive the engine.
 
 #include <string>
 
 #include <jni.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "JniAudioEngine.h"
 #include "JniHostBridge.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FileUtils.h"
 #include "engine/runtime/SurfaceHost.h"
+
+#ifdef __ANDROID__
+#include "AndroidLog.h"
+#endif
 
 /// The game's application object; the game library provides it.
 mw::Application* createGameApplication(const std::string& feedUrl);
@@ -20,11 +29,33 @@ namespace {
 
 constexpr jint kKeycodeBack = 4; // android.view.KeyEvent.KEYCODE_BACK
 constexpr float kLongestFrame = 0.1f;
+constexpr const char* kHostClass = "com/quillbox/games/marblewick/MarblewickAnd";
 
 JniHostBridge& hostBridge()
 {
     static JniHostBridge bridge;
     return bridge;
+}
+
+JniAudioEngine& audioEngine()
+{
+    static JniAudioEngine audio(kHostClass);
+    return audio;
+}
+
+// A Java string as UTF-8; "" for null.
+std::string utf8(JNIEnv* env, jstring text)
+{
+    if (text == nullptr) {
+        return {};
+    }
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    if (chars == nullptr) {
+        return {};
+    }
+    std::string result(chars);
+    env->ReleaseStringUTFChars(text, chars);
+    return result;
 }
 
 // Lives as long as the process: Android ends it without unloading the library.
@@ -61,8 +92,41 @@ extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*)
 {
+#ifdef __ANDROID__
+    AndroidLog::install();
+#endif
+    if (const std::optional<mw::LogLevel> level = mw::Log::parseLevel(MARBLEWICK_NATIVE_LOG_LEVEL)) {
+        mw::Log::setLevel(*level);
+    }
     JniHostBridge::setJavaVM(vm);
     return JNI_VERSION_1_4;
+}
+
+/// A folder holding the resources (desktop builds of the library read their
+/// resources from one; Android builds may add one beside the APK's assets).
+JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeSetResourcePath(JNIEnv* env,
+                                                                                                jclass,
+                                                                                                jstring folder)
+{
+    const std::string path = utf8(env, folder);
+    if (path.empty()) {
+        MW_LOGE("no resource folder given");
+        return;
+    }
+    mw::FileUtils::getInstance()->setSearchPaths({path});
+}
+
+/// The app's writable folder: saves, the feed's cache and downloaded pictures.
+JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeSetWritablePath(JNIEnv* env,
+                                                                                                jclass,
+                                                                                                jstring folder)
+{
+    const std::string path = utf8(env, folder);
+    if (path.empty()) {
+        MW_LOGE("no writable folder given");
+        return;
+    }
+    mw::FileUtils::getInstance()->setWritablePath(path);
 }
 
 /// The surface is ready, w × h pixels. The first time the game starts; after
@@ -71,7 +135,9 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*)
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeInit(JNIEnv*, jclass, jint w,
                                                                                      jint h)
 {
-    mw::Director::getInstance()->setHostBridge(&hostBridge());
+    mw::Director* director = mw::Director::getInstance();
+    director->setHostBridge(&hostBridge());
+    director->setAudioEngine(&audioEngine());
     surfaceHost().surfaceCreated(w, h);
 }
 
