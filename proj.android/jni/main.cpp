@@ -61,7 +61,7 @@ std::string utf8(JNIEnv* env, jstring text)
 // Lives as long as the process: Android ends it without unloading the library.
 mw::SurfaceHost& surfaceHost()
 {
-    static mw::SurfaceHost host([] { return createGameApplication(MARBLEWICK_FEED_URL); });
+    static mw::SurfaceHost host([] { return createGameApplication(MARBLEWICK_NATIVE_FEED_URL); });
     return host;
 }
 

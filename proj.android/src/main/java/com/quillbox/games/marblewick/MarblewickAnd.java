@@ -45,7 +45,7 @@ public class MarblewickAnd extends Activity {
         // so they are handed over before the GL thread starts.
         MarblewickRenderer.nativeSetAssetManager(getAssets());
         MarblewickRenderer.nativeSetWritablePath(getFilesDir().getAbsolutePath() + "/");
-        surfaceView = new MarblewickSurfaceView(this);
+        surfaceView = new MarblewickSurfaceView(this, new MarblewickRenderer());
         setContentView(surfaceView);
     }
 

@@ -13,12 +13,12 @@ import android.view.MotionEvent;
 public class MarblewickSurfaceView extends GLSurfaceView {
     private final MarblewickRenderer renderer;
 
-    public MarblewickSurfaceView(Context context) {
+    public MarblewickSurfaceView(Context context, MarblewickRenderer renderer) {
         super(context);
+        this.renderer = renderer;
         setEGLContextClientVersion(2);
         setPreserveEGLContextOnPause(true);
         setFocusableInTouchMode(true);
-        renderer = new MarblewickRenderer();
         setRenderer(renderer);
     }
 
