@@ -7,6 +7,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,11 @@
 
 #ifdef __ANDROID__
 #include "AndroidLog.h"
+#endif
+#ifdef MARBLEWICK_GLES2
+#include <EGL/egl.h>
+
+#include "engine/platform/gles2/Gles2Renderer.h"
 #endif
 
 /// The game's application object; the game library provides it.
@@ -66,6 +72,34 @@ mw::SurfaceHost& surfaceHost()
 }
 
 mw::Application* application() { return surfaceHost().getApplication(); }
+
+#ifdef MARBLEWICK_GLES2
+std::unique_ptr<mw::Gles2Renderer>& glRenderer()
+{
+    static std::unique_ptr<mw::Gles2Renderer> renderer;
+    return renderer;
+}
+
+// The renderer of the surface's GL context: made on the first surface, its GL
+// objects made again on every later one (the old context is gone with them).
+void setUpRenderer(int width, int height)
+{
+    if (eglGetCurrentContext() == EGL_NO_CONTEXT) {
+        MW_LOGW("no GL context on this thread: frames are not drawn");
+        return;
+    }
+    std::unique_ptr<mw::Gles2Renderer>& renderer = glRenderer();
+    if (!renderer) {
+        renderer = mw::Gles2Renderer::create(width, height);
+    } else if (!renderer->recreateGlObjects()) {
+        MW_LOGE("the GL objects could not be made again");
+    }
+    if (renderer) {
+        renderer->setOutputSize(width, height);
+    }
+    mw::Director::getInstance()->setRenderer(renderer.get());
+}
+#endif
 
 // The touches of one Java call, as parallel arrays of ids and frame pixels.
 template <typename Handler>
@@ -138,6 +172,9 @@ JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nat
     mw::Director* director = mw::Director::getInstance();
     director->setHostBridge(&hostBridge());
     director->setAudioEngine(&audioEngine());
+#ifdef MARBLEWICK_GLES2
+    setUpRenderer(w, h);
+#endif
     surfaceHost().surfaceCreated(w, h);
 }
 
