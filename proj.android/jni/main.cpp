@@ -49,19 +49,21 @@ JniAudioEngine& audioEngine()
     return audio;
 }
 
-// A Java string as UTF-8; "" for null.
-std::string utf8(JNIEnv* env, jstring text)
+// The folder a Java call names, as UTF-8; "" (logged as no such folder of
+// what) for a null or empty string.
+std::string folderArgument(JNIEnv* env, jstring folder, const char* what)
 {
-    if (text == nullptr) {
-        return {};
+    std::string path;
+    if (folder != nullptr) {
+        if (const char* chars = env->GetStringUTFChars(folder, nullptr)) {
+            path = chars;
+            env->ReleaseStringUTFChars(folder, chars);
+        }
     }
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (chars == nullptr) {
-        return {};
+    if (path.empty()) {
+        MW_LOGE("no %s folder given", what);
     }
-    std::string result(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return result;
+    return path;
 }
 
 // Lives as long as the process: Android ends it without unloading the library.
@@ -142,12 +144,10 @@ JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nat
                                                                                                 jclass,
                                                                                                 jstring folder)
 {
-    const std::string path = utf8(env, folder);
-    if (path.empty()) {
-        MW_LOGE("no resource folder given");
-        return;
+    const std::string path = folderArgument(env, folder, "resource");
+    if (!path.empty()) {
+        mw::FileUtils::getInstance()->setSearchPaths({path});
     }
-    mw::FileUtils::getInstance()->setSearchPaths({path});
 }
 
 /// The app's writable folder: saves, the feed's cache and downloaded pictures.
@@ -155,12 +155,10 @@ JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nat
                                                                                                 jclass,
                                                                                                 jstring folder)
 {
-    const std::string path = utf8(env, folder);
-    if (path.empty()) {
-        MW_LOGE("no writable folder given");
-        return;
+    const std::string path = folderArgument(env, folder, "writable");
+    if (!path.empty()) {
+        mw::FileUtils::getInstance()->setWritablePath(path);
     }
-    mw::FileUtils::getInstance()->setWritablePath(path);
 }
 
 /// The surface is ready, w × h pixels. The first time the game starts; after

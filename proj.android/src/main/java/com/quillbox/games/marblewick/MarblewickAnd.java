@@ -10,6 +10,8 @@ import android.os.Bundle;
 import android.os.Vibrator;
 import android.util.Log;
 
+import java.util.function.Consumer;
+
 /**
  * The game's activity and its host class: the native library calls the public
  * static methods below through JNI, by name and signature, on the GL thread.
@@ -154,10 +156,7 @@ public class MarblewickAnd extends Activity {
     // Paths are files when they start with "/", else names inside the APK's assets.
 
     public static void preloadEffect(String path) {
-        MarblewickSound sound = sound();
-        if (sound != null) {
-            sound.preloadEffect(path);
-        }
+        withSound(sound -> sound.preloadEffect(path));
     }
 
     /** Plays an effect; returns its stream id, 0 when it could not play. */
@@ -167,79 +166,54 @@ public class MarblewickAnd extends Activity {
     }
 
     public static void stopEffect(int streamId) {
-        MarblewickSound sound = sound();
-        if (sound != null) {
-            sound.stopEffect(streamId);
-        }
+        withSound(sound -> sound.stopEffect(streamId));
     }
 
     public static void stopAllEffects() {
-        MarblewickSound sound = sound();
-        if (sound != null) {
-            sound.stopAllEffects();
-        }
+        withSound(MarblewickSound::stopAllEffects);
     }
 
     public static void pauseAllEffects() {
-        MarblewickSound sound = sound();
-        if (sound != null) {
-            sound.pauseAllEffects();
-        }
+        withSound(MarblewickSound::pauseAllEffects);
     }
 
     public static void resumeAllEffects() {
-        MarblewickSound sound = sound();
-        if (sound != null) {
-            sound.resumeAllEffects();
-        }
+        withSound(MarblewickSound::resumeAllEffects);
     }
 
     public static void setEffectsVolume(float volume) {
-        MarblewickSound sound = sound();
-        if (sound != null) {
-            sound.setEffectsVolume(volume);
-        }
+        withSound(sound -> sound.setEffectsVolume(volume));
     }
 
     public static void preloadMusic(String path) {
-        MarblewickSound sound = sound();
-        if (sound != null) {
-            sound.preloadMusic(path);
-        }
+        withSound(sound -> sound.preloadMusic(path));
     }
 
     public static void playMusic(String path, boolean loop) {
-        MarblewickSound sound = sound();
-        if (sound != null) {
-            sound.playMusic(path, loop);
-        }
+        withSound(sound -> sound.playMusic(path, loop));
     }
 
     public static void pauseMusic() {
-        MarblewickSound sound = sound();
-        if (sound != null) {
-            sound.pauseMusic();
-        }
+        withSound(MarblewickSound::pauseMusic);
     }
 
     public static void resumeMusic() {
-        MarblewickSound sound = sound();
-        if (sound != null) {
-            sound.resumeMusic();
-        }
+        withSound(MarblewickSound::resumeMusic);
     }
 
     public static void stopMusic() {
-        MarblewickSound sound = sound();
-        if (sound != null) {
-            sound.stopMusic();
-        }
+        withSound(MarblewickSound::stopMusic);
     }
 
     public static void setMusicVolume(float volume) {
+        withSound(sound -> sound.setMusicVolume(volume));
+    }
+
+    /** Runs call on the sound object; nothing before attachHost. */
+    private static void withSound(Consumer<MarblewickSound> call) {
         MarblewickSound sound = sound();
         if (sound != null) {
-            sound.setMusicVolume(volume);
+            call.accept(sound);
         }
     }
 
