@@ -80,7 +80,8 @@ EglPbufferContext::~EglPbufferContext()
     if (surface_ != EGL_NO_SURFACE) {
         eglDestroySurface(display_, surface_);
     }
-    eglTerminate(display_);
+    // The display stays initialised: it is the process's, and terminating it
+    // would unload the driver under anyone else still holding a context.
     eglReleaseThread();
 }
 

@@ -8,8 +8,8 @@ namespace mw {
 /// An OpenGL ES 2 context over an off-screen EGL pbuffer, current on the
 /// thread that made it: for drawing with `Gles2Renderer` without a window
 /// (tests, benchmarks, headless tools). Tries Mesa's surfaceless platform
-/// first, then the default display. One at a time per process: closing it
-/// terminates the EGL display.
+/// first, then the default display, which stays initialised for the life of
+/// the process.
 class EglPbufferContext {
 public:
     /// A widthPixels × heightPixels RGBA8888 pbuffer and its context, made
