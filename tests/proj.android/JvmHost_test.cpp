@@ -113,11 +113,14 @@ protected:
     void compile(const std::vector<std::string>& sources, const fs::path& folder, const std::string& classpath = "")
     {
         std::string command = shellQuoted(javac_) + " -nowarn -encoding UTF-8 -d " + shellQuoted(folder.string());
+        // Appended piece by piece: GCC 12 at -O3 misreads literal + string here.
         if (!classpath.empty()) {
-            command += " -cp " + shellQuoted(classpath);
+            command += " -cp ";
+            command += shellQuoted(classpath);
         }
         for (const std::string& source : sources) {
-            command += " " + shellQuoted(source);
+            command += ' ';
+            command += shellQuoted(source);
         }
         const testsupport::CommandResult result = testsupport::runCommand(command);
         ASSERT_EQ(result.status, 0) << result.output;
