@@ -43,17 +43,28 @@ void main() {
 
 enum Attribute : GLuint { kPosition = 0, kColour = 1, kTexCoord = 2 };
 
+// True when object (a shader or a program) reports status; otherwise logs
+// problem with the GL's own words.
+bool succeeded(GLuint object, GLenum status, decltype(&glGetShaderiv) getStatus,
+               decltype(&glGetShaderInfoLog) getLog, const char* problem)
+{
+    GLint ok = GL_FALSE;
+    getStatus(object, status, &ok);
+    if (ok == GL_TRUE) {
+        return true;
+    }
+    char log[512] = {};
+    getLog(object, sizeof log, nullptr, log);
+    MW_LOGE("GLES2: %s: %s", problem, log);
+    return false;
+}
+
 GLuint compile(GLenum type, const char* source)
 {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[512] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        MW_LOGE("GLES2: shader does not compile: %s", log);
+    if (!succeeded(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog, "shader does not compile")) {
         glDeleteShader(shader);
         return 0;
     }
@@ -71,12 +82,7 @@ GLuint link(GLuint vertex, GLuint fragment)
     glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        char log[512] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        MW_LOGE("GLES2: program does not link: %s", log);
+    if (!succeeded(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog, "program does not link")) {
         glDeleteProgram(program);
         return 0;
     }
