@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev libsdl2-dev libsdl2-mixer-dev libxml2-dev zlib1g-dev libminizip-dev
   libcurl4-openssl-dev libcjson-dev librsvg2-dev libstb-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libegl-dev libgles-dev libegl-mesa0
   clang libclang-rt-14-dev
   espeak-ng sox libsox-fmt-all vorbis-tools
   xvfb xauth zip unzip python3 python3-fonttools curl default-jdk-headless

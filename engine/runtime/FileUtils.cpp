@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/runtime/ResourceArchive.h"
 
 namespace mw {
 namespace {
@@ -88,9 +89,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
         return name;
     }
     std::vector<std::string> subfolders;
+    std::shared_ptr<const ResourceArchive> archive;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         subfolders = resolutionDirectories_;
+        archive = archive_;
     }
     subfolders.emplace_back();
     for (const std::string& directory : getSearchPaths()) {
@@ -101,7 +104,30 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const
             }
         }
     }
+    if (archive) {
+        for (const std::string& subfolder : subfolders) {
+            std::string candidate = subfolder + name;
+            if (archive->hasFile(candidate)) {
+                return candidate;
+            }
+        }
+    }
     return {};
+}
+
+void FileUtils::setResourceArchive(std::shared_ptr<const ResourceArchive> archive)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    archive_ = std::move(archive);
+}
+
+std::shared_ptr<const ResourceArchive> FileUtils::archiveFor(const std::string& fullPath) const
+{
+    if (fullPath.empty() || fullPath.front() == '/') {
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    return archive_;
 }
 
 void FileUtils::setResolutionDirectories(const std::vector<std::string>& subfolders)
@@ -118,7 +144,8 @@ void FileUtils::setResolutionDirectories(const std::vector<std::string>& subfold
 
 bool FileUtils::isFileExist(const std::string& path) const
 {
-    return isRegularFile(fullPathForFilename(path));
+    const std::string fullPath = fullPathForFilename(path);
+    return archiveFor(fullPath) != nullptr || isRegularFile(fullPath);
 }
 
 std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& path, std::size_t maxBytes) const
@@ -127,6 +154,15 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& path, st
     if (fullPath.empty()) {
         MW_LOGW("file \"%s\" not found", path.c_str());
         return {};
+    }
+    if (const std::shared_ptr<const ResourceArchive> archive = archiveFor(fullPath)) {
+        std::vector<std::uint8_t> data;
+        std::string error;
+        if (!archive->readFile(fullPath, maxBytes, data, error)) {
+            MW_LOGW("cannot read \"%s\" from the resources: %s", fullPath.c_str(), error.c_str());
+            return {};
+        }
+        return data;
     }
     const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

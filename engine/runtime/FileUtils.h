@@ -2,11 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace mw {
+
+class ResourceArchive;
 
 /// Finding and reading files: the resource search path and the writable
 /// directory. Process-wide; safe to call from any thread.
@@ -29,12 +32,20 @@ public:
     /// found first and the rest falls back to the plain directory. Empty by default.
     void setResolutionDirectories(const std::vector<std::string>& subfolders);
 
+    /// Files packed with the application, searched after every search
+    /// directory (with the same resolution subfolders). Shared: the archive
+    /// lives as long as anyone still reads from it. null (the default) removes it.
+    void setResourceArchive(std::shared_ptr<const ResourceArchive> archive);
+
     /// An absolute path is returned as it is. A relative name is looked up in
-    /// each search directory in turn; the first regular file found wins.
-    /// "" when it is found nowhere.
+    /// each search directory in turn, then in the resource archive; the first
+    /// file found wins. A file of a directory comes back as an absolute path,
+    /// a file of the archive as its relative name there (which resolves to
+    /// itself again). "" when it is found nowhere.
     std::string fullPathForFilename(const std::string& name) const;
 
-    /// True when path (absolute, or relative to the search path) is a regular file.
+    /// True when path (absolute, or relative to the search path) is a regular file
+    /// or a file of the resource archive.
     bool isFileExist(const std::string& path) const;
 
     /// The whole content of path (resolved as above). Empty, with a logged
@@ -57,11 +68,14 @@ public:
 
 private:
     FileUtils() = default;
+    /// The archive holding fullPath (a relative result of fullPathForFilename), else null.
+    std::shared_ptr<const ResourceArchive> archiveFor(const std::string& fullPath) const;
 
     mutable std::mutex mutex_;
     std::vector<std::string> searchPaths_;
     std::vector<std::string> resolutionDirectories_;
     std::string writablePath_;
+    std::shared_ptr<const ResourceArchive> archive_;
 };
 
 } // namespace mw

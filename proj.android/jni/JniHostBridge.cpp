@@ -98,14 +98,18 @@ std::optional<mw::HostBridge::Method> JniHostBridge::findStaticMethod(const std:
         MW_LOGW("JNI: no Java VM to find %s.%s", className.c_str(), methodName.c_str());
         return std::nullopt;
     }
+    // A failed look-up throws NoClassDefFoundError or NoSuchMethodError: an
+    // answer here, not a fault, so it is cleared without a stack trace.
     jclass local = env->FindClass(className.c_str());
-    if (local == nullptr) {
-        clearException(env, "FindClass");
+    if (env->ExceptionCheck() || local == nullptr) {
+        env->ExceptionClear();
+        MW_LOGW("JNI: no class %s", className.c_str());
         return std::nullopt;
     }
     jmethodID method = env->GetStaticMethodID(local, methodName.c_str(), signature.c_str());
-    if (method == nullptr) {
-        clearException(env, "GetStaticMethodID");
+    if (env->ExceptionCheck() || method == nullptr) {
+        env->ExceptionClear();
+        MW_LOGW("JNI: no %s.%s %s", className.c_str(), methodName.c_str(), signature.c_str());
         env->DeleteLocalRef(local);
         return std::nullopt;
     }

@@ -18,6 +18,9 @@ public:
     /// The process's Java VM, handed over when the library loads.
     static void setJavaVM(JavaVM* vm);
     static JavaVM* getJavaVM();
+    /// The calling thread's JNI environment (the thread is attached to the VM
+    /// when it is not yet), or null without a VM.
+    static JNIEnv* environment();
 
     JniHostBridge() = default;
     ~JniHostBridge() override;
@@ -36,9 +39,6 @@ private:
         jclass javaClass = nullptr; // global reference
         jmethodID method = nullptr;
     };
-
-    /// The calling thread's JNI environment, or null without a VM.
-    static JNIEnv* environment();
 
     std::vector<Entry> entries_;
 };

@@ -1,17 +1,32 @@
-// Native entry points of the Android host: the library-load hook and the
-// calls of the host's renderer (GL thread), which drive the engine.
+// Native entry points of the Android host: the library-load hook, the
+// folders handed over before the first native init, and the calls of the
+// host's renderer (GL thread), which drive the engine.
 
 #include <string>
 
 #include <jni.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "JniAudioEngine.h"
 #include "JniHostBridge.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FileUtils.h"
 #include "engine/runtime/SurfaceHost.h"
+
+#ifdef __ANDROID__
+#include "AndroidLog.h"
+#endif
+#ifdef MARBLEWICK_GLES2
+#include <EGL/egl.h>
+
+#include "engine/platform/gles2/Gles2Renderer.h"
+#endif
 
 /// The game's application object; the game library provides it.
 mw::Application* createGameApplication(const std::string& feedUrl);
@@ -20,6 +35,7 @@ namespace {
 
 constexpr jint kKeycodeBack = 4; // android.view.KeyEvent.KEYCODE_BACK
 constexpr float kLongestFrame = 0.1f;
+constexpr const char* kHostClass = "com/quillbox/games/marblewick/MarblewickAnd";
 
 JniHostBridge& hostBridge()
 {
@@ -27,14 +43,65 @@ JniHostBridge& hostBridge()
     return bridge;
 }
 
+JniAudioEngine& audioEngine()
+{
+    static JniAudioEngine audio(kHostClass);
+    return audio;
+}
+
+// The folder a Java call names, as UTF-8; "" (logged as no such folder of
+// what) for a null or empty string.
+std::string folderArgument(JNIEnv* env, jstring folder, const char* what)
+{
+    std::string path;
+    if (folder != nullptr) {
+        if (const char* chars = env->GetStringUTFChars(folder, nullptr)) {
+            path = chars;
+            env->ReleaseStringUTFChars(folder, chars);
+        }
+    }
+    if (path.empty()) {
+        MW_LOGE("no %s folder given", what);
+    }
+    return path;
+}
+
 // Lives as long as the process: Android ends it without unloading the library.
 mw::SurfaceHost& surfaceHost()
 {
-    static mw::SurfaceHost host([] { return createGameApplication(MARBLEWICK_FEED_URL); });
+    static mw::SurfaceHost host([] { return createGameApplication(MARBLEWICK_NATIVE_FEED_URL); });
     return host;
 }
 
 mw::Application* application() { return surfaceHost().getApplication(); }
+
+#ifdef MARBLEWICK_GLES2
+std::unique_ptr<mw::Gles2Renderer>& glRenderer()
+{
+    static std::unique_ptr<mw::Gles2Renderer> renderer;
+    return renderer;
+}
+
+// The renderer of the surface's GL context: made on the first surface, its GL
+// objects made again on every later one (the old context is gone with them).
+void setUpRenderer(int width, int height)
+{
+    if (eglGetCurrentContext() == EGL_NO_CONTEXT) {
+        MW_LOGW("no GL context on this thread: frames are not drawn");
+        return;
+    }
+    std::unique_ptr<mw::Gles2Renderer>& renderer = glRenderer();
+    if (!renderer) {
+        renderer = mw::Gles2Renderer::create(width, height);
+    } else if (!renderer->recreateGlObjects()) {
+        MW_LOGE("the GL objects could not be made again");
+    }
+    if (renderer) {
+        renderer->setOutputSize(width, height);
+    }
+    mw::Director::getInstance()->setRenderer(renderer.get());
+}
+#endif
 
 // The touches of one Java call, as parallel arrays of ids and frame pixels.
 template <typename Handler>
@@ -61,8 +128,37 @@ extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*)
 {
+#ifdef __ANDROID__
+    AndroidLog::install();
+#endif
+    if (const std::optional<mw::LogLevel> level = mw::Log::parseLevel(MARBLEWICK_NATIVE_LOG_LEVEL)) {
+        mw::Log::setLevel(*level);
+    }
     JniHostBridge::setJavaVM(vm);
     return JNI_VERSION_1_4;
+}
+
+/// A folder holding the resources (desktop builds of the library read their
+/// resources from one; Android builds may add one beside the APK's assets).
+JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeSetResourcePath(JNIEnv* env,
+                                                                                                jclass,
+                                                                                                jstring folder)
+{
+    const std::string path = folderArgument(env, folder, "resource");
+    if (!path.empty()) {
+        mw::FileUtils::getInstance()->setSearchPaths({path});
+    }
+}
+
+/// The app's writable folder: saves, the feed's cache and downloaded pictures.
+JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeSetWritablePath(JNIEnv* env,
+                                                                                                jclass,
+                                                                                                jstring folder)
+{
+    const std::string path = folderArgument(env, folder, "writable");
+    if (!path.empty()) {
+        mw::FileUtils::getInstance()->setWritablePath(path);
+    }
 }
 
 /// The surface is ready, w × h pixels. The first time the game starts; after
@@ -71,7 +167,12 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*)
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeInit(JNIEnv*, jclass, jint w,
                                                                                      jint h)
 {
-    mw::Director::getInstance()->setHostBridge(&hostBridge());
+    mw::Director* director = mw::Director::getInstance();
+    director->setHostBridge(&hostBridge());
+    director->setAudioEngine(&audioEngine());
+#ifdef MARBLEWICK_GLES2
+    setUpRenderer(w, h);
+#endif
     surfaceHost().surfaceCreated(w, h);
 }
 

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/runtime/FileUtils.h"
+#include "engine/runtime/ResourceArchive.h"
 
 namespace {
 
@@ -34,6 +37,8 @@ protected:
     }
     void TearDown() override
     {
+        files->setResourceArchive(nullptr);
+        files->setResolutionDirectories({});
         files->setSearchPaths(saved);
         files->setWritablePath("");
         fs::remove_all(root);
@@ -80,6 +85,55 @@ TEST_F(FileUtilsTest, WholeFileReadHonoursTheCap)
     EXPECT_TRUE(files->getDataFromFile("missing.txt").empty());
     EXPECT_TRUE(files->getDataFromFile((root / "first").string()).empty());
     EXPECT_TRUE(files->getDataFromFile("/dev/zero").empty()) << "not a regular file";
+}
+
+// Files held in memory, as an APK's assets are held in the package.
+class MemoryArchive : public mw::ResourceArchive {
+public:
+    explicit MemoryArchive(std::map<std::string, std::string> files) : files_(std::move(files)) {}
+    bool hasFile(const std::string& name) const override { return files_.count(name) != 0; }
+    bool readFile(const std::string& name, std::size_t maxBytes, std::vector<std::uint8_t>& data,
+                  std::string& error) const override
+    {
+        const auto found = files_.find(name);
+        if (found == files_.end() || found->second.size() > maxBytes) {
+            error = found == files_.end() ? "missing" : "too big";
+            return false;
+        }
+        data.assign(found->second.begin(), found->second.end());
+        return true;
+    }
+
+private:
+    std::map<std::string, std::string> files_;
+};
+
+TEST_F(FileUtilsTest, ResourceArchiveIsSearchedAfterTheFoldersAndItsNamesResolveToThemselves)
+{
+    files->setResourceArchive(std::make_shared<MemoryArchive>(std::map<std::string, std::string>{
+        {"a.txt", "archived a"}, {"packed.txt", "packed"}, {"sd/art.png", "small"}, {"art.png", "large"}}));
+
+    // Folders first: a file in both comes from the folder.
+    EXPECT_EQ(files->fullPathForFilename("a.txt"), (root / "second" / "a.txt").string());
+    EXPECT_EQ(files->fullPathForFilename("packed.txt"), "packed.txt");
+    EXPECT_EQ(files->fullPathForFilename("packed.txt/"), "");
+    EXPECT_TRUE(files->isFileExist("packed.txt"));
+    EXPECT_EQ(files->getStringFromFile("packed.txt"), "packed");
+    EXPECT_EQ(files->getStringFromFile(files->fullPathForFilename("packed.txt")), "packed");
+    EXPECT_EQ(files->getDataFromFile("packed.txt", 6).size(), 6u);
+    EXPECT_TRUE(files->getDataFromFile("packed.txt", 5).empty()) << "the cap holds in the archive too";
+    EXPECT_FALSE(files->isFileExist("missing.txt"));
+
+    // Resolution subfolders are tried in the archive as in the folders, and a
+    // name found in one resolves to itself again.
+    files->setResolutionDirectories({"sd/"});
+    const std::string small = files->fullPathForFilename("art.png");
+    EXPECT_EQ(small, "sd/art.png");
+    EXPECT_EQ(files->fullPathForFilename(small), small);
+    EXPECT_EQ(files->getStringFromFile("art.png"), "small");
+
+    files->setResourceArchive(nullptr);
+    EXPECT_EQ(files->fullPathForFilename("packed.txt"), "");
 }
 
 TEST_F(FileUtilsTest, WritablePathEndsWithSlashAndIsCreatedOnDemand)

@@ -1,0 +1,86 @@
+package com.quillbox.games.marblewick;
+
+import android.content.Context;
+import android.opengl.GLSurfaceView;
+import android.view.KeyEvent;
+import android.view.MotionEvent;
+
+/**
+ * The game's GL surface: an OpenGL ES 2 context, touches and the Back key
+ * handed to the renderer on the GL thread through queueEvent, and pause and
+ * resume told to the game there too.
+ */
+public class MarblewickSurfaceView extends GLSurfaceView {
+    private final MarblewickRenderer renderer;
+
+    public MarblewickSurfaceView(Context context, MarblewickRenderer renderer) {
+        super(context);
+        this.renderer = renderer;
+        setEGLContextClientVersion(2);
+        setPreserveEGLContextOnPause(true);
+        setFocusableInTouchMode(true);
+        setRenderer(renderer);
+    }
+
+    @Override
+    public void onPause() {
+        queueEvent(renderer::handleOnPause);
+        super.onPause();
+    }
+
+    @Override
+    public void onResume() {
+        super.onResume();
+        queueEvent(renderer::handleOnResume);
+    }
+
+    @Override
+    public boolean onTouchEvent(MotionEvent event) {
+        final int count = event.getPointerCount();
+        final int[] ids = new int[count];
+        final float[] xs = new float[count];
+        final float[] ys = new float[count];
+        for (int i = 0; i < count; ++i) {
+            ids[i] = event.getPointerId(i);
+            xs[i] = event.getX(i);
+            ys[i] = event.getY(i);
+        }
+        final int index = event.getActionIndex();
+        switch (event.getActionMasked()) {
+        case MotionEvent.ACTION_DOWN:
+        case MotionEvent.ACTION_POINTER_DOWN: {
+            final int id = ids[index];
+            final float x = xs[index];
+            final float y = ys[index];
+            queueEvent(() -> renderer.handleTouchDown(id, x, y));
+            return true;
+        }
+        case MotionEvent.ACTION_UP:
+        case MotionEvent.ACTION_POINTER_UP: {
+            final int id = ids[index];
+            final float x = xs[index];
+            final float y = ys[index];
+            queueEvent(() -> renderer.handleTouchUp(id, x, y));
+            return true;
+        }
+        case MotionEvent.ACTION_MOVE:
+            queueEvent(() -> renderer.handleTouchesMove(ids, xs, ys));
+            return true;
+        case MotionEvent.ACTION_CANCEL:
+            queueEvent(() -> renderer.handleTouchesCancel(ids, xs, ys));
+            return true;
+        default:
+            return super.onTouchEvent(event);
+        }
+    }
+
+    @Override
+    public boolean onKeyDown(int keyCode, KeyEvent event) {
+        if (keyCode != KeyEvent.KEYCODE_BACK) {
+            return super.onKeyDown(keyCode, event);
+        }
+        // The game always takes Back (it leaves through its own quit dialog).
+        queueEvent(() -> renderer.handleKeyDown(keyCode));
+        return true;
+    }
+}

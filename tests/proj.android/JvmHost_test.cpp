@@ -1,0 +1,263 @@
+// The native library driven through a real JVM (with -Xcheck:jni) by the
+// host's own Java sources, compiled against recording stand-ins for the
+// android.* classes: what the library asks of the host, in order.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/RunCommand.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string shellQuoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+// A JDK tool: $JAVA_HOME/bin first, then the PATH; "" when there is none.
+std::string jdkTool(const std::string& name)
+{
+    if (const char* home = std::getenv("JAVA_HOME"); home != nullptr && home[0] != '\0') {
+        const fs::path tool = fs::path(home) / "bin" / name;
+        if (fs::exists(tool)) {
+            return tool.string();
+        }
+    }
+    const testsupport::CommandResult found = testsupport::runCommand("command -v " + name);
+    if (found.status != 0 || found.output.empty()) {
+        return "";
+    }
+    return found.output.substr(0, found.output.find('\n'));
+}
+
+void addJavaSources(const fs::path& folder, std::vector<std::string>& sources)
+{
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".java") {
+            sources.push_back(entry.path().string());
+        }
+    }
+}
+
+std::vector<std::string> readLines(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines of one phase of the driver's record (after "-- name", up to the next phase).
+std::vector<std::string> phase(const std::vector<std::string>& record, const std::string& name)
+{
+    std::vector<std::string> lines;
+    auto at = std::find(record.begin(), record.end(), "-- " + name);
+    if (at == record.end()) {
+        return lines;
+    }
+    for (++at; at != record.end() && at->rfind("-- ", 0) != 0; ++at) {
+        lines.push_back(*at);
+    }
+    return lines;
+}
+
+bool startsWith(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
+
+std::vector<std::string> withPrefix(const std::vector<std::string>& lines, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(found),
+                 [&prefix](const std::string& line) { return startsWith(line, prefix); });
+    return found;
+}
+
+class JvmHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        javac_ = jdkTool("javac");
+        java_ = jdkTool("java");
+        if (javac_.empty() || java_.empty()) {
+            GTEST_SKIP() << "SKIPPED: no JDK (javac and java) on this machine; the JVM test of the Android host did not run";
+        }
+        char pattern[] = "/tmp/marblewick-jvm-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        work_ = pattern;
+        writable_ = work_ / "files";
+        fs::create_directories(writable_);
+    }
+
+    void TearDown() override
+    {
+        if (!work_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(work_, ignored);
+        }
+    }
+
+    // Compiles sources into folder; fails the test with javac's words when they do not compile.
+    void compile(const std::vector<std::string>& sources, const fs::path& folder, const std::string& classpath = "")
+    {
+        std::string command = shellQuoted(javac_) + " -nowarn -encoding UTF-8 -d " + shellQuoted(folder.string());
+        // Appended piece by piece: GCC 12 at -O3 misreads literal + string here.
+        if (!classpath.empty()) {
+            command += " -cp ";
+            command += shellQuoted(classpath);
+        }
+        for (const std::string& source : sources) {
+            command += ' ';
+            command += shellQuoted(source);
+        }
+        const testsupport::CommandResult result = testsupport::runCommand(command);
+        ASSERT_EQ(result.status, 0) << result.output;
+    }
+
+    // Compiles the host's Java sources, the stand-ins and the driver.
+    void compileHost()
+    {
+        std::vector<std::string> sources;
+        addJavaSources(fs::path(MW_SOURCE_DIR) / "proj.android" / "src" / "main" / "java", sources);
+        addJavaSources(fs::path(MW_TEST_DIR) / "standins", sources);
+        addJavaSources(fs::path(MW_TEST_DIR) / "driver", sources);
+        compile(sources, work_ / "classes");
+    }
+
+    // Runs the driver with classpath; the record's lines, the JVM's output in output_.
+    std::vector<std::string> drive(const std::string& classpath)
+    {
+        const fs::path record = work_ / "record.txt";
+        std::string command;
+#ifdef MW_SANITIZER_PRELOAD
+        // The library is built with the sanitizers, whose runtime must come first;
+        // the JVM catches its own SIGSEGVs and keeps its heap for the process's life.
+        command = "LD_PRELOAD=" + shellQuoted(MW_SANITIZER_PRELOAD) +
+                  " ASAN_OPTIONS=handle_segv=0:detect_leaks=0:allow_user_segv_handler=1 ";
+#endif
+        command += shellQuoted(java_) + " -Xcheck:jni -Djava.library.path=" +
+                   shellQuoted(fs::path(MW_ANDROID_LIBRARY).parent_path().string()) + " -cp " + shellQuoted(classpath) +
+                   " marblewick.driver.HostDriver " + shellQuoted(MW_RESOURCE_DIR) + " " +
+                   shellQuoted(writable_.string() + "/") + " " + shellQuoted(record.string());
+        const testsupport::CommandResult result = testsupport::runCommand(command);
+        output_ = result.output;
+        EXPECT_EQ(result.status, 0) << result.output;
+        // -Xcheck:jni reports misuse of JNI as warnings and goes on.
+        EXPECT_EQ(output_.find("WARNING in native method"), std::string::npos) << output_;
+        EXPECT_EQ(output_.find("FATAL ERROR in native method"), std::string::npos) << output_;
+        return readLines(record);
+    }
+
+    std::string javac_;
+    std::string java_;
+    fs::path work_;
+    fs::path writable_;
+    std::string output_;
+};
+
+TEST_F(JvmHostTest, LaunchTapBackPauseResumeAndSecondSurfaceCallTheHostInOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(compileHost());
+    const std::vector<std::string> record = drive((work_ / "classes").string());
+    ASSERT_FALSE(record.empty()) << output_;
+    const std::string resources = fs::path(MW_RESOURCE_DIR).string() + "/";
+
+    // Launch: the sound object preloads the home music and every effect, in
+    // this order, from the resource folder; the save manager asks the version.
+    const std::vector<std::string> launch = phase(record, "surface");
+    const std::vector<std::string> expectedLaunch = {
+        "MediaPlayer.setDataSource " + resources + "sound_MainPage.ogg",
+        "MediaPlayer.setVolume 0.3",
+        "SoundPool.load " + resources + "sound_bird.ogg",
+        "SoundPool.load " + resources + "sound_bomp.ogg",
+        "SoundPool.load " + resources + "sound_button_click_go.ogg",
+    };
+    ASSERT_GE(launch.size(), expectedLaunch.size()) << output_;
+    EXPECT_EQ(std::vector<std::string>(launch.begin(), launch.begin() + expectedLaunch.size()), expectedLaunch);
+    EXPECT_EQ(withPrefix(launch, "SoundPool.load ").size(), 20u);
+    EXPECT_EQ(launch.back(), "PackageManager.getPackageInfo com.quillbox.games.marblewick");
+
+    // Splash to home: the home music starts, the banner is shown at position 0.
+    const std::vector<std::string> home = phase(record, "splash");
+    const std::vector<std::string> expectedHome = {
+        "MediaPlayer.setVolume 1.0", "MediaPlayer.setLooping true", "MediaPlayer.start",
+        "Log.d MarblewickAnd showAdView 1", "Log.d MarblewickAnd setAdViewPos 0"};
+    EXPECT_EQ(home, expectedHome);
+
+    // The play button: its click (the third sound loaded), the full-screen
+    // advert, then the level select's banner.
+    const std::vector<std::string> tap = phase(record, "tap");
+    const std::vector<std::string> expectedTap = {"SoundPool.play 3 0 -> 1", "Log.d MarblewickAnd showInterAdView",
+                                                  "Log.d MarblewickAnd showAdView 1",
+                                                  "Log.d MarblewickAnd setAdViewPos 0"};
+    EXPECT_EQ(tap, expectedTap);
+
+    // Back on the level select leads home, whose music starts over.
+    const std::vector<std::string> back = phase(record, "back");
+    ASSERT_GE(back.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(back.begin(), back.begin() + 4),
+              (std::vector<std::string>{"MediaPlayer.setVolume 1.0", "MediaPlayer.seekTo 0",
+                                        "MediaPlayer.setLooping true", "MediaPlayer.start"}));
+
+    // Background stops the music; coming back with music on plays it again.
+    EXPECT_EQ(phase(record, "pause"), std::vector<std::string>{"MediaPlayer.release"});
+    const std::vector<std::string> resumed = phase(record, "resume");
+    ASSERT_FALSE(resumed.empty());
+    EXPECT_EQ(resumed.front(), "MediaPlayer.setDataSource " + resources + "sound_MainPage.ogg");
+    EXPECT_EQ(resumed.back(), "MediaPlayer.start");
+
+    // A second surface reloads textures inside the library and asks the host nothing.
+    EXPECT_TRUE(phase(record, "second surface").empty());
+    EXPECT_NE(std::find(record.begin(), record.end(), "-- end"), record.end());
+
+    // The saves are in the given folder, named after the version the host gave.
+    std::vector<std::string> saves;
+    for (const fs::directory_entry& entry : fs::directory_iterator(writable_)) {
+        saves.push_back(entry.path().filename().string());
+    }
+    ASSERT_FALSE(saves.empty());
+    for (const std::string& name : saves) {
+        EXPECT_TRUE(startsWith(name, "GameData_2_5_1_")) << name;
+    }
+}
+
+TEST_F(JvmHostTest, HostWithoutTheMethodsIsSkippedWithLogLinesAndTheGameRunsOn)
+{
+    ASSERT_NO_FATAL_FAILURE(compileHost());
+    std::vector<std::string> bare;
+    addJavaSources(fs::path(MW_TEST_DIR) / "missing", bare);
+    ASSERT_NO_FATAL_FAILURE(compile(bare, work_ / "bare", (work_ / "classes").string()));
+
+    // The bare host class comes first on the class path and hides the real one.
+    const std::vector<std::string> record = drive((work_ / "bare").string() + ":" + (work_ / "classes").string());
+    EXPECT_NE(std::find(record.begin(), record.end(), "-- end"), record.end()) << output_;
+    EXPECT_TRUE(withPrefix(record, "SoundPool.").empty());
+    EXPECT_TRUE(withPrefix(record, "Log.d MarblewickAnd").empty());
+    for (const char* line : {"audio: the host has no com/quillbox/games/marblewick/MarblewickAnd.preloadEffect",
+                             "audio: the host has no com/quillbox/games/marblewick/MarblewickAnd.playMusic",
+                             "JNI: no com/quillbox/games/marblewick/MarblewickAnd.showAdView (I)V",
+                             "JNI: no com/quillbox/games/marblewick/MarblewickAnd.getVersion ()Ljava/lang/String;"}) {
+        EXPECT_NE(output_.find(line), std::string::npos) << line << "\n" << output_;
+    }
+    // Without getVersion the saves carry the version "1.0".
+    bool saved = false;
+    for (const fs::directory_entry& entry : fs::directory_iterator(writable_)) {
+        saved = true;
+        EXPECT_TRUE(startsWith(entry.path().filename().string(), "GameData_1_0_")) << entry.path();
+    }
+    EXPECT_TRUE(saved);
+}
+
+} // namespace
