@@ -79,7 +79,7 @@ bool parseOptions(int argc, char** argv, Options& options)
             flag = flag || arg == f;
         }
         if (flag) {
-            options.values[arg] = "1";
+            options.values.insert_or_assign(arg, std::string(1, '1'));
             continue;
         }
         if (arg.rfind("--", 0) != 0) {
