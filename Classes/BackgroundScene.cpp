@@ -19,7 +19,7 @@
 #include "GameStates.h"
 #include "Leaf.h"
 #include "Mosquito.h"
-#include "SceneryFrames.h"
+#include "ResourceItems.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ void BackgroundScene::loadNightFourLayer()
 
 mw::Sprite* BackgroundScene::addCentred(const char* key, int z)
 {
-    mw::Sprite* sprite = SceneryFrames::sprite(key);
+    mw::Sprite* sprite = ResourceItems::sprite(key);
     if (sprite != nullptr) {
         const mw::Size visible = mw::Director::getInstance()->getVisibleSize();
         sprite->setPosition(visible.width * 0.5f, visible.height * 0.5f);
@@ -237,7 +237,7 @@ void BackgroundScene::loadNightLayer(const NightScenery& scenery)
     // Every star is on the layer before the first one is placed and started.
     std::vector<std::pair<mw::Sprite*, const Star*>> stars;
     for (const Star& star : scenery.stars) {
-        if (mw::Sprite* sprite = SceneryFrames::sprite(star.kind == 1 ? "play_star_1_1" : "play_star_2_1")) {
+        if (mw::Sprite* sprite = ResourceItems::sprite(star.kind == 1 ? "play_star_1_1" : "play_star_2_1")) {
             addChild(sprite, 0);
             stars.emplace_back(sprite, &star);
         }
@@ -245,9 +245,9 @@ void BackgroundScene::loadNightLayer(const NightScenery& scenery)
     for (const auto& [sprite, star] : stars) {
         sprite->setPosition(star->at);
         mw::Animation* twinkle = star->kind == 1
-                                     ? SceneryFrames::animation({"play_star_1_1", "play_star_1_2", "play_star_1_3"},
+                                     ? ResourceItems::animation({"play_star_1_1", "play_star_1_2", "play_star_1_3"},
                                                                 kStarFrameSeconds)
-                                     : SceneryFrames::animation({"play_star_2_1", "play_star_2_2", "play_star_2_3"},
+                                     : ResourceItems::animation({"play_star_2_1", "play_star_2_2", "play_star_2_3"},
                                                                 kStarFrameSeconds);
         sprite->runAction(mw::RepeatForever::create(
             mw::Sequence::create({mw::Animate::create(twinkle), mw::DelayTime::create(kStarRestSeconds)})));

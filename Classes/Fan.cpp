@@ -3,7 +3,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 
-#include "SceneryFrames.h"
+#include "ResourceItems.h"
 
 Fan* Fan::create(const mw::Vec2& position, DAY_NIGHT dayNight)
 {
@@ -23,9 +23,9 @@ bool Fan::init(const mw::Vec2& position, DAY_NIGHT dayNight)
 bool Fan::loadContent()
 {
     const bool day = dayNight_ == DAY;
-    first_ = SceneryFrames::sprite(day ? "play_day_4_fan_1" : "play_night_4_fan_1");
-    second_ = SceneryFrames::sprite(day ? "play_day_4_fan_2" : "play_night_4_fan_2");
-    third_ = SceneryFrames::sprite(day ? "play_day_4_fan_3" : "play_night_4_fan_3");
+    first_ = ResourceItems::sprite(day ? "play_day_4_fan_1" : "play_night_4_fan_1");
+    second_ = ResourceItems::sprite(day ? "play_day_4_fan_2" : "play_night_4_fan_2");
+    third_ = ResourceItems::sprite(day ? "play_day_4_fan_3" : "play_night_4_fan_3");
     if (!first_ || !second_ || !third_) {
         return false;
     }

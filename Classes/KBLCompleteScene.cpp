@@ -55,7 +55,7 @@ bool KBLCompleteScene::initWithType(Level* level)
         return false;
     }
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
-    ScreenHelper::loadCommonItems();
+    ResourceItems::loadCommonItems();
     setTouchEnabled(true);
     setKeypadEnabled(true);
 
@@ -93,11 +93,7 @@ void KBLCompleteScene::initPanel(const char* panelKey, const char* characterPref
     const std::string second = std::string(characterPrefix) + "_02";
     character_ = ScreenHelper::frameSprite(first, ResourceItems::position("complete_item_bimble"));
     addChild(character_.get());
-    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
-    mw::Animation* animation = mw::Animation::createWithSpriteFrames(
-        {cache->getSpriteFrameByName(ResourceItems::name(first)),
-         cache->getSpriteFrameByName(ResourceItems::name(second))},
-        kFrameSeconds);
+    mw::Animation* animation = ResourceItems::animation({first, second}, kFrameSeconds);
     animation->setRestoreOriginalFrame(false);
     if (!animation->getFrames().empty()) {
         character_->runAction(mw::RepeatForever::create(mw::Animate::create(animation)));

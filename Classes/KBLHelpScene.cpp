@@ -50,7 +50,7 @@ bool KBLHelpScene::init()
     }
     setKeypadEnabled(true);
     // Over a level the common buttons may not be loaded yet; loading twice does nothing.
-    mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("commonItems.plist");
+    ResourceItems::loadCommonItems();
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("helpPageItems.plist");
     initImageItems();
     initMenuItems();

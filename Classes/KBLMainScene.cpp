@@ -58,12 +58,8 @@ void showSetting(mw::MenuItemImage* toggle, bool on)
 
 mw::RepeatForever* helpHintAnimation()
 {
-    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
-    mw::Animation* animation = mw::Animation::createWithSpriteFrames(
-        {cache->getSpriteFrameByName(ResourceItems::name("home_page_item_help1")),
-         cache->getSpriteFrameByName(ResourceItems::name("home_page_item_help2"))},
-        KBLMainScene::kHelpHintFrameSeconds);
-    mw::Animate* animate = mw::Animate::create(animation);
+    mw::Animate* animate = mw::Animate::create(
+        ResourceItems::animation({"home_page_item_help1", "home_page_item_help2"}, KBLMainScene::kHelpHintFrameSeconds));
     return mw::RepeatForever::create(mw::Sequence::create({animate, animate->reverse()}));
 }
 
@@ -91,7 +87,7 @@ bool KBLMainScene::init()
     }
     mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFile("homePageItems.plist");
-    cache->addSpriteFramesWithFile("commonItems.plist");
+    ResourceItems::loadCommonItems();
     initLayerItem();
     MW_LOGD("mainscene:1");
     initMenuItem();

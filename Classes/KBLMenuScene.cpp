@@ -43,14 +43,12 @@ Config* config() { return app()->getConfig(); }
 
 mw::RepeatForever* characterAnimation()
 {
-    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
-    mw::SpriteFrame* first = cache->getSpriteFrameByName(ResourceItems::name("menu_btn_bimble_01"));
-    mw::SpriteFrame* second = cache->getSpriteFrameByName(ResourceItems::name("menu_btn_bimble_02"));
-    if (first == nullptr || second == nullptr) {
+    mw::Animation* animation =
+        ResourceItems::animation({"menu_btn_bimble_01", "menu_btn_bimble_02"}, KBLMenuScene::kCharacterFrameSeconds);
+    if (animation->getFrames().size() < 2) {
         return nullptr;
     }
-    return mw::RepeatForever::create(mw::Animate::create(
-        mw::Animation::createWithSpriteFrames({first, second}, KBLMenuScene::kCharacterFrameSeconds)));
+    return mw::RepeatForever::create(mw::Animate::create(animation));
 }
 
 } // namespace
@@ -79,7 +77,7 @@ bool KBLMenuScene::init()
     cache->addSpriteFramesWithFile("menuItems.plist");
     // The back button's atlas; the home screen loads it too, but this screen
     // must not depend on having been reached from there.
-    cache->addSpriteFramesWithFile("commonItems.plist");
+    ResourceItems::loadCommonItems();
     initImageItems();
     return true;
 }

@@ -24,7 +24,7 @@ bool KBLPauseScene::init()
         return false;
     }
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
-    ScreenHelper::loadCommonItems();
+    ResourceItems::loadCommonItems();
     initItemImage();
     initMenuItems();
     GameStates* states = ScreenHelper::states();

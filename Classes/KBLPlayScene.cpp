@@ -25,10 +25,6 @@
 namespace {
 
 constexpr const char* kTickKey = "play_scene_tick";
-constexpr const char* kPlayAtlases[] = {
-    "playComItem",      "playDayScene1",   "playDayScene2",   "playDayScene3",   "playDayScene4",    "playDaySceneItems",
-    "playNightScene1", "playNightScene2", "playNightScene3", "playNightScene4", "playNightSceneItems",
-};
 
 GameApp* app() { return GameApp::sharedGameApp(); }
 Config* config() { return app()->getConfig(); }
@@ -70,10 +66,10 @@ bool KBLPlayScene::initWithLevel(Level* level)
 
 void KBLPlayScene::loadAtlases()
 {
-    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
-    for (const char* atlas : kPlayAtlases) {
-        cache->addSpriteFramesWithFile(std::string(atlas) + ".plist");
-    }
+    // The pieces' atlas, then every scenery's: the theme is drawn at random
+    // each time a background is built.
+    mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("playComItem.plist");
+    BackgroundScene::loadAtlases();
 }
 
 void KBLPlayScene::initAllItem()

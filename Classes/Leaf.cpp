@@ -8,7 +8,7 @@
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
 
-#include "SceneryFrames.h"
+#include "ResourceItems.h"
 
 Leaf* Leaf::create(const mw::Vec2& start, const mw::Vec2& end) { return mw::createAutoreleased<Leaf>(start, end); }
 
@@ -20,7 +20,7 @@ bool Leaf::init(const mw::Vec2& start, const mw::Vec2& end)
     position_ = start;
     startPosition_ = start;
     endPosition_ = end;
-    sprite_ = SceneryFrames::sprite("play_day_leaves_1");
+    sprite_ = ResourceItems::sprite("play_day_leaves_1");
     if (!sprite_) {
         return false;
     }

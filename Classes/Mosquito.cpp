@@ -5,7 +5,7 @@
 
 #include "Config.h"
 #include "GameApp.h"
-#include "SceneryFrames.h"
+#include "ResourceItems.h"
 
 namespace {
 const char* const kStepKey = "mosquito_step";
@@ -18,14 +18,14 @@ bool Mosquito::init(const mw::Vec2& position)
     if (!mw::Node::init()) {
         return false;
     }
-    sprite_ = SceneryFrames::sprite("play_night_fly_1");
+    sprite_ = ResourceItems::sprite("play_night_fly_1");
     if (!sprite_) {
         return false;
     }
     addChild(sprite_.get());
     sprite_->setPosition(position);
     home_ = position;
-    if (mw::Animate* flap = mw::Animate::create(SceneryFrames::animation({"play_night_fly_1", "play_night_fly_2"}, kFrameDelay))) {
+    if (mw::Animate* flap = mw::Animate::create(ResourceItems::animation({"play_night_fly_1", "play_night_fly_2"}, kFrameDelay))) {
         sprite_->runAction(mw::RepeatForever::create(flap));
     }
     return true;

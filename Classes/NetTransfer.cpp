@@ -123,37 +123,34 @@ std::size_t NetTransfer::writer(char* data, std::size_t size, std::size_t count,
     return size * count;
 }
 
-NetTransfer* NetTransfer::startJSON(const char* url, mw::Ref* target, Callback callback, TransferLimits limits)
+NetTransfer* NetTransfer::prepare(mw::Ref* target, Callback callback, TransferLimits limits)
 {
     NetTransfer* transfer = mw::createAutoreleased<NetTransfer>();
-    transfer->url_ = url ? url : "";
     transfer->target_ = target;
     transfer->callback_ = std::move(callback);
     transfer->limits_ = limits;
-    if (!transfer->startWorker(transfer->jsonThread_, &NetTransfer::run)) {
-        return nullptr;
-    }
-    transfer->jsonStarted_ = true;
     return transfer;
+}
+
+NetTransfer* NetTransfer::startJSON(const char* url, mw::Ref* target, Callback callback, TransferLimits limits)
+{
+    NetTransfer* transfer = prepare(target, std::move(callback), limits);
+    transfer->url_ = url ? url : "";
+    return transfer->startWorker(transfer->jsonThread_, transfer->jsonStarted_, &NetTransfer::run) ? transfer : nullptr;
 }
 
 NetTransfer* NetTransfer::startDownload(const DownloadList& list, bool callBackAlways, mw::Ref* target,
                                         Callback callback, TransferLimits limits)
 {
-    NetTransfer* transfer = mw::createAutoreleased<NetTransfer>();
+    NetTransfer* transfer = prepare(target, std::move(callback), limits);
     transfer->downloadList_ = list;
     transfer->callBackAlways_ = callBackAlways;
-    transfer->target_ = target;
-    transfer->callback_ = std::move(callback);
-    transfer->limits_ = limits;
-    if (!transfer->startWorker(transfer->downloadThread_, &NetTransfer::download)) {
-        return nullptr;
-    }
-    transfer->downloadStarted_ = true;
-    return transfer;
+    return transfer->startWorker(transfer->downloadThread_, transfer->downloadStarted_, &NetTransfer::download)
+               ? transfer
+               : nullptr;
 }
 
-bool NetTransfer::startWorker(pthread_t& thread, void* (*body)(void*))
+bool NetTransfer::startWorker(pthread_t& thread, bool& started, void* (*body)(void*))
 {
     gRunning.fetch_add(1);
     if (pthread_create(&thread, nullptr, body, this) != 0) {
@@ -161,6 +158,7 @@ bool NetTransfer::startWorker(pthread_t& thread, void* (*body)(void*))
         gRunning.fetch_sub(1);
         return false;
     }
+    started = true;
     return true;
 }
 

@@ -122,7 +122,10 @@ private:
     static NetTransfer* startJSON(const char* url, mw::Ref* target, Callback callback, TransferLimits limits);
     static NetTransfer* startDownload(const DownloadList& list, bool callBackAlways, mw::Ref* target,
                                       Callback callback, TransferLimits limits);
-    bool startWorker(pthread_t& thread, void* (*body)(void*));
+    /// A new autoreleased transfer reporting to target.
+    static NetTransfer* prepare(mw::Ref* target, Callback callback, TransferLimits limits);
+    /// Starts body on thread; started records that the thread is to be joined.
+    bool startWorker(pthread_t& thread, bool& started, void* (*body)(void*));
     static void* run(void* self);
     static void* download(void* self);
 

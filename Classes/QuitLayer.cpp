@@ -11,19 +11,17 @@
 #include "GameApp.h"
 #include "RecommendInfo.h"
 #include "RecommendLayer.h"
-#include "ResourceManager.h"
+#include "ResourceItems.h"
 
 namespace {
 
 constexpr mw::Color4B kDimmer{0, 0, 0, 140};
 
-std::string resource(const char* key)
+/// A button of the image files behind key (normal) and key + "_on" (pressed).
+mw::MenuItemImage* imageButton(const std::string& key, mw::MenuCallback callback)
 {
-    const mw::String* name = ResourceManager::defaultResourceManager()->getResourceName(key);
-    return name ? name->getString() : std::string();
+    return mw::MenuItemImage::create(ResourceItems::name(key), ResourceItems::name(key + "_on"), std::move(callback));
 }
-
-mw::Vec2 position(const char* key) { return ResourceManager::defaultResourceManager()->getItemPosition(key); }
 
 /// Undoes the background's stretch for a child, so it keeps its own proportions.
 void keepProportions(mw::Node* node)
@@ -59,7 +57,7 @@ mw::Sprite* QuitLayer::createPicture()
     showsRecommended_ = false;
     if (!curApp_) {
         MW_LOGD("default bigsprite 3");
-        return mw::Sprite::create(resource("quit_bg_quitGame"));
+        return mw::Sprite::create(ResourceItems::name("quit_bg_quitGame"));
     }
     const mw::String* path = curApp_->valueForKey("icon346x200Name");
     const std::string file = path ? path->getString() : std::string();
@@ -67,7 +65,7 @@ mw::Sprite* QuitLayer::createPicture()
     MW_LOGD("isExistFile:%d", exists ? 1 : 0);
     if (!exists) {
         MW_LOGD("default bigsprite 2");
-        return mw::Sprite::create(resource("quit_bg_quitGame"));
+        return mw::Sprite::create(ResourceItems::name("quit_bg_quitGame"));
     }
     MW_LOGD("change bigsprite");
     // Checked before decoding: a downloaded file may claim any size.
@@ -77,13 +75,13 @@ mw::Sprite* QuitLayer::createPicture()
         return picture;
     }
     MW_LOGD("default bigsprite 1");
-    return mw::Sprite::create(resource("quit_bg_quitGame"));
+    return mw::Sprite::create(ResourceItems::name("quit_bg_quitGame"));
 }
 
 void QuitLayer::initViewWithImage()
 {
     MW_LOGD("initwith image1");
-    const std::string backgroundFile = resource("quit_bg");
+    const std::string backgroundFile = ResourceItems::name("quit_bg");
     MW_LOGD("initwith image2");
     mw::Sprite* background = mw::Sprite::create(backgroundFile);
     if (!background) {
@@ -100,7 +98,7 @@ void QuitLayer::initViewWithImage()
 
     picture_ = createPicture();
     if (picture_) {
-        picture_->setPosition(position("quit_default_game"));
+        picture_->setPosition(ResourceItems::position("quit_default_game"));
         keepProportions(picture_);
         if (showsRecommended_) {
             picture_->setScaleX(picture_->getScaleX() * RecommendInfo::pictureScale());
@@ -109,12 +107,9 @@ void QuitLayer::initViewWithImage()
         background->addChild(picture_, 1);
     }
 
-    exitItem_ = mw::MenuItemImage::create(resource("quit_button_exit"), resource("quit_button_exit_on"),
-                                          [this](mw::Ref* sender) { exitOkPress(sender); });
-    cancelItem_ = mw::MenuItemImage::create(resource("quit_button_cancel"), resource("quit_button_cancel_on"),
-                                            [this](mw::Ref* sender) { exitCancelPress(sender); });
-    tryItem_ = mw::MenuItemImage::create(resource("quit_button_try"), resource("quit_button_try_on"),
-                                         [this](mw::Ref* sender) { downPress(sender); });
+    exitItem_ = imageButton("quit_button_exit", [this](mw::Ref* sender) { exitOkPress(sender); });
+    cancelItem_ = imageButton("quit_button_cancel", [this](mw::Ref* sender) { exitCancelPress(sender); });
+    tryItem_ = imageButton("quit_button_try", [this](mw::Ref* sender) { downPress(sender); });
     MW_LOGD("100");
     if (!exitItem_ || !cancelItem_ || !tryItem_) {
         MW_LOGE("QuitLayer: a button image is missing");
@@ -122,9 +117,9 @@ void QuitLayer::initViewWithImage()
     }
     mw::Menu* menu = mw::Menu::createWithItems({cancelItem_, exitItem_, tryItem_});
     menu->setPosition(mw::Vec2(0, 0));
-    exitItem_->setPosition(position("quit_btn_exit"));
-    tryItem_->setPosition(position("quit_btn_try"));
-    cancelItem_->setPosition(position("quit_btn_cancel"));
+    exitItem_->setPosition(ResourceItems::position("quit_btn_exit"));
+    tryItem_->setPosition(ResourceItems::position("quit_btn_try"));
+    cancelItem_->setPosition(ResourceItems::position("quit_btn_cancel"));
     for (mw::Node* item : {static_cast<mw::Node*>(exitItem_), static_cast<mw::Node*>(tryItem_),
                            static_cast<mw::Node*>(cancelItem_)}) {
         keepProportions(item);

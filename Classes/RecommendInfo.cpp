@@ -41,15 +41,15 @@ std::uint32_t bigEndian32(const unsigned char* bytes)
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
 }
 
-std::string textOf(const mw::Dictionary* dict, const char* key)
+} // namespace
+
+RecommendInfo* RecommendInfo::create() { return mw::createAutoreleased<RecommendInfo>(); }
+
+std::string RecommendInfo::textOf(const mw::Dictionary* dict, const char* key)
 {
     const mw::String* value = dict ? dict->valueForKey(key) : nullptr;
     return value ? value->getString() : std::string();
 }
-
-} // namespace
-
-RecommendInfo* RecommendInfo::create() { return mw::createAutoreleased<RecommendInfo>(); }
 
 RecommendInfo::~RecommendInfo()
 {

@@ -59,6 +59,8 @@ public:
     void requestCheckRecommendInfo(mw::Dictionary* app);
     /// Starts one download batch of {"url", "filename"} requests; dropped while one runs.
     void downloadImagefile(mw::Array* requests);
+    /// The text under key of an app or request dictionary; "" when absent.
+    static std::string textOf(const mw::Dictionary* dict, const char* key);
     /// True when path names a non-empty file.
     static bool isExistFile(const std::string& path);
     /// The last path segment of a picture address when it is a plain image

@@ -24,12 +24,6 @@ mw::RefPtr<RecommendLayer>& shared()
     return layer;
 }
 
-std::string textOf(const mw::Dictionary* dict, const char* key)
-{
-    const mw::String* value = dict ? dict->valueForKey(key) : nullptr;
-    return value ? value->getString() : std::string();
-}
-
 bool online()
 {
     const GameApp* game = GameApp::sharedGameApp();
@@ -102,11 +96,11 @@ mw::Array* RecommendLayer::filterApps(mw::Array* apps, const std::string& ownTyp
         if (!app || object == self) {
             continue;
         }
-        const mw::String* installedKey = mw::String::createWithFormat("%s:", textOf(app, "id").c_str());
+        const mw::String* installedKey = mw::String::createWithFormat("%s:", RecommendInfo::textOf(app, "id").c_str());
         if (game && game->checkInstalledApplication(installedKey)) {
             continue;
         }
-        if (ownType == "1" || textOf(app, "type") == ownType) {
+        if (ownType == "1" || RecommendInfo::textOf(app, "type") == ownType) {
             kept->addObject(app);
         }
     }
@@ -125,8 +119,8 @@ void RecommendLayer::recommendInfoRequestSucess(mw::Dictionary* info)
     const mw::Ref* self = nullptr;
     for (mw::Ref* object : *apps) {
         auto* app = dynamic_cast<mw::Dictionary*>(object);
-        if (app && textOf(app, "id") == appId) {
-            ownType = textOf(app, "type");
+        if (app && RecommendInfo::textOf(app, "id") == appId) {
+            ownType = RecommendInfo::textOf(app, "type");
             self = app;
             break;
         }
@@ -172,7 +166,7 @@ void RecommendLayer::loadRecommendImage()
     if (!curApp_) {
         return;
     }
-    const std::string path = textOf(curApp_.get(), "iconName");
+    const std::string path = RecommendInfo::textOf(curApp_.get(), "iconName");
     if (!RecommendInfo::isExistFile(path)) {
         return;
     }

@@ -1,9 +1,12 @@
 #include "ResourceItems.h"
 
+#include "engine/base/Log.h"
 #include "engine/base/String.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+#include "engine/textures/Animation.h"
+#include "engine/textures/SpriteFrameCache.h"
 
 #include "GameApp.h"
 #include "GameStates.h"
@@ -72,3 +75,22 @@ void ResourceItems::playClick()
         app->getSound()->playSoundBtnClick();
     }
 }
+
+mw::Animation* ResourceItems::animation(std::initializer_list<std::string> keys, float delaySeconds)
+{
+    mw::Animation* animation = mw::Animation::create();
+    animation->setDelayPerUnit(delaySeconds);
+    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
+    for (const std::string& key : keys) {
+        const std::string frameName = name(key);
+        mw::SpriteFrame* frame = frameName.empty() ? nullptr : cache->getSpriteFrameByName(frameName);
+        if (frame == nullptr) {
+            MW_LOGW("no frame \"%s\" for %s", frameName.c_str(), key.c_str());
+            continue;
+        }
+        animation->addSpriteFrame(frame);
+    }
+    return animation;
+}
+
+void ResourceItems::loadCommonItems() { mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("commonItems.plist"); }

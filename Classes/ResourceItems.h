@@ -1,11 +1,13 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/math/Vec2.h"
 #include "engine/scene/MenuItem.h"
 
 namespace mw {
+class Animation;
 class MenuItemSprite;
 class MenuItemImage;
 class Node;
@@ -36,6 +38,13 @@ public:
                                    const std::string& positionKey, mw::MenuCallback callback);
     /// Gives item the frames behind normalKey and selectedKey (a missing frame keeps the old image).
     static void setImages(mw::MenuItemSprite* item, const std::string& normalKey, const std::string& selectedKey);
+
+    /// A new autoreleased animation of the frames behind keys, in order,
+    /// delaySeconds each; frames that cannot be found are left out (with a warning).
+    static mw::Animation* animation(std::initializer_list<std::string> keys, float delaySeconds);
+    /// Loads the shared buttons' atlas ("commonItems"); every screen that uses
+    /// those buttons loads it, so none depends on another having been shown.
+    static void loadCommonItems();
 
     /// The button click, when the music setting is on (the rule of every screen's buttons).
     static void playClick();

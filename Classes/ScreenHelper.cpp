@@ -58,7 +58,6 @@ void ScreenHelper::playSoundsClick()
     }
 }
 
-void ScreenHelper::loadCommonItems() { mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("commonItems.plist"); }
 
 void ScreenHelper::showLevelSelect()
 {

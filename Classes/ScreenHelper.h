@@ -49,7 +49,4 @@ public:
     /// when lead has faded).
     static void fadeOutThen(float seconds, mw::Node* lead, const std::vector<mw::Node*>& others,
                             std::function<void()> done);
-    /// Loads the shared buttons' atlas ("commonItems"), which the home screen
-    /// loads too: overlays must not depend on it having been shown.
-    static void loadCommonItems();
 };

@@ -18,6 +18,7 @@
 
 #include "NetTransfer.h"
 #include "support/HttpTestServer.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -35,9 +36,7 @@ class NetTransferTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("marblewick-net-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = testsupport::freshTestFolder("marblewick-net");
         fs::create_directories(dir_ / "served");
         fs::create_directories(dir_ / "out");
         std::ofstream(dir_ / "served" / "feed.json") << R"({"apps": [{"id": "a"}]})";

@@ -22,6 +22,7 @@
 #include "QuitLayer.h"
 #include "RecommendLayer.h"
 #include "support/HttpTestServer.h"
+#include "support/TestFolder.h"
 #include "support/StageTest.h"
 
 namespace {
@@ -48,9 +49,7 @@ class PromotionTest : public testsupport::StageTest {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("marblewick-promo-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = testsupport::freshTestFolder("marblewick-promo");
         fs::create_directories(dir_ / "served");
         fs::create_directories(dir_ / "save");
         mw::FileUtils::getInstance()->setWritablePath((dir_ / "save").string());

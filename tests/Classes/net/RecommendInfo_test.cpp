@@ -23,6 +23,7 @@
 #include "GameApp.h"
 #include "RecommendInfo.h"
 #include "support/HttpTestServer.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -47,9 +48,7 @@ class RecommendInfoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("marblewick-feed-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = testsupport::freshTestFolder("marblewick-feed");
         fs::create_directories(dir_ / "served");
         fs::create_directories(dir_ / "save");
         mw::FileUtils::getInstance()->setWritablePath((dir_ / "save").string());

@@ -14,6 +14,7 @@
 
 #include "RecommendInfo.h"
 #include "support/HttpTestServer.h"
+#include "support/TestFolder.h"
 #include "support/RunCommand.h"
 
 namespace {
@@ -36,9 +37,7 @@ class PromotionRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("marblewick-promo-run-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
+        dir_ = testsupport::freshTestFolder("marblewick-promo-run");
         fs::create_directories(dir_ / "served");
         server_ = std::make_unique<testsupport::HttpTestServer>((dir_ / "served").string());
     }
