@@ -24,7 +24,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
-#include "GameApp.h"
+#include "app/GameApp.h"
 
 namespace benchsupport {
 

@@ -12,7 +12,7 @@
 
 #include "engine/base/Log.h"
 
-#include "LevelSimulation.h"
+#include "playfield/LevelSimulation.h"
 #include "LevelSolver.h"
 
 namespace {

@@ -16,11 +16,11 @@
 
 #include "GameStage.h"
 
-#include "KBLMenuScene.h"
-#include "KBLPauseScene.h"
-#include "KBLPlayScene.h"
-#include "Level.h"
-#include "ResourceItems.h"
+#include "screens/KBLMenuScene.h"
+#include "screens/KBLPauseScene.h"
+#include "screens/KBLPlayScene.h"
+#include "playfield/Level.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "engine/base/Log.h"
 
-#include "LevelScene.h"
-#include "LevelSimulation.h"
+#include "playfield/LevelScene.h"
+#include "playfield/LevelSimulation.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 //
 // The files go to a fresh directory under $MW_BENCH_DIR (default /tmp).
 
-#include "GameDataMananger.h"
-#include "GameDataOperate.h"
-#include "GameStates.h"
+#include "saves/GameDataMananger.h"
+#include "saves/GameDataOperate.h"
+#include "saves/GameStates.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"

@@ -26,15 +26,15 @@
 
 #include "engine/scene/Menu.h"
 
-#include "BackgroundScene.h"
-#include "GameStates.h"
-#include "KBLMenuScene.h"
-#include "KBLPlayScene.h"
-#include "Level.h"
-#include "LevelScene.h"
-#include "MenuEntry.h"
-#include "ResourceItems.h"
-#include "Particle.h"
+#include "scenery/BackgroundScene.h"
+#include "saves/GameStates.h"
+#include "screens/KBLMenuScene.h"
+#include "screens/KBLPlayScene.h"
+#include "playfield/Level.h"
+#include "playfield/LevelScene.h"
+#include "screens/MenuEntry.h"
+#include "assets/ResourceItems.h"
+#include "playfield/Particle.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GameApp.h"
+#include "app/GameApp.h"
 
 #include <algorithm>
 
@@ -9,12 +9,12 @@
 #include "engine/runtime/AudioEngine.h"
 #include "engine/textures/Texture2D.h"
 
-#include "Config.h"
-#include "GameStates.h"
-#include "NetStates.h"
-#include "RecommendLayer.h"
-#include "SplashScene.h"
-#include "Sound.h"
+#include "app/Config.h"
+#include "saves/GameStates.h"
+#include "promo/NetStates.h"
+#include "promo/RecommendLayer.h"
+#include "screens/SplashScene.h"
+#include "assets/Sound.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ResourceItems.h"
+#include "assets/ResourceItems.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
@@ -8,10 +8,10 @@
 #include "engine/textures/Animation.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "ResourceManager.h"
-#include "Sound.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "assets/ResourceManager.h"
+#include "assets/Sound.h"
 
 std::string ResourceItems::name(const std::string& key)
 {

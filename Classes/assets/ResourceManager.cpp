@@ -1,4 +1,4 @@
-#include "ResourceManager.h"
+#include "assets/ResourceManager.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "Sound.h"
+#include "assets/Sound.h"
 
 #include <string>
 
@@ -8,9 +8,9 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "ResourceManager.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "assets/ResourceManager.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "Bimble.h"
+#include "playfield/Bimble.h"
 
 #include <cmath>
 #include <initializer_list>
 
 #include "engine/base/Log.h"
 
-#include "Config.h"
-#include "GameApp.h"
+#include "app/Config.h"
+#include "app/GameApp.h"
 
 namespace {
 

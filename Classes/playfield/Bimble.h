@@ -8,8 +8,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/math/Vec2.h"
 
-#include "BimbleAnimation.h"
-#include "PhysicsSprite.h"
+#include "playfield/BimbleAnimation.h"
+#include "playfield/PhysicsSprite.h"
 
 /// A cage holding one or more characters: a sprite on a dynamic bullet body
 /// (the block shapes of `PieceBody`, plus a narrow T for 2 × 3), with a face

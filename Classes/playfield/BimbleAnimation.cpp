@@ -1,4 +1,4 @@
-#include "BimbleAnimation.h"
+#include "playfield/BimbleAnimation.h"
 
 #include <vector>
 
@@ -12,10 +12,10 @@
 #include "engine/textures/Animation.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "Config.h"
-#include "FrameNamePattern.h"
-#include "GameApp.h"
-#include "ResourceManager.h"
+#include "app/Config.h"
+#include "playfield/FrameNamePattern.h"
+#include "app/GameApp.h"
+#include "assets/ResourceManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Bomp.h"
+#include "playfield/Bomp.h"
 
 #include "engine/base/Log.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/math/Vec2.h"
 
-#include "PhysicsSprite.h"
+#include "playfield/PhysicsSprite.h"
 
 /// A bomb: a bouncing circle of one grid unit's mass. Only the 4 × 4 size has a
 /// shape; other sizes fall through everything. Its blast is set off by the play

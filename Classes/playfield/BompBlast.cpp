@@ -1,4 +1,4 @@
-#include "BompBlast.h"
+#include "playfield/BompBlast.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "FrameNamePattern.h"
+#include "playfield/FrameNamePattern.h"
 
 #include <cctype>
 #include <cstdio>

@@ -1,13 +1,13 @@
-#include "Level.h"
+#include "playfield/Level.h"
 
 #include "engine/base/Log.h"
 
-#include "Bimble.h"
-#include "Bomp.h"
-#include "GameApp.h"
-#include "GameStates.h"
-#include "LevelFileReader.h"
-#include "Wood.h"
+#include "playfield/Bimble.h"
+#include "playfield/Bomp.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "playfield/LevelFileReader.h"
+#include "playfield/Wood.h"
 
 Level* Level::create(int levelNo, bool isLockLevel, bool isHaveNextLevel)
 {

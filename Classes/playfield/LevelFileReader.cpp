@@ -1,4 +1,4 @@
-#include "LevelFileReader.h"
+#include "playfield/LevelFileReader.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "LevelScene.h"
+#include "playfield/LevelScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,20 +16,20 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "Bimble.h"
-#include "BompBlast.h"
-#include "Bomp.h"
-#include "Config.h"
-#include "FrameNamePattern.h"
-#include "GameApp.h"
-#include "GameStates.h"
-#include "KBLMenuScene.h"
-#include "PhysicsSprite.h"
-#include "QueryCallback.h"
-#include "ResourceManager.h"
-#include "Sound.h"
-#include "TableBorder.h"
-#include "Wood.h"
+#include "playfield/Bimble.h"
+#include "playfield/BompBlast.h"
+#include "playfield/Bomp.h"
+#include "app/Config.h"
+#include "playfield/FrameNamePattern.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "screens/KBLMenuScene.h"
+#include "playfield/PhysicsSprite.h"
+#include "playfield/QueryCallback.h"
+#include "assets/ResourceManager.h"
+#include "assets/Sound.h"
+#include "playfield/TableBorder.h"
+#include "playfield/Wood.h"
 
 namespace {
 

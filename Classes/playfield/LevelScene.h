@@ -11,9 +11,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-#include "Level.h"
-#include "Particle.h"
-#include "TimeContrl.h"
+#include "playfield/Level.h"
+#include "playfield/Particle.h"
+#include "playfield/TimeContrl.h"
 
 /// The physics play layer: one play of a level.
 ///

@@ -1,4 +1,4 @@
-#include "LevelSimulation.h"
+#include "playfield/LevelSimulation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +10,7 @@
 #include "engine/runtime/FileUtils.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "GameApp.h"
+#include "app/GameApp.h"
 
 namespace {
 constexpr int kTouchId = 1;

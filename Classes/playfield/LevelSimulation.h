@@ -7,9 +7,9 @@
 #include "engine/math/Size.h"
 #include "engine/scene/Scene.h"
 
-#include "GameStates.h"
-#include "Level.h"
-#include "LevelScene.h"
+#include "saves/GameStates.h"
+#include "playfield/Level.h"
+#include "playfield/LevelScene.h"
 
 /// One play of a level file run headlessly, as the play screen would run it:
 /// the real `LevelScene`, `Level`, pieces and Box2D, one tick of exactly 1/60 s

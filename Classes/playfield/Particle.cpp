@@ -1,11 +1,11 @@
-#include "Particle.h"
+#include "playfield/Particle.h"
 
 #include <algorithm>
 
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "Config.h"
-#include "GameApp.h"
+#include "app/Config.h"
+#include "app/GameApp.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "PhysicsSprite.h"
+#include "playfield/PhysicsSprite.h"
 
 #include <cmath>
 
 #include "engine/base/Log.h"
 
-#include "Config.h"
-#include "GameApp.h"
+#include "app/Config.h"
+#include "app/GameApp.h"
 
 namespace {
 constexpr int kRiseLimitLevel = 23;

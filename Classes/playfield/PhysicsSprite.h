@@ -5,7 +5,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/scene/Sprite.h"
 
-#include "PieceBody.h"
+#include "playfield/PieceBody.h"
 
 /// A sprite joined to a Box2D body: it is drawn wherever the body is, turned
 /// with it, by computing its node-to-parent transform from the body on every

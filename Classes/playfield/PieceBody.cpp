@@ -1,4 +1,4 @@
-#include "PieceBody.h"
+#include "playfield/PieceBody.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "QueryCallback.h"
+#include "playfield/QueryCallback.h"
 
 #include <algorithm>
 

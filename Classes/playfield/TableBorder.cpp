@@ -1,11 +1,11 @@
-#include "TableBorder.h"
+#include "playfield/TableBorder.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
 
-#include "Config.h"
-#include "GameApp.h"
-#include "ResourceManager.h"
+#include "app/Config.h"
+#include "app/GameApp.h"
+#include "assets/ResourceManager.h"
 
 TableBorder* TableBorder::create(b2World* world, const mw::Vec2& position)
 {

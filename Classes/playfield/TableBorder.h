@@ -4,7 +4,7 @@
 
 #include "engine/math/Vec2.h"
 
-#include "PhysicsSprite.h"
+#include "playfield/PhysicsSprite.h"
 
 /// The wooden table every level stands on: a sprite on a static body whose
 /// one polygon is the table's top plank (the table size of `Config`, its solid

@@ -1,4 +1,4 @@
-#include "TimeContrl.h"
+#include "playfield/TimeContrl.h"
 
 bool TimeContrl::run(float dt)
 {

@@ -1,9 +1,9 @@
-#include "Wood.h"
+#include "playfield/Wood.h"
 
 #include "engine/base/Log.h"
 
-#include "Config.h"
-#include "GameApp.h"
+#include "app/Config.h"
+#include "app/GameApp.h"
 
 Wood* Wood::Create(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation)
 {

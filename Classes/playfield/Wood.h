@@ -6,7 +6,7 @@
 
 #include "engine/math/Vec2.h"
 
-#include "PhysicsSprite.h"
+#include "playfield/PhysicsSprite.h"
 
 /// A removable wooden block: a sprite on a dynamic bullet body built from its
 /// size in grid units (see `PieceBody`). A 1 × 1 block is drawn at random as a

@@ -1,3 +1,3 @@
-#include "NetStates.h"
+#include "promo/NetStates.h"
 
 NetStates* NetStates::create() { return mw::createAutoreleased<NetStates>(); }

@@ -1,4 +1,4 @@
-#include "NetTransfer.h"
+#include "promo/NetTransfer.h"
 
 #include <cjson/cJSON.h>
 #include <curl/curl.h>

@@ -1,4 +1,4 @@
-#include "QuitLayer.h"
+#include "promo/QuitLayer.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
@@ -8,10 +8,10 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 
-#include "GameApp.h"
-#include "RecommendInfo.h"
-#include "RecommendLayer.h"
-#include "ResourceItems.h"
+#include "app/GameApp.h"
+#include "promo/RecommendInfo.h"
+#include "promo/RecommendLayer.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

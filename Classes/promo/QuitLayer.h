@@ -8,7 +8,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 
-#include "QuitLayerDelegate.h"
+#include "promo/QuitLayerDelegate.h"
 
 /// The dialog the home screen opens on the Back key: exit, cancel, or try a
 /// promoted game. Above the buttons it shows the large picture of the

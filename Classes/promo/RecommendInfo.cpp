@@ -1,4 +1,4 @@
-#include "RecommendInfo.h"
+#include "promo/RecommendInfo.h"
 
 #include <cjson/cJSON.h>
 #include <sys/stat.h>
@@ -15,8 +15,8 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/WallClock.h"
 
-#include "GameApp.h"
-#include "NetStates.h"
+#include "app/GameApp.h"
+#include "promo/NetStates.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
 
-#include "NetTransfer.h"
-#include "RecommendInfoDelegate.h"
+#include "promo/NetTransfer.h"
+#include "promo/RecommendInfoDelegate.h"
 
 struct cJSON;
 

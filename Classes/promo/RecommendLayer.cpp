@@ -1,4 +1,4 @@
-#include "RecommendLayer.h"
+#include "promo/RecommendLayer.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
@@ -10,9 +10,9 @@
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 
-#include "Config.h"
-#include "GameApp.h"
-#include "NetStates.h"
+#include "app/Config.h"
+#include "app/GameApp.h"
+#include "promo/NetStates.h"
 
 namespace {
 

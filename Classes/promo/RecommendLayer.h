@@ -6,9 +6,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 
-#include "RecommendInfo.h"
-#include "RecommendInfoDelegate.h"
-#include "RecommendLayerDelegate.h"
+#include "promo/RecommendInfo.h"
+#include "promo/RecommendInfoDelegate.h"
+#include "promo/RecommendLayerDelegate.h"
 
 namespace mw {
 class Texture2D;

@@ -1,10 +1,10 @@
-#include "DataHelper.h"
+#include "saves/DataHelper.h"
 
-#include "Config.h"
-#include "GameApp.h"
-#include "GameStates.h"
-#include "LevelData.h"
-#include "NumberArray.h"
+#include "app/Config.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "saves/LevelData.h"
+#include "saves/NumberArray.h"
 
 #include "engine/base/Array.h"
 #include "engine/base/Assert.h"

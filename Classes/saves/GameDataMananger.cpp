@@ -1,6 +1,6 @@
-#include "GameDataMananger.h"
+#include "saves/GameDataMananger.h"
 
-#include "GameApp.h"
+#include "app/GameApp.h"
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"

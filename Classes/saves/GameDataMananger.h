@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GameDataOperate.h"
+#include "saves/GameDataOperate.h"
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"

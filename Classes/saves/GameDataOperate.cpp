@@ -1,6 +1,6 @@
-#include "GameDataOperate.h"
+#include "saves/GameDataOperate.h"
 
-#include "zipUtility.h"
+#include "saves/zipUtility.h"
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"

@@ -1,6 +1,6 @@
-#include "GameStates.h"
+#include "saves/GameStates.h"
 
-#include "GameDataMananger.h"
+#include "saves/GameDataMananger.h"
 
 GameStates::GameStates() = default;
 GameStates::~GameStates() = default;

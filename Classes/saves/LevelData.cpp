@@ -1,4 +1,4 @@
-#include "LevelData.h"
+#include "saves/LevelData.h"
 
 #include "engine/base/String.h"
 

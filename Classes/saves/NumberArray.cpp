@@ -1,4 +1,4 @@
-#include "NumberArray.h"
+#include "saves/NumberArray.h"
 
 #include "engine/base/Array.h"
 #include "engine/base/String.h"

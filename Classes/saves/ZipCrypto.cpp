@@ -1,4 +1,4 @@
-#include "ZipCrypto.h"
+#include "saves/ZipCrypto.h"
 
 #include <zlib.h>
 

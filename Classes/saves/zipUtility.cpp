@@ -1,6 +1,6 @@
-#include "zipUtility.h"
+#include "saves/zipUtility.h"
 
-#include "ZipCrypto.h"
+#include "saves/ZipCrypto.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>

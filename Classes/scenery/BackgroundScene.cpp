@@ -1,4 +1,4 @@
-#include "BackgroundScene.h"
+#include "scenery/BackgroundScene.h"
 
 #include <initializer_list>
 
@@ -13,13 +13,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "Config.h"
-#include "Fan.h"
-#include "GameApp.h"
-#include "GameStates.h"
-#include "Leaf.h"
-#include "Mosquito.h"
-#include "ResourceItems.h"
+#include "app/Config.h"
+#include "scenery/Fan.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "scenery/Leaf.h"
+#include "scenery/Mosquito.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

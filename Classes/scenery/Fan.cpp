@@ -1,9 +1,9 @@
-#include "Fan.h"
+#include "scenery/Fan.h"
 
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 
-#include "ResourceItems.h"
+#include "assets/ResourceItems.h"
 
 Fan* Fan::create(const mw::Vec2& position, DAY_NIGHT dayNight)
 {

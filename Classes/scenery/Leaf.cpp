@@ -1,4 +1,4 @@
-#include "Leaf.h"
+#include "scenery/Leaf.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/Sequence.h"
 
-#include "ResourceItems.h"
+#include "assets/ResourceItems.h"
 
 Leaf* Leaf::create(const mw::Vec2& start, const mw::Vec2& end) { return mw::createAutoreleased<Leaf>(start, end); }
 

@@ -1,11 +1,11 @@
-#include "Mosquito.h"
+#include "scenery/Mosquito.h"
 
 #include "engine/actions/Animate.h"
 #include "engine/actions/RepeatForever.h"
 
-#include "Config.h"
-#include "GameApp.h"
-#include "ResourceItems.h"
+#include "app/Config.h"
+#include "app/GameApp.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 const char* const kStepKey = "mosquito_step";

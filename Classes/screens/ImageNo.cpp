@@ -1,11 +1,11 @@
-#include "ImageNo.h"
+#include "screens/ImageNo.h"
 
 #include <string>
 
 #include "engine/actions/FiniteTimeAction.h"
 #include "engine/scene/LabelAtlas.h"
 
-#include "ResourceItems.h"
+#include "assets/ResourceItems.h"
 
 ImageNo::StyleInfo ImageNo::styleInfo(ImageNoStyle style)
 {

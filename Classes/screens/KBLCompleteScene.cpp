@@ -1,4 +1,4 @@
-#include "KBLCompleteScene.h"
+#include "screens/KBLCompleteScene.h"
 
 #include <string>
 
@@ -18,18 +18,18 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
-#include "Config.h"
-#include "DataHelper.h"
-#include "GameApp.h"
-#include "GameStates.h"
-#include "ImageNo.h"
-#include "KBLPlayScene.h"
-#include "Level.h"
-#include "LevelData.h"
-#include "MessageBoxSceen.h"
-#include "ResourceItems.h"
-#include "ScreenHelper.h"
-#include "Sound.h"
+#include "app/Config.h"
+#include "saves/DataHelper.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "screens/ImageNo.h"
+#include "screens/KBLPlayScene.h"
+#include "playfield/Level.h"
+#include "saves/LevelData.h"
+#include "screens/MessageBoxSceen.h"
+#include "assets/ResourceItems.h"
+#include "screens/ScreenHelper.h"
+#include "assets/Sound.h"
 
 namespace {
 

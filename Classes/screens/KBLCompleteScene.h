@@ -5,9 +5,9 @@
 #include "engine/base/RefPtr.h"
 #include "engine/math/Vec2.h"
 
-#include "KBLCompleteSceneDissmissDelegate.h"
-#include "OverlayLayer.h"
-#include "TimeContrl.h"
+#include "screens/KBLCompleteSceneDissmissDelegate.h"
+#include "screens/OverlayLayer.h"
+#include "playfield/TimeContrl.h"
 
 namespace mw {
 class Menu;

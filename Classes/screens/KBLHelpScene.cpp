@@ -1,4 +1,4 @@
-#include "KBLHelpScene.h"
+#include "screens/KBLHelpScene.h"
 
 #include <string>
 
@@ -11,10 +11,10 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "KBLMainScene.h"
-#include "ResourceItems.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "screens/KBLMainScene.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
-#include "KBLHelpSceneDissmissDelegate.h"
+#include "screens/KBLHelpSceneDissmissDelegate.h"
 
 namespace mw {
 class MenuItemImage;

@@ -1,4 +1,4 @@
-#include "KBLMainScene.h"
+#include "screens/KBLMainScene.h"
 
 #include <string>
 
@@ -17,16 +17,16 @@
 #include "engine/textures/Animation.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "Config.h"
-#include "GameApp.h"
-#include "GameStates.h"
-#include "KBLHelpScene.h"
-#include "KBLMenuScene.h"
-#include "KBLRateScene.h"
-#include "QuitLayer.h"
-#include "RecommendLayer.h"
-#include "ResourceItems.h"
-#include "Sound.h"
+#include "app/Config.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "screens/KBLHelpScene.h"
+#include "screens/KBLMenuScene.h"
+#include "screens/KBLRateScene.h"
+#include "promo/QuitLayer.h"
+#include "promo/RecommendLayer.h"
+#include "assets/ResourceItems.h"
+#include "assets/Sound.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
-#include "QuitLayer.h"
-#include "QuitLayerDelegate.h"
+#include "promo/QuitLayer.h"
+#include "promo/QuitLayerDelegate.h"
 
 namespace mw {
 class Menu;

@@ -1,4 +1,4 @@
-#include "KBLMenuScene.h"
+#include "screens/KBLMenuScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,18 +20,18 @@
 #include "engine/textures/Animation.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "Config.h"
-#include "DataHelper.h"
-#include "GameApp.h"
-#include "GameStates.h"
-#include "KBLMainScene.h"
-#include "KBLPlayScene.h"
-#include "RecommendLayer.h"
-#include "Level.h"
-#include "MenuEntry.h"
-#include "MessageBoxSceen.h"
-#include "NumberArray.h"
-#include "ResourceItems.h"
+#include "app/Config.h"
+#include "saves/DataHelper.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "screens/KBLMainScene.h"
+#include "screens/KBLPlayScene.h"
+#include "promo/RecommendLayer.h"
+#include "playfield/Level.h"
+#include "screens/MenuEntry.h"
+#include "screens/MessageBoxSceen.h"
+#include "saves/NumberArray.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

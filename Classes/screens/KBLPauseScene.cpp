@@ -1,14 +1,14 @@
-#include "KBLPauseScene.h"
+#include "screens/KBLPauseScene.h"
 
 #include "engine/actions/FadeIn.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "ResourceItems.h"
-#include "ScreenHelper.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "assets/ResourceItems.h"
+#include "screens/ScreenHelper.h"
 
 namespace {
 constexpr const char* kAtlas = "pauseWinLose.plist";

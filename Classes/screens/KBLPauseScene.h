@@ -2,8 +2,8 @@
 
 #include "engine/base/RefPtr.h"
 
-#include "KBLPauseSceneDissmissDelegate.h"
-#include "OverlayLayer.h"
+#include "screens/KBLPauseSceneDissmissDelegate.h"
+#include "screens/OverlayLayer.h"
 
 namespace mw {
 class Menu;

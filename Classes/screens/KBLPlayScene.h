@@ -3,10 +3,10 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
-#include "KBLCompleteSceneDissmissDelegate.h"
-#include "KBLHelpSceneDissmissDelegate.h"
-#include "KBLPauseSceneDissmissDelegate.h"
-#include "MessageBoxSceenDissmissDelegate.h"
+#include "screens/KBLCompleteSceneDissmissDelegate.h"
+#include "screens/KBLHelpSceneDissmissDelegate.h"
+#include "screens/KBLPauseSceneDissmissDelegate.h"
+#include "screens/MessageBoxSceenDissmissDelegate.h"
 
 namespace mw {
 class Menu;

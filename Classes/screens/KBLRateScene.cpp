@@ -1,4 +1,4 @@
-#include "KBLRateScene.h"
+#include "screens/KBLRateScene.h"
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeOut.h"
@@ -8,9 +8,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "ResourceItems.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 constexpr const char* kAtlas = "ratePageItems.plist";

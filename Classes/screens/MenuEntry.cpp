@@ -1,11 +1,11 @@
-#include "MenuEntry.h"
+#include "screens/MenuEntry.h"
 
 #include "engine/scene/Sprite.h"
 
-#include "Config.h"
-#include "GameApp.h"
-#include "ImageNo.h"
-#include "ResourceItems.h"
+#include "app/Config.h"
+#include "app/GameApp.h"
+#include "screens/ImageNo.h"
+#include "assets/ResourceItems.h"
 
 MenuEntry* MenuEntry::create(EntryType type, Level* level, int starCount, mw::MenuCallback callback)
 {

@@ -5,7 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/MenuItemSprite.h"
 
-#include "Level.h"
+#include "playfield/Level.h"
 
 /// What a `MenuEntry` is.
 enum EntryType : std::int32_t {

@@ -1,4 +1,4 @@
-#include "MessageBoxSceen.h"
+#include "screens/MessageBoxSceen.h"
 
 #include <cstdlib>
 
@@ -12,8 +12,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "ImageNo.h"
-#include "ResourceItems.h"
+#include "screens/ImageNo.h"
+#include "assets/ResourceItems.h"
 
 MessageBoxSceen* MessageBoxSceen::create(const std::string& text, const mw::Vec2& position)
 {

@@ -6,7 +6,7 @@
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
-#include "MessageBoxSceenDissmissDelegate.h"
+#include "screens/MessageBoxSceenDissmissDelegate.h"
 
 class ImageNo;
 

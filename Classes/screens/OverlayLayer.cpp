@@ -1,11 +1,11 @@
-#include "OverlayLayer.h"
+#include "screens/OverlayLayer.h"
 
 #include "engine/runtime/Director.h"
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Menu.h"
 
-#include "GameApp.h"
-#include "RecommendLayer.h"
+#include "app/GameApp.h"
+#include "promo/RecommendLayer.h"
 
 void OverlayLayer::registerWithTouchDispatcher()
 {

@@ -1,4 +1,4 @@
-#include "ScreenHelper.h"
+#include "screens/ScreenHelper.h"
 
 #include "engine/base/Log.h"
 #include "engine/actions/CallFunc.h"
@@ -10,11 +10,11 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "KBLMenuScene.h"
-#include "ResourceItems.h"
-#include "Sound.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "screens/KBLMenuScene.h"
+#include "assets/ResourceItems.h"
+#include "assets/Sound.h"
 
 GameStates* ScreenHelper::states()
 {

@@ -1,10 +1,10 @@
-#include "SplashScene.h"
+#include "screens/SplashScene.h"
 
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-#include "KBLMainScene.h"
+#include "screens/KBLMainScene.h"
 
 namespace {
 constexpr const char* kTickKey = "splash_tick";

@@ -17,8 +17,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/FileUtils.h"
 
-#include "GameApp.h"
-#include "RecommendInfo.h"
+#include "app/GameApp.h"
+#include "promo/RecommendInfo.h"
 
 namespace {
 

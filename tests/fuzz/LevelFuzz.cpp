@@ -18,8 +18,8 @@
 
 #include "FuzzSetup.h"
 
-#include "LevelFileReader.h"
-#include "LevelSimulation.h"
+#include "playfield/LevelFileReader.h"
+#include "playfield/LevelSimulation.h"
 
 namespace {
 

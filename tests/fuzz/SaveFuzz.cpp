@@ -16,9 +16,9 @@
 
 #include <unistd.h>
 
-#include "GameDataMananger.h"
-#include "GameDataOperate.h"
-#include "zipUtility.h"
+#include "saves/GameDataMananger.h"
+#include "saves/GameDataOperate.h"
+#include "saves/zipUtility.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"

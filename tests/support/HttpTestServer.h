@@ -15,7 +15,7 @@
 
 namespace testsupport {
 
-/// A Python HTTP server on 127.0.0.1 (script: tests/Classes/net/test_server.py)
+/// A Python HTTP server on 127.0.0.1 (script: tests/Classes/promo/test_server.py)
 /// started for one test and killed at the end. It prints its port, then one
 /// "GET /path" line per request, which this class collects.
 class HttpTestServer {
@@ -34,7 +34,7 @@ public:
             ::dup2(out[1], STDOUT_FILENO);
             ::close(out[0]);
             ::close(out[1]);
-            const std::string script = std::string(MW_SOURCE_DIR) + "/tests/Classes/net/test_server.py";
+            const std::string script = std::string(MW_SOURCE_DIR) + "/tests/Classes/promo/test_server.py";
             ::execlp("python3", "python3", script.c_str(), folder.c_str(), static_cast<char*>(nullptr));
             std::perror("python3");
             ::_exit(127);

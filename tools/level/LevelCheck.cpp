@@ -10,14 +10,14 @@
 #include "engine/base/Log.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "Bimble.h"
-#include "Bomp.h"
-#include "LevelFileReader.h"
-#include "LevelSimulation.h"
-#include "PhysicsSprite.h"
-#include "PieceBody.h"
+#include "playfield/Bimble.h"
+#include "playfield/Bomp.h"
+#include "playfield/LevelFileReader.h"
+#include "playfield/LevelSimulation.h"
+#include "playfield/PhysicsSprite.h"
+#include "playfield/PieceBody.h"
 #include "PieceGeometry.h"
-#include "Wood.h"
+#include "playfield/Wood.h"
 
 namespace {
 

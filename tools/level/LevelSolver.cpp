@@ -17,12 +17,12 @@
 
 #include "engine/base/Log.h"
 
-#include "Bomp.h"
-#include "GameApp.h"
-#include "LevelFileReader.h"
-#include "PhysicsSprite.h"
+#include "playfield/Bomp.h"
+#include "app/GameApp.h"
+#include "playfield/LevelFileReader.h"
+#include "playfield/PhysicsSprite.h"
 #include "PieceGeometry.h"
-#include "Wood.h"
+#include "playfield/Wood.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelSimulation.h"
+#include "playfield/LevelSimulation.h"
 
 /// Searches the tap sequences of a level with the real play field for a win
 /// with three stars.

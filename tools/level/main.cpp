@@ -36,9 +36,9 @@
 #include "engine/runtime/FileUtils.h"
 #include "engine/textures/PngWriter.h"
 
-#include "BackgroundScene.h"
+#include "scenery/BackgroundScene.h"
 #include "LevelCheck.h"
-#include "LevelSimulation.h"
+#include "playfield/LevelSimulation.h"
 #include "LevelSolver.h"
 #include "ResourceLocation.h"
 

@@ -14,12 +14,12 @@
 // The save classes' own diagnostic lines go to standard error so that standard
 // output carries just the answer.
 
-#include "Config.h"
-#include "DataHelper.h"
-#include "GameDataMananger.h"
-#include "GameDataOperate.h"
-#include "GameStates.h"
-#include "NumberArray.h"
+#include "app/Config.h"
+#include "saves/DataHelper.h"
+#include "saves/GameDataMananger.h"
+#include "saves/GameDataOperate.h"
+#include "saves/GameStates.h"
+#include "saves/NumberArray.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"

@@ -22,10 +22,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/TextureCache.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "KBLMainScene.h"
-#include "SplashScene.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "screens/KBLMainScene.h"
+#include "screens/SplashScene.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/Texture2D.h"
 
-#include "ResourceManager.h"
+#include "assets/ResourceManager.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
-#include "ResourceManager.h"
+#include "assets/ResourceManager.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "Sound.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "assets/Sound.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "BompBlast.h"
+#include "playfield/BompBlast.h"
 
 namespace {
 

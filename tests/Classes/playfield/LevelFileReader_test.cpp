@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "LevelFileReader.h"
+#include "playfield/LevelFileReader.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <cmath>
 
-#include "Bimble.h"
-#include "Config.h"
-#include "LevelScene.h"
-#include "PhysicsSprite.h"
+#include "playfield/Bimble.h"
+#include "app/Config.h"
+#include "playfield/LevelScene.h"
+#include "playfield/PhysicsSprite.h"
 #include "PlayFieldFixture.h"
-#include "Wood.h"
+#include "playfield/Wood.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <set>
 
-#include "FrameNamePattern.h"
-#include "Particle.h"
+#include "playfield/FrameNamePattern.h"
+#include "playfield/Particle.h"
 #include "PlayFieldFixture.h"
 
 namespace {

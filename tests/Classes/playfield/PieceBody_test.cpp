@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "PieceBody.h"
+#include "playfield/PieceBody.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "engine/base/Log.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "LevelSimulation.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "playfield/LevelSimulation.h"
 
 /// Runs play fields headlessly on the built resources, with level files
 /// written to a scratch folder and settings at their defaults.

@@ -8,7 +8,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NullAudioEngine.h"
 
-#include "LevelScene.h"
+#include "playfield/LevelScene.h"
 #include "PlayFieldFixture.h"
 
 namespace {

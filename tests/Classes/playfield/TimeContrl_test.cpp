@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TimeContrl.h"
+#include "playfield/TimeContrl.h"
 
 TEST(TimeContrl, FiresEachIntervalAndRestarts)
 {

@@ -16,7 +16,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 
-#include "NetTransfer.h"
+#include "promo/NetTransfer.h"
 #include "support/HttpTestServer.h"
 #include "support/TestFolder.h"
 

@@ -18,9 +18,9 @@
 #include "engine/runtime/Touch.h"
 #include "engine/textures/TextureCache.h"
 
-#include "GameApp.h"
-#include "QuitLayer.h"
-#include "RecommendLayer.h"
+#include "app/GameApp.h"
+#include "promo/QuitLayer.h"
+#include "promo/RecommendLayer.h"
 #include "support/HttpTestServer.h"
 #include "support/TestFolder.h"
 #include "support/StageTest.h"

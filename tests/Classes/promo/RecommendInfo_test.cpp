@@ -20,8 +20,8 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/WallClock.h"
 
-#include "GameApp.h"
-#include "RecommendInfo.h"
+#include "app/GameApp.h"
+#include "promo/RecommendInfo.h"
 #include "support/HttpTestServer.h"
 #include "support/TestFolder.h"
 

@@ -1,9 +1,9 @@
 #include "SaveTestSupport.h"
 
-#include "Config.h"
-#include "DataHelper.h"
-#include "LevelData.h"
-#include "NumberArray.h"
+#include "app/Config.h"
+#include "saves/DataHelper.h"
+#include "saves/LevelData.h"
+#include "saves/NumberArray.h"
 
 #include "engine/base/Array.h"
 #include "engine/base/String.h"

@@ -1,7 +1,7 @@
 #include "SaveTestSupport.h"
 
-#include "GameDataOperate.h"
-#include "zipUtility.h"
+#include "saves/GameDataOperate.h"
+#include "saves/zipUtility.h"
 
 #include "engine/base/RefPtr.h"
 

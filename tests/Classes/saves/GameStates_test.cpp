@@ -1,7 +1,7 @@
 #include "SaveTestSupport.h"
 
-#include "GameDataMananger.h"
-#include "GameStates.h"
+#include "saves/GameDataMananger.h"
+#include "saves/GameStates.h"
 
 using savetest::kAppID;
 using savetest::SavesTest;

@@ -1,7 +1,7 @@
 #include "SaveTestSupport.h"
 
-#include "GameDataMananger.h"
-#include "GameDataOperate.h"
+#include "saves/GameDataMananger.h"
+#include "saves/GameDataOperate.h"
 
 #include <csignal>
 #include <iostream>

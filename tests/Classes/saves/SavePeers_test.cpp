@@ -1,6 +1,6 @@
 #include "SaveTestSupport.h"
 
-#include "GameDataMananger.h"
+#include "saves/GameDataMananger.h"
 
 using savetest::kAppID;
 using savetest::SavesTest;

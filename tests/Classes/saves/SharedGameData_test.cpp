@@ -1,9 +1,9 @@
 #include "SaveTestSupport.h"
 
-#include "GameApp.h"
-#include "GameDataMananger.h"
-#include "GameDataOperate.h"
-#include "GameStates.h"
+#include "app/GameApp.h"
+#include "saves/GameDataMananger.h"
+#include "saves/GameDataOperate.h"
+#include "saves/GameStates.h"
 
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"

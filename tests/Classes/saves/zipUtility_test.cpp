@@ -1,6 +1,6 @@
 #include "SaveTestSupport.h"
 
-#include "zipUtility.h"
+#include "saves/zipUtility.h"
 
 #include "engine/base/RefPtr.h"
 

@@ -19,13 +19,13 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "BackgroundScene.h"
-#include "Fan.h"
-#include "GameApp.h"
-#include "GameStates.h"
-#include "Leaf.h"
-#include "LevelSimulation.h"
-#include "Mosquito.h"
+#include "scenery/BackgroundScene.h"
+#include "scenery/Fan.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "scenery/Leaf.h"
+#include "playfield/LevelSimulation.h"
+#include "scenery/Mosquito.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "GameDataMananger.h"
+#include "saves/GameDataMananger.h"
 #include "HostOptions.h"
 #include "engine/textures/Image.h"
 #include "support/RunCommand.h"

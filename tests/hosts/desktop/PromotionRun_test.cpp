@@ -12,7 +12,7 @@
 #include <fstream>
 #include <regex>
 
-#include "RecommendInfo.h"
+#include "promo/RecommendInfo.h"
 #include "support/HttpTestServer.h"
 #include "support/TestFolder.h"
 #include "support/RunCommand.h"

@@ -22,11 +22,11 @@
 #include "engine/textures/Image.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "Level.h"
-#include "LevelScene.h"
-#include "LevelSimulation.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "playfield/Level.h"
+#include "playfield/LevelScene.h"
+#include "playfield/LevelSimulation.h"
 
 namespace {
 

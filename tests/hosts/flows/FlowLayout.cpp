@@ -8,9 +8,9 @@
 #include "engine/base/String.h"
 #include "engine/textures/Image.h"
 
-#include "Config.h"
-#include "KBLMenuScene.h"
-#include "QuitLayer.h"
+#include "app/Config.h"
+#include "screens/KBLMenuScene.h"
+#include "promo/QuitLayer.h"
 
 namespace {
 

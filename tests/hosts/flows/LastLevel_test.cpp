@@ -6,7 +6,7 @@
 #include <string>
 
 #include "GameFolder.h"
-#include "KBLMenuScene.h"
+#include "screens/KBLMenuScene.h"
 #include "PlayerMoves.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "Classes/playfield/PlayFieldFixture.h"
 #include "LevelCheck.h"
 #include "LevelSolver.h"
-#include "PhysicsSprite.h"
+#include "playfield/PhysicsSprite.h"
 #include "PieceGeometry.h"
-#include "ResourceManager.h"
+#include "assets/ResourceManager.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // MW_KILL_ROUNDS sets the number of kills (default 100; the full run is 1000);
 // runs that end before their kill come on top.
 
-#include "GameDataMananger.h"
-#include "GameDataOperate.h"
+#include "saves/GameDataMananger.h"
+#include "saves/GameDataOperate.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"

@@ -8,9 +8,9 @@
 
 #include "support/RunCommand.h"
 
-#include "GameDataMananger.h"
-#include "GameDataOperate.h"
-#include "zipUtility.h"
+#include "saves/GameDataMananger.h"
+#include "saves/GameDataOperate.h"
+#include "saves/zipUtility.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"

@@ -3,9 +3,9 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItemImage.h"
 
-#include "KBLHelpScene.h"
-#include "KBLHelpSceneDissmissDelegate.h"
-#include "KBLMainScene.h"
+#include "screens/KBLHelpScene.h"
+#include "screens/KBLHelpSceneDissmissDelegate.h"
+#include "screens/KBLMainScene.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "ResourceItems.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "assets/ResourceItems.h"
 
 /// Writes down the music calls: "play <file>" and "stop".
 class MusicLog : public mw::NullAudioEngine {

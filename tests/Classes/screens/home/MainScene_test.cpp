@@ -6,11 +6,11 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 
-#include "KBLHelpScene.h"
-#include "KBLMainScene.h"
-#include "QuitLayer.h"
-#include "KBLMenuScene.h"
-#include "ResourceManager.h"
+#include "screens/KBLHelpScene.h"
+#include "screens/KBLMainScene.h"
+#include "promo/QuitLayer.h"
+#include "screens/KBLMenuScene.h"
+#include "assets/ResourceManager.h"
 
 namespace {
 

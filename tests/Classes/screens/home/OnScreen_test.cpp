@@ -10,11 +10,11 @@
 
 #include "support/OnScreen.h"
 
-#include "KBLHelpScene.h"
-#include "KBLMainScene.h"
-#include "KBLMenuScene.h"
-#include "KBLRateScene.h"
-#include "MessageBoxSceen.h"
+#include "screens/KBLHelpScene.h"
+#include "screens/KBLMainScene.h"
+#include "screens/KBLMenuScene.h"
+#include "screens/KBLRateScene.h"
+#include "screens/MessageBoxSceen.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Menu.h"
 
-#include "KBLMainScene.h"
-#include "KBLRateScene.h"
+#include "screens/KBLMainScene.h"
+#include "screens/KBLRateScene.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
 
-#include "Config.h"
-#include "DataHelper.h"
-#include "ImageNo.h"
-#include "KBLMainScene.h"
-#include "KBLPlayScene.h"
+#include "app/Config.h"
+#include "saves/DataHelper.h"
+#include "screens/ImageNo.h"
+#include "screens/KBLMainScene.h"
+#include "screens/KBLPlayScene.h"
 #include "LevelSelectFixture.h"
-#include "MenuEntry.h"
-#include "MessageBoxSceen.h"
-#include "NumberArray.h"
-#include "ResourceItems.h"
+#include "screens/MenuEntry.h"
+#include "screens/MessageBoxSceen.h"
+#include "saves/NumberArray.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
 
-#include "ResourceManager.h"
+#include "assets/ResourceManager.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/scene/Scene.h"
 
 #include "Classes/playfield/PlayFieldFixture.h"
-#include "KBLMenuScene.h"
+#include "screens/KBLMenuScene.h"
 
 /// The launched game on the built resources (saves in a scratch folder, as the
 /// play-field tests have them) and the level-select screen on the stage with a

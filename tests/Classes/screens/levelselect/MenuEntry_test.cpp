@@ -5,11 +5,11 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "ImageNo.h"
-#include "Level.h"
+#include "screens/ImageNo.h"
+#include "playfield/Level.h"
 #include "LevelSelectFixture.h"
-#include "MenuEntry.h"
-#include "ResourceItems.h"
+#include "screens/MenuEntry.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "engine/scene/LabelAtlas.h"
 #include "engine/scene/Sprite.h"
 
-#include "ImageNo.h"
+#include "screens/ImageNo.h"
 #include "LevelSelectFixture.h"
-#include "MessageBoxSceen.h"
-#include "MessageBoxSceenDissmissDelegate.h"
-#include "ResourceItems.h"
+#include "screens/MessageBoxSceen.h"
+#include "screens/MessageBoxSceenDissmissDelegate.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 
 #include "support/OnScreen.h"
 
-#include "BackgroundScene.h"
-#include "KBLCompleteScene.h"
-#include "KBLPauseScene.h"
-#include "Leaf.h"
-#include "Mosquito.h"
-#include "PhysicsSprite.h"
-#include "TableBorder.h"
+#include "scenery/BackgroundScene.h"
+#include "screens/KBLCompleteScene.h"
+#include "screens/KBLPauseScene.h"
+#include "scenery/Leaf.h"
+#include "scenery/Mosquito.h"
+#include "playfield/PhysicsSprite.h"
+#include "playfield/TableBorder.h"
 #include "PlayScreenFixture.h"
-#include "ResourceItems.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

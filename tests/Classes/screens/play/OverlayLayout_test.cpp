@@ -10,10 +10,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "KBLCompleteScene.h"
-#include "KBLPauseScene.h"
+#include "screens/KBLCompleteScene.h"
+#include "screens/KBLPauseScene.h"
 #include "PlayScreenFixture.h"
-#include "ResourceItems.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 
-#include "KBLCompleteScene.h"
-#include "KBLPauseScene.h"
-#include "MessageBoxSceen.h"
-#include "LevelScene.h"
+#include "screens/KBLCompleteScene.h"
+#include "screens/KBLPauseScene.h"
+#include "screens/MessageBoxSceen.h"
+#include "playfield/LevelScene.h"
 #include "PlayScreenFixture.h"
-#include "ResourceItems.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

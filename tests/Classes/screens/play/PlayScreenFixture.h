@@ -15,11 +15,11 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 
-#include "GameApp.h"
-#include "GameStates.h"
-#include "KBLPlayScene.h"
-#include "Level.h"
-#include "LevelSimulation.h"
+#include "app/GameApp.h"
+#include "saves/GameStates.h"
+#include "screens/KBLPlayScene.h"
+#include "playfield/Level.h"
+#include "playfield/LevelSimulation.h"
 #include "Classes/playfield/PlayFieldFixture.h"
 
 /// Writes down every effect and music track asked for, by file name, with the

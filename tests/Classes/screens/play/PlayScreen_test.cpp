@@ -6,17 +6,17 @@
 #include "engine/math/Rect.h"
 #include "engine/scene/Menu.h"
 
-#include "BackgroundScene.h"
-#include "DataHelper.h"
-#include "KBLCompleteScene.h"
-#include "KBLHelpScene.h"
-#include "KBLMenuScene.h"
-#include "KBLPauseScene.h"
-#include "LevelScene.h"
-#include "MessageBoxSceen.h"
-#include "NumberArray.h"
+#include "scenery/BackgroundScene.h"
+#include "saves/DataHelper.h"
+#include "screens/KBLCompleteScene.h"
+#include "screens/KBLHelpScene.h"
+#include "screens/KBLMenuScene.h"
+#include "screens/KBLPauseScene.h"
+#include "playfield/LevelScene.h"
+#include "screens/MessageBoxSceen.h"
+#include "saves/NumberArray.h"
 #include "PlayScreenFixture.h"
-#include "ResourceItems.h"
+#include "assets/ResourceItems.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "BackgroundScene.h"
-#include "LevelSimulation.h"
-#include "SplashScene.h"
+#include "scenery/BackgroundScene.h"
+#include "playfield/LevelSimulation.h"
+#include "screens/SplashScene.h"
 #include "engine/platform/gles2/EglPbufferContext.h"
 #include "engine/platform/gles2/Gles2Renderer.h"
 #include "engine/platform/sdl/RenderFixture.h"
