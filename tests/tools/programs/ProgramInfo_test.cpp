@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/RunCommand.h"
@@ -14,6 +15,11 @@ struct Program {
     const char* name;
     const char* path; ///< below the build folder
 };
+
+void PrintTo(const Program& program, std::ostream* out)
+{
+    *out << program.name;
+}
 
 const Program kPrograms[] = {
     {"marblewick", "/hosts/desktop/marblewick"},
