@@ -26,3 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${MARBLEWICK_DEBIAN_RELEASE})
 set(CPACK_CUSTOM_INSTALL_VARIABLES MARBLEWICK_GAMES_LAYOUT=ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
+
+add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
+                  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                  COMMENT "Removing the files of the last install")
