@@ -34,6 +34,7 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
+#include "engine/runtime/ScratchFolder.h"
 #include "engine/textures/PngWriter.h"
 
 #include "scenery/BackgroundScene.h"
@@ -120,30 +121,6 @@ int levelFromName(const std::string& file)
     return 0;
 }
 
-// A writable directory that is removed again at exit, so that every run
-// starts from the default settings.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "marblewick-level-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) {
-            path_ = made;
-        }
-    }
-    ~ScratchDirectory()
-    {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path_, ignored);
-        }
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // A play of a file that is not there would be an empty level, won at once:
 // say so instead. Call after launch, which sets the search path.
 bool levelFileFound(const std::string& file)
@@ -209,7 +186,7 @@ private:
 
 // Sets up the game in a scratch folder and checks that the level file is
 // there; says what went wrong otherwise.
-bool startGame(const Options& options, const std::string& resources, const ScratchDirectory& scratch, long seed,
+bool startGame(const Options& options, const std::string& resources, const mw::ScratchFolder& scratch, long seed,
                const mw::Size& frame = mw::Size(640, 960))
 {
     if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), seed, frame)) {
@@ -234,7 +211,7 @@ template <typename Play>
 bool playQuietly(const Options& options, const std::string& resources, long seed, Play play)
 {
     QuietStdout quiet;
-    ScratchDirectory scratch;
+    mw::ScratchFolder scratch("marblewick-level");
     if (!startGame(options, resources, scratch, seed)) {
         return false;
     }
@@ -322,7 +299,7 @@ int render(const Options& options, const std::string& resources)
     std::string json;
     {
         QuietStdout quiet;
-        ScratchDirectory scratch;
+        mw::ScratchFolder scratch("marblewick-level");
         if (!startGame(options, resources, scratch, args.seed, frame)) {
             status = 1;
         } else if (scenery >= 0 && !BackgroundScene::loadAtlases()) {
@@ -431,7 +408,7 @@ int check(const Options& options, const std::string& resources)
         usage();
         return 2;
     }
-    ScratchDirectory scratch;
+    mw::ScratchFolder scratch("marblewick-level");
     bool launched = false;
     {
         QuietStdout quiet;
