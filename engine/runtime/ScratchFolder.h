@@ -9,7 +9,7 @@ namespace mw {
 class ScratchFolder {
 public:
     /// Makes "<temp>/<prefix>-XXXXXX"; `path` is empty when that fails.
-    explicit ScratchFolder(const std::string& prefix);
+    explicit ScratchFolder(const std::string& prefix = "marblewick");
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;

@@ -124,6 +124,10 @@ int levelFromName(const std::string& file)
     return 0;
 }
 
+// A writable directory that is removed again at exit, so that every run
+// starts from the default settings.
+using ScratchDirectory = mw::ScratchFolder;
+
 // A play of a file that is not there would be an empty level, won at once:
 // say so instead. Call after launch, which sets the search path.
 bool levelFileFound(const std::string& file)
@@ -189,7 +193,7 @@ private:
 
 // Sets up the game in a scratch folder and checks that the level file is
 // there; says what went wrong otherwise.
-bool startGame(const Options& options, const std::string& resources, const mw::ScratchFolder& scratch, long seed,
+bool startGame(const Options& options, const std::string& resources, const ScratchDirectory& scratch, long seed,
                const mw::Size& frame = mw::Size(640, 960))
 {
     if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), seed, frame)) {
@@ -214,7 +218,7 @@ template <typename Play>
 bool playQuietly(const Options& options, const std::string& resources, long seed, Play play)
 {
     QuietStdout quiet;
-    mw::ScratchFolder scratch("marblewick-level");
+    ScratchDirectory scratch;
     if (!startGame(options, resources, scratch, seed)) {
         return false;
     }
@@ -331,7 +335,7 @@ int render(const Options& options, const std::string& resources)
     std::string json;
     {
         QuietStdout quiet;
-        mw::ScratchFolder scratch("marblewick-level");
+        ScratchDirectory scratch;
         if (!startGame(options, resources, scratch, args.seed, frame)) {
             status = 1;
         } else if (scenery >= 0 && !BackgroundScene::loadAtlases()) {
@@ -443,7 +447,7 @@ int check(const Options& options, const std::string& resources)
         usage();
         return 2;
     }
-    mw::ScratchFolder scratch("marblewick-level");
+    ScratchDirectory scratch;
     bool launched = false;
     {
         QuietStdout quiet;
