@@ -119,7 +119,8 @@ bool HostRunner::finished(long long tick) const
     if (options_.ticks) {
         return tick >= *options_.ticks;
     }
-    return options_.headless && tick > script_.getLastTick();
+    // A watch ends itself, on the level's outcome.
+    return options_.headless && !options_.watchLevel && tick > script_.getLastTick();
 }
 
 void HostRunner::beginTick(long long tick)
