@@ -264,7 +264,7 @@ TEST_F(JvmHostTest, TouchesFollowEverySurfaceSize)
     EXPECT_NE(std::find(exit.begin(), exit.end(), "Activity.finish"), exit.end()) << output_;
 }
 
-TEST_F(JvmHostTest, ExitStopsTheSoundFinishesTheActivityAndLeavesBackToTheSystem)
+TEST_F(JvmHostTest, ExitEndsTheGameAndANewActivityStartsItAgain)
 {
     ASSERT_NO_FATAL_FAILURE(compileHost());
     const std::vector<std::string> record = drive((work_ / "classes").string());
@@ -284,7 +284,13 @@ TEST_F(JvmHostTest, ExitStopsTheSoundFinishesTheActivityAndLeavesBackToTheSystem
     // Then Back is the system's, and frames, pause and resume play nothing again.
     EXPECT_EQ(phase(record, "after exit"),
               (std::vector<std::string>{"View.onKeyDown (to the system) 4", "Back taken by the game: false"}));
-    EXPECT_NE(std::find(record.begin(), record.end(), "-- end"), record.end());
+    // The process lives on: a new activity's surface launches the game again,
+    // whose splash hands over to the home screen and its music.
+    const std::vector<std::string> relaunch = phase(record, "relaunch");
+    ASSERT_FALSE(relaunch.empty()) << output_;
+    EXPECT_EQ(relaunch.front(), "MediaPlayer.setDataSource " + fs::path(MW_RESOURCE_DIR).string() + "/sound_MainPage.ogg");
+    EXPECT_NE(std::find(relaunch.begin(), relaunch.end(), "MediaPlayer.start"), relaunch.end());
+    EXPECT_EQ(relaunch.back(), "Log.d MarblewickAnd setAdViewPos 0");
 }
 
 TEST_F(JvmHostTest, AssetSoundsAreOpenedWithOpenFdAndPlayOnceLoaded)

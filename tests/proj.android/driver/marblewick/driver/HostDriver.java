@@ -104,6 +104,13 @@ public final class HostDriver {
         frames(view, 2);
         view.onResume();
         frames(view, 60);
+        // The process lives on; the user starts the game again: a new
+        // activity, a new surface view, and the game launches anew.
+        phase("relaunch");
+        MarblewickAnd.attachHost(new Activity());
+        MarblewickSurfaceView again = new MarblewickSurfaceView(new Context(), new MarblewickRenderer(() -> now));
+        create(again, WIDTH, HEIGHT);
+        frames(again, 600);
         phase("end");
         Files.write(Paths.get(args[2]), Recorder.lines(), StandardCharsets.UTF_8);
     }
