@@ -48,32 +48,28 @@ FetchContent_Declare(stb
 set(CMAKE_POLICY_VERSION_MINIMUM 3.5)
 set(BUILD_SHARED_LIBS OFF)
 set(BUILD_TESTING OFF)
-set(BOX2D_BUILD_UNIT_TESTS OFF CACHE BOOL "" FORCE)
-set(BOX2D_BUILD_TESTBED OFF CACHE BOOL "" FORCE)
+# Sets each of the named cache switches of the libraries to value.
+function(switch_all value)
+  foreach(name ${ARGN})
+    set(${name} ${value} CACHE BOOL "" FORCE)
+  endforeach()
+endfunction()
+switch_all(OFF BOX2D_BUILD_UNIT_TESTS BOX2D_BUILD_TESTBED
+           ENABLE_CJSON_TEST ENABLE_CUSTOM_COMPILER_FLAGS ENABLE_TARGET_EXPORT
+           ENABLE_PROGRAMS ENABLE_TESTING MBEDTLS_FATAL_WARNINGS)
 # The game builds and parses documents in memory: no network, no
 # compression, no conversions beyond the built-in ones.
 foreach(feature ICONV LZMA ZLIB PYTHON HTTP FTP PROGRAMS TESTS MODULES)
-  set(LIBXML2_WITH_${feature} OFF CACHE BOOL "" FORCE)
+  switch_all(OFF LIBXML2_WITH_${feature})
 endforeach()
-set(ENABLE_CJSON_TEST OFF CACHE BOOL "" FORCE)
-set(ENABLE_CUSTOM_COMPILER_FLAGS OFF CACHE BOOL "" FORCE)
-set(ENABLE_TARGET_EXPORT OFF CACHE BOOL "" FORCE)
-set(ENABLE_PROGRAMS OFF CACHE BOOL "" FORCE)
-set(ENABLE_TESTING OFF CACHE BOOL "" FORCE)
-set(MBEDTLS_FATAL_WARNINGS OFF CACHE BOOL "" FORCE)
 FetchContent_MakeAvailable(box2d libxml2 zlib cjson mbedtls libdeflate stb)
 
 # libcurl: HTTP and HTTPS only, TLS by mbedTLS, trusting the certificates of
 # Android's system store (one PEM file per certificate in the folder).
-set(BUILD_CURL_EXE OFF CACHE BOOL "" FORCE)
-set(HTTP_ONLY ON CACHE BOOL "" FORCE)
-set(CURL_USE_OPENSSL OFF CACHE BOOL "" FORCE)
-set(CURL_USE_MBEDTLS ON CACHE BOOL "" FORCE)
-set(CURL_USE_LIBSSH2 OFF CACHE BOOL "" FORCE)
-set(USE_LIBIDN2 OFF CACHE BOOL "" FORCE)
-set(ENABLE_MANUAL OFF CACHE BOOL "" FORCE)
-# Nothing of it is installed: its export set would name the mbedTLS targets, which have none.
-set(CURL_ENABLE_EXPORT_TARGET OFF CACHE BOOL "" FORCE)
+# Nothing of it is installed: its export set would name the mbedTLS targets,
+# which have none.
+switch_all(ON HTTP_ONLY CURL_USE_MBEDTLS)
+switch_all(OFF BUILD_CURL_EXE CURL_USE_OPENSSL CURL_USE_LIBSSH2 USE_LIBIDN2 ENABLE_MANUAL CURL_ENABLE_EXPORT_TARGET)
 set(CURL_CA_BUNDLE "none" CACHE STRING "" FORCE)
 set(CURL_CA_PATH "/system/etc/security/cacerts" CACHE STRING "" FORCE)
 set(MBEDTLS_INCLUDE_DIRS ${mbedtls_SOURCE_DIR}/include CACHE PATH "" FORCE)
