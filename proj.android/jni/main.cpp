@@ -124,7 +124,10 @@ void followSurfaceSize(int width, int height)
 
 // The step a frame advances the game by: the seconds since the last frame, at
 // most kLongestFrame; a time that is not a finite number of 0 or more advances nothing.
-float frameStep(float seconds) { return std::isfinite(seconds) && seconds > 0.0f ? std::min(seconds, kLongestFrame) : 0.0f; }
+float frameStep(float seconds)
+{
+    return std::isfinite(seconds) && seconds > 0.0f ? std::min(seconds, kLongestFrame) : 0.0f;
+}
 
 // The game asked to end (Exit in the quit dialog): its sound stops, the game
 // is torn down and the host is told, so that the activity finishes. A later
@@ -135,8 +138,9 @@ void endGame()
     audioEngine().stopBackgroundMusic();
     audioEngine().stopAllEffects();
     surfaceHost().end();
-    if (const std::optional<mw::HostBridge::Method> method = hostBridge().findStaticMethod(kHostClass, "endGame", "()V")) {
-        hostBridge().callStaticMethod(*method, {});
+    const std::optional<mw::HostBridge::Method> finish = hostBridge().findStaticMethod(kHostClass, "endGame", "()V");
+    if (finish) {
+        hostBridge().callStaticMethod(*finish, {});
     }
 }
 
