@@ -44,15 +44,17 @@
 
 namespace {
 
-void usage()
+/// Prints the commands and their options to out.
+void usage(std::ostream& out)
 {
-    std::cerr << "usage:\n"
+    out << "usage:\n"
                  "  marblewick-level check FILE...\n"
                  "  marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps \"TICK:X,Y ...\"] [--json]\n"
                  "  marblewick-level render FILE --out FILE.png [--tick N|last] [--frame WxH] [--scenery 0-7] [--seed N] [--level N]\n"
                  "                  [--taps \"...\"]\n"
                  "  marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--robust] [--seed N] [--level N]\n"
                  "  marblewick-level in-order FILE [--seed N] [--level N]   (every block and bomb in file order)\n"
+                 "  marblewick-level --help | --version\n"
                  "options for all: --resources DIR, --log LEVEL\n";
 }
 
@@ -253,7 +255,7 @@ int simulate(const Options& options, const std::string& resources)
 {
     PlayArgs args;
     if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks")) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     LevelSimulation::Outcome outcome;
@@ -298,7 +300,7 @@ int render(const Options& options, const std::string& resources)
     mw::Size frame(640, 960);
     if (options.files.size() != 1 || out.empty() || !readPlayArgs(numeric, args, "--tick") ||
         (options.values.count("--frame") && !parseFrame(options.get("--frame"), frame))) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     if (toOutcome) {
@@ -371,7 +373,7 @@ int solve(const Options& options, const std::string& resources)
     if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks") ||
         (options.values.count("--budget") && (end == nullptr || *end != '\0' || !(budget > 0.0))) ||
         (options.values.count("--jobs") && (!parseInt(options.get("--jobs"), jobs) || jobs < 1 || jobs > 256))) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     LevelSolver::Options solver = solverOptionsFor(options, args);
@@ -413,7 +415,7 @@ int inOrder(const Options& options, const std::string& resources)
 {
     PlayArgs args;
     if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks")) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     LevelSimulation::Outcome outcome;
@@ -428,7 +430,7 @@ int inOrder(const Options& options, const std::string& resources)
 int check(const Options& options, const std::string& resources)
 {
     if (options.files.empty()) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     ScratchDirectory scratch;
@@ -453,8 +455,17 @@ int check(const Options& options, const std::string& resources)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        usage();
+        usage(std::cerr);
         return 2;
+    }
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h") {
+        usage(std::cout);
+        return 0;
+    }
+    if (first == "--version") {
+        std::cout << "marblewick-level " MARBLEWICK_VERSION "\n";
+        return 0;
     }
     Options options;
     if (!parseOptions(argc, argv, options)) {
@@ -486,6 +497,6 @@ int main(int argc, char** argv)
     if (command == "in-order") {
         return inOrder(options, resources);
     }
-    usage();
+    usage(std::cerr);
     return 2;
 }
