@@ -180,6 +180,7 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
     struct Case {
         const char* name;
         std::string largePicture; ///< "" for none, else the bytes on disk
+        bool decoded;             ///< the banner had it decoded into the texture cache
         bool recommended;
     };
     serveFeed(app("one", "1", "one.png", "one_big.png"));
@@ -188,7 +189,10 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
     NetTransfer::abortAll(); // the pictures are ours to place below
     std::ifstream png(std::string(MW_RESOURCE_DIR) + "/quit_bg_quitGame.png", std::ios::binary);
     const std::string pngBytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-    const Case cases[] = {{"no file", "", false}, {"an empty file", "\n", false}, {"a picture", pngBytes, true}};
+    const Case cases[] = {{"no file", "", false, false},
+                          {"an empty file", "\n", false, false},
+                          {"a picture on disk, not decoded yet", pngBytes, false, false},
+                          {"a picture the banner decoded", pngBytes, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         opened.clear();
@@ -196,6 +200,11 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
         fs::remove(dir_ / "save" / "one_big.png");
         if (!c.largePicture.empty()) {
             std::ofstream(dir_ / "save" / "one_big.png", std::ios::binary) << (c.largePicture == "\n" ? "" : c.largePicture);
+        }
+        if (c.decoded) {
+            const std::string large = (dir_ / "save" / "one_big.png").string();
+            banner->loadRecommendImage();
+            ASSERT_TRUE(runUntil([&] { return mw::TextureCache::getInstance()->getTextureForKey(large) != nullptr; }));
         }
         // Held here: closing drops the stage's reference, and the checks below read the dialog after that.
         const mw::RefPtr<QuitLayer> dialog(QuitLayer::create());

@@ -133,7 +133,9 @@ TEST_F(RecommendInfoTest, TheFeedIsFetchedCachedAndThenReused)
     RecordingDelegate secondDelegate;
     second->setDelegate(&secondDelegate);
     second->requestJSONData(server_->url("/files/feed.json"));
-    EXPECT_EQ(secondDelegate.requests, 1) << "a fresh cache answers at once";
+    EXPECT_EQ(secondDelegate.requests, 0) << "the cache is read and parsed on a worker";
+    ASSERT_TRUE(pollUntil([&] { return secondDelegate.requests == 1; }));
+    EXPECT_TRUE(second->isFeedBusy()) << "a feed from the cache stays busy";
     EXPECT_EQ(server_->requestCount(), 1);
 }
 
