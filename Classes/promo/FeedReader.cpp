@@ -92,7 +92,10 @@ bool FeedReader::readCache(const std::string& path, const std::string& pictureFo
 
 FeedReader::Feed FeedReader::cacheAndDecode(const cJSON* tree, const std::string& path, const std::string& pictureFolder)
 {
-    if (char* printed = cJSON_Print(tree)) {
+    const mw::FileUtils::FileKind kind = mw::FileUtils::statusOf(path).kind;
+    if (kind != mw::FileUtils::FileKind::Regular && kind != mw::FileUtils::FileKind::Missing) {
+        MW_LOGW("RecommendInfo: %s is no regular file; it is left alone and the feed is not cached", path.c_str());
+    } else if (char* printed = cJSON_Print(tree)) {
         const std::string text(printed);
         cJSON_free(printed);
         if (!text.empty()) {

@@ -124,6 +124,9 @@ bool RecommendInfo::isNeedUpdateJSONDataFile() const
     const std::string path = cachePath();
     const mw::FileUtils::FileStatus status = mw::FileUtils::statusOf(path);
     if (status.kind != mw::FileUtils::FileKind::Regular || status.size == 0) {
+        if (status.kind != mw::FileUtils::FileKind::Missing && status.kind != mw::FileUtils::FileKind::Regular) {
+            MW_LOGW("RecommendInfo: %s is no regular file; it is left alone", path.c_str());
+        }
         return false;
     }
     // A copy dated in the future (a clock set back) is stale, not fresh for ever.
