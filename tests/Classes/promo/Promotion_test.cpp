@@ -253,3 +253,22 @@ TEST_F(PromotionTest, BackClosesTheDialogAsCancelAndATapBesideThePictureDoesNoth
 }
 
 } // namespace
+
+TEST_F(PromotionTest, AnAppWhosePictureWasRefusedIsLeftOutOfTheBannersChoiceForTheRun)
+{
+    // Without a launched game there is no Config, so the banner picks the first app it may.
+    serveFeed(app("gone", "1", server_->url("/missing.png"), server_->url("/small.png?large")) + "," +
+              app("good", "1", server_->url("/small.png"), server_->url("/small.png?large")));
+    RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
+    RecommendInfo* info = banner->getRecommendInfo();
+    ASSERT_TRUE(runUntil([&] { return banner->getAppList() && banner->getAppList()->count() == 2; }));
+    auto* gone = static_cast<mw::Dictionary*>(banner->getAppList()->objectAtIndex(0));
+    ASSERT_TRUE(runUntil([&] { return info->isAppRefused(gone); })) << "the 404 refuses it";
+    EXPECT_TRUE(server_->saw("/missing.png"));
+    for (int i = 0; i < 5; ++i) {
+        banner->getCurAppInfo();
+        ASSERT_NE(banner->getCurAppDict(), nullptr);
+        EXPECT_EQ(banner->getCurAppDict()->valueForKey("id")->getString(), "good");
+        ASSERT_TRUE(runUntil([&] { return !info->isDownloadBusy(); }));
+    }
+}
