@@ -21,16 +21,19 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-bool decodeApp(const cJSON* item, const std::string& pictureFolder, FeedReader::App& app)
+// Most apps left out that get a line of their own; a hostile feed may hold hundreds of thousands.
+constexpr int kMaxReasonLines = 10;
+
+// Fills app from item; "" when it is kept, else why it is left out.
+std::string decodeApp(const cJSON* item, const std::string& pictureFolder, FeedReader::App& app)
 {
     if (!cJSON_IsObject(item)) {
-        return false;
+        return "an element that is no object is left out";
     }
     for (const char* member : kAppMembers) {
         const cJSON* value = cJSON_GetObjectItemCaseSensitive(item, member);
         if (!cJSON_IsString(value) || !value->valuestring) {
-            MW_LOGW("RecommendInfo: an app without a text \"%s\" is left out", member);
-            return false;
+            return std::string("an app without a text \"") + member + "\" is left out";
         }
         app.emplace_back(member, value->valuestring);
     }
@@ -38,13 +41,12 @@ bool decodeApp(const cJSON* item, const std::string& pictureFolder, FeedReader::
         const auto address = std::find_if(app.begin(), app.end(), [&](const auto& field) { return field.first == member; });
         const std::string name = FeedReader::pictureFileName(address->second);
         if (name.empty()) {
-            MW_LOGW("RecommendInfo: app \"%s\" is left out: its \"%s\" is no plain picture file name",
-                    app.front().second.c_str(), member);
-            return false;
+            return "app \"" + app.front().second + "\" is left out: its \"" + member +
+                   "\" is no plain picture file name";
         }
         app.emplace_back(std::string(member) + "Name", pictureFolder + name);
     }
-    return true;
+    return {};
 }
 
 } // namespace
@@ -57,13 +59,20 @@ FeedReader::Feed FeedReader::decode(const cJSON* tree, const std::string& pictur
         return feed;
     }
     feed.hasApps = true;
+    int leftOut = 0;
     const cJSON* item = nullptr;
     cJSON_ArrayForEach(item, apps)
     {
         App app;
-        if (decodeApp(item, pictureFolder, app)) {
+        const std::string reason = decodeApp(item, pictureFolder, app);
+        if (reason.empty()) {
             feed.apps.push_back(std::move(app));
+        } else if (++leftOut <= kMaxReasonLines) {
+            MW_LOGW("RecommendInfo: %s", reason.c_str());
         }
+    }
+    if (leftOut > kMaxReasonLines) {
+        MW_LOGW("RecommendInfo: %d more apps of the feed are left out", leftOut - kMaxReasonLines);
     }
     return feed;
 }
