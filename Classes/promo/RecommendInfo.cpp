@@ -321,6 +321,11 @@ void RecommendInfo::downloadImagefile(mw::Array* requests)
         const std::string url = textOf(request, "url");
         const std::string file = textOf(request, "filename");
         MW_LOGD("%s, \n %s", url.c_str(), file.c_str());
+        const mw::FileUtils::FileKind kind = mw::FileUtils::statusOf(file).kind;
+        if (kind != mw::FileUtils::FileKind::Regular && kind != mw::FileUtils::FileKind::Missing) {
+            MW_LOGW("RecommendInfo: %s is no regular file; it is left alone and the picture refused", file.c_str());
+            refusedPictures_.insert(file);
+        }
         if (refusedPictures_.count(file) == 0) {
             list.emplace_back(url, file);
         }

@@ -67,7 +67,9 @@ public:
     /// nothing for an app refused in this run.
     void requestCheckRecommendInfo(mw::Dictionary* app);
     /// Starts one download batch of {"url", "filename"} requests; dropped while
-    /// one runs. Files refused in this run are left out.
+    /// one runs. Files refused in this run are left out, and so is a name held
+    /// by something other than a regular file (a folder, a FIFO, a link),
+    /// which is left alone and refused.
     void downloadImagefile(mw::Array* requests);
     /// True when a picture of app was refused in this run.
     bool isAppRefused(const mw::Dictionary* app) const;

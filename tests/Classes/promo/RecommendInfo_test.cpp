@@ -260,6 +260,22 @@ TEST_F(RecommendInfoTest, OnlyPicturesThatDecodeWithinTheirBoundAreKeptAndARefus
     }
 }
 
+TEST_F(RecommendInfoTest, APictureNameHeldByAFifoIsLeftAloneAndRefusedWithoutARequest)
+{
+    build("{\"apps\": [" + app("a", server_->url("/files/icon.png"), server_->url("/small.png")) + "]}");
+    ASSERT_EQ(::mkfifo(saved("icon.png").c_str(), 0600), 0);
+    auto* app = static_cast<mw::Dictionary*>(static_cast<mw::Array*>(info_->getInfoDict()->objectForKey("apps"))->objectAtIndex(0));
+    info_->requestCheckRecommendInfo(app);
+    const int checks = delegate_.checks;
+    ASSERT_TRUE(pollUntil([&] { return delegate_.checks == checks + 1; }));
+    EXPECT_TRUE(info_->isAppRefused(app));
+    struct stat status {};
+    ASSERT_EQ(::lstat(saved("icon.png").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "left alone";
+    EXPECT_FALSE(server_->saw("/files/icon.png"));
+    EXPECT_TRUE(server_->saw("/small.png"));
+}
+
 TEST_F(RecommendInfoTest, PicturesStayWithinTheirTotalAndThoseOfAppsNoLongerInTheFeedAreRemoved)
 {
     std::ofstream(saved("gone.png")) << "a picture of an app the feed dropped";
