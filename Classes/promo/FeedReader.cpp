@@ -9,6 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/FileUtils.h"
 
+#include "promo/NetTransfer.h"
+
 namespace {
 
 /// The seven members every app of the feed carries as text.
@@ -81,7 +83,7 @@ bool FeedReader::readCache(const std::string& path, const std::string& pictureFo
 {
     using Read = mw::FileUtils::ReadStatus;
     std::vector<std::uint8_t> text;
-    const Read status = mw::FileUtils::readRegularFile(path, kMaxFeedBytes, text);
+    const Read status = mw::FileUtils::readRegularFile(path, TransferLimits::feed().maxBytes, text);
     cJSON* tree = status == Read::Read
                       ? cJSON_ParseWithLength(reinterpret_cast<const char*>(text.data()), text.size())
                       : nullptr;

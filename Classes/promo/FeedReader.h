@@ -26,16 +26,14 @@ public:
         std::vector<App> apps; ///< the apps kept, in feed order
     };
 
-    /// The feed's own cap, which also bounds its cached copy, in bytes.
-    static constexpr std::size_t kMaxFeedBytes = 1u << 20;
     static constexpr std::size_t kMaxPictureNameBytes = 128;
 
     /// The apps of a parsed feed (null gives a feed without apps).
     /// pictureFolder ends with "/".
     static Feed decode(const cJSON* tree, const std::string& pictureFolder);
 
-    /// Reads the cache file at path (a regular file of at most kMaxFeedBytes,
-    /// opened without blocking), parses and decodes it. False when it cannot
+    /// Reads the cache file at path (a regular file within the feed's own
+    /// cap, TransferLimits::feed(), opened without blocking), parses and decodes it. False when it cannot
     /// be used: a copy that is too large or does not parse is deleted as
     /// damaged, anything but a regular file at the name is left alone.
     static bool readCache(const std::string& path, const std::string& pictureFolder, Feed& feed);

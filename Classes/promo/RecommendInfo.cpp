@@ -9,7 +9,6 @@
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/WallClock.h"
-#include "engine/textures/Image.h"
 
 #include "app/GameApp.h"
 #include "promo/NetStates.h"
@@ -254,7 +253,6 @@ float RecommendInfo::pictureScale()
 
 bool RecommendInfo::isAcceptablePicture(const std::vector<std::uint8_t>& bytes)
 {
-    static_assert(kMaxPictureSide == mw::Image::kMaxPngDimension, "the decoder refuses larger PNGs");
     mw::Image image;
     std::string error;
     if (!image.initWithData(bytes.data(), bytes.size(), &error)) {

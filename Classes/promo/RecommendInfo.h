@@ -11,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
+#include "engine/textures/Image.h"
 
 #include "promo/FeedReader.h"
 #include "promo/NetTransfer.h"
@@ -44,7 +45,7 @@ class RecommendInfo : public mw::Ref {
 public:
     static constexpr std::int64_t kCacheSeconds = 172800; ///< 48 hours
     static constexpr const char* kCacheFileName = "json.text";
-    static constexpr int kMaxPictureSide = 2048; ///< pixels
+    static constexpr int kMaxPictureSide = mw::Image::kMaxPngDimension; ///< pixels
     /// Most bytes the pictures of the current feed take on disk together.
     static constexpr std::uint64_t kMaxPictureBytes = 16u << 20;
 
