@@ -2,6 +2,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -207,32 +208,47 @@ void RecommendInfo::takeFeed(const FeedReader::Feed& feed)
 void RecommendInfo::removeOtherPictures(const FeedReader::Feed& feed)
 {
     // The folder is the writable one: only names a picture of the feed could
-    // have are looked at, and of those only the ones no current app uses go.
+    // have are looked at, and of those only the ones no current app uses go,
+    // and then those past the total (older runs kept pictures without one),
+    // in feed order.
     const std::string folder = pictureFolder();
     if (folder.empty() || downloadTransfer_) {
         return;
     }
-    std::set<std::string> current;
+    std::vector<std::string> current;
     for (const FeedReader::App& app : feed.apps) {
         for (const auto& [key, path] : app) {
-            if (key == "iconName" || key == "icon346x200Name") {
-                current.insert(path);
+            if ((key == "iconName" || key == "icon346x200Name") &&
+                std::find(current.begin(), current.end(), path) == current.end()) {
+                current.push_back(path);
             }
         }
     }
+    const auto remove = [](const std::string& path, const char* why) {
+        if (mw::FileUtils::removeFile(path)) {
+            MW_LOGI("RecommendInfo: removed %s, %s", path.c_str(), why);
+        }
+    };
     std::vector<std::string> names;
     mw::FileUtils::listDirectory(folder, names);
-    std::uint64_t total = 0;
     for (const std::string& name : names) {
         const std::string path = folder + name;
+        if (FeedReader::pictureFileName(name) == name &&
+            mw::FileUtils::statusOf(path).kind == mw::FileUtils::FileKind::Regular &&
+            std::find(current.begin(), current.end(), path) == current.end()) {
+            remove(path, "a picture of no app in the feed");
+        }
+    }
+    std::uint64_t total = 0;
+    for (const std::string& path : current) {
         const mw::FileUtils::FileStatus status = mw::FileUtils::statusOf(path);
-        if (status.kind != mw::FileUtils::FileKind::Regular || FeedReader::pictureFileName(name) != name) {
+        if (status.kind != mw::FileUtils::FileKind::Regular) {
             continue;
         }
-        if (current.count(path) != 0) {
+        if (total + status.size > kMaxPictureBytes) {
+            remove(path, "past the pictures' total");
+        } else {
             total += status.size;
-        } else if (mw::FileUtils::removeFile(path)) {
-            MW_LOGI("RecommendInfo: removed %s, a picture of no app in the feed", path.c_str());
         }
     }
     pictureBytes_.store(total);

@@ -36,7 +36,8 @@ struct cJSON;
 /// promises) and it fits the pictures' total of `kMaxPictureBytes`. A
 /// picture refused (an error status, no PNG, too large, over the total) is
 /// not asked for again in this run, and its app is reported refused. When a
-/// feed is taken, the pictures of apps no longer in it are removed.
+/// feed is taken, the pictures of apps no longer in it are removed, and so
+/// are those past the total (kept by older runs), the later apps' first.
 ///
 /// Network work runs on `NetTransfer` workers, whose call-backs only clear the
 /// busy flags; polls every 0.1 s on the main loop join them and notify the
@@ -121,6 +122,7 @@ private:
     /// Takes a feed the worker decoded: the info dictionary, the pictures of
     /// other apps removed, the delegate told.
     void takeFeed(const FeedReader::Feed& feed);
+    /// Removes the pictures of apps not in feed, then those past the total, and counts the rest.
     void removeOtherPictures(const FeedReader::Feed& feed);
     /// Worker side: true when a picture of size bytes replacing path keeps the total within kMaxPictureBytes.
     bool reservePictureBytes(const std::string& path, std::uint64_t size);

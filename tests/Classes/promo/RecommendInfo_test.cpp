@@ -298,15 +298,31 @@ TEST_F(RecommendInfoTest, PicturesStayWithinTheirTotalAndThoseOfAppsNoLongerInTh
         ASSERT_TRUE(pollUntil([&] { return delegate_.checks == checks + 1; }));
         refused += info_->isAppRefused(app);
     }
-    std::uintmax_t total = 0;
-    for (const auto& entry : fs::directory_iterator(dir_ / "save")) {
-        if (entry.path().extension() == ".png") {
-            total += entry.file_size();
+    const auto total = [&] {
+        std::uintmax_t bytes = 0;
+        for (const auto& entry : fs::directory_iterator(dir_ / "save")) {
+            bytes += entry.path().extension() == ".png" ? entry.file_size() : 0;
+        }
+        return bytes;
+    };
+    EXPECT_GT(total(), 8u << 20);
+    EXPECT_LE(total(), RecommendInfo::kMaxPictureBytes);
+    EXPECT_GE(refused, 1) << "eight pictures of 3.3 MB do not fit in 16 MiB";
+
+    // Pictures an older run kept past the total go when the next feed arrives, the later apps' first.
+    for (int i = 0; i < 4; ++i) {
+        for (const char* kind : {"i", "l"}) {
+            const std::string name = kind + std::to_string(i) + ".png";
+            if (!fs::exists(saved(name))) {
+                fs::copy_file(saved("i0.png"), saved(name));
+            }
         }
     }
-    EXPECT_GT(total, 8u << 20);
-    EXPECT_LE(total, RecommendInfo::kMaxPictureBytes);
-    EXPECT_GE(refused, 1) << "eight pictures of 3.3 MB do not fit in 16 MiB";
+    ASSERT_GT(total(), RecommendInfo::kMaxPictureBytes);
+    build(feed + "]}");
+    EXPECT_LE(total(), RecommendInfo::kMaxPictureBytes);
+    EXPECT_TRUE(fs::exists(saved("i0.png")));
+    EXPECT_FALSE(fs::exists(saved("l3.png")));
 }
 
 TEST_F(RecommendInfoTest, PictureNamesThatCouldBeTheGamesOwnFilesLeaveNoFile)
