@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -39,9 +40,10 @@ struct TransferLimits {
 /// flag). The caller retains the returned transfer at once and keeps it until
 /// it has joined the worker with `getResultJSON` / `getResultDownload`.
 ///
-/// A picture is written to a temporary file beside its destination and renamed
-/// into place only when it arrived whole with status 200 or 201; a failed or
-/// capped download leaves no file behind. `abortAll` ends every running
+/// A download is held in memory (within its cap) and replaces its destination
+/// atomically (mw::FileUtils::writeFileAtomically) only when it arrived whole
+/// with status 200 or 201 and passed the caller's check, which runs on the
+/// worker; any other download leaves no file behind. `abortAll` ends every running
 /// transfer within about a second (at shutdown).
 ///
 /// Messages go to standard output, as the other persistence and network
@@ -50,6 +52,15 @@ class NetTransfer : public mw::Ref {
 public:
     using Callback = std::function<void()>;
     using DownloadList = std::vector<std::pair<std::string, std::string>>; ///< (url, destination path)
+    /// Decides on the worker whether a download that arrived whole is kept:
+    /// (url, destination path, body) → true to save it. Must be safe off the main thread.
+    using Check = std::function<bool(const std::string&, const std::string&, const std::vector<std::uint8_t>&)>;
+    /// How one download of a list ended.
+    enum class DownloadOutcome {
+        Saved,   ///< the destination holds the body
+        Failed,  ///< no answer: no connection, a time-out, an abort, or the disk refused the file
+        Refused, ///< the server's answer is not to be kept: an error status, over the cap, or refused by the check
+    };
 
     ~NetTransfer() override;
 
@@ -70,12 +81,13 @@ public:
         return startDownload(DownloadList{{url, path}}, false, target, bind(target, callback), limits);
     }
     /// Saves each url to its path in list order (failures do not stop the
-    /// batch); then the call-back once. An empty list calls back at once.
+    /// batch), keeping only what check (when given) accepts; then the
+    /// call-back once. An empty list calls back at once.
     template <typename T>
     static NetTransfer* downloadFileList(const DownloadList& list, T* target, void (T::*callback)(),
-                                         TransferLimits limits = TransferLimits::picture())
+                                         TransferLimits limits = TransferLimits::picture(), Check check = Check())
     {
-        return startDownload(list, true, target, bind(target, callback), limits);
+        return startDownload(list, true, target, bind(target, callback), limits, std::move(check));
     }
 
     /// Joins the JSON worker; the parsed tree (owned by this transfer), or null
@@ -84,6 +96,9 @@ public:
     /// Joins the download worker; true when the join succeeded (not whether
     /// the downloads did).
     bool getResultDownload();
+    /// How each download of the list ended, in list order; read after
+    /// `getResultDownload` has joined the worker.
+    const std::vector<DownloadOutcome>& getDownloadOutcomes() const { return outcomes_; }
     /// The parsed tree without joining (synchronous transfers).
     cJSON* getResultJSONSynchronous() const { return result_; }
     /// Deletes the parsed tree.
@@ -121,7 +136,7 @@ private:
     }
     static NetTransfer* startJSON(const char* url, mw::Ref* target, Callback callback, TransferLimits limits);
     static NetTransfer* startDownload(const DownloadList& list, bool callBackAlways, mw::Ref* target,
-                                      Callback callback, TransferLimits limits);
+                                      Callback callback, TransferLimits limits, Check check = Check());
     /// A new autoreleased transfer reporting to target.
     static NetTransfer* prepare(mw::Ref* target, Callback callback, TransferLimits limits);
     /// Starts body on thread; started records that the thread is to be joined.
@@ -133,7 +148,8 @@ private:
     void fetchJSON();
     /// Fetches every pair of the list; true when all of them arrived.
     bool fetchFiles();
-    static bool fetchFile(const std::string& url, const std::string& path, const TransferLimits& limits);
+    static DownloadOutcome fetchFile(const std::string& url, const std::string& path, const TransferLimits& limits,
+                                     const Check& check);
     void finishWorker();
 
     Callback callback_;
@@ -144,6 +160,8 @@ private:
     bool downloadStarted_ = false;
     std::string url_;
     DownloadList downloadList_;
+    Check check_;
+    std::vector<DownloadOutcome> outcomes_; ///< written by the worker, read after the join
     bool callBackAlways_ = false;
     TransferLimits limits_ = TransferLimits::feed();
     cJSON* result_ = nullptr;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <regex>
 
+#include "engine/textures/Image.h"
 #include "promo/RecommendInfo.h"
 #include "support/HttpTestServer.h"
 #include "support/TestFolder.h"
@@ -71,7 +72,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(save)) {
             const std::string name = entry.path().filename().string();
             const bool saveFile = name.rfind("GameData_", 0) == 0 && entry.path().extension() == ".xml";
-            const bool picture = entry.path().extension() == ".png" && RecommendInfo::isAcceptablePicture(entry.path());
+            const bool picture = entry.path().extension() == ".png" && mw::Image().initWithFile(entry.path().string());
             EXPECT_TRUE(saveFile || name == "json.text" || picture) << "unexpected file " << name;
         }
     }
