@@ -67,7 +67,6 @@ public:
     /// "http://127.0.0.1:PORT" + path.
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-    /// Whether a request for path (without query) has arrived.
     /// Whether the server was asked for path. The server says so on a pipe
     /// before it answers, and the line may still be on its way when the
     /// client is done: it is waited for, up to a few seconds.

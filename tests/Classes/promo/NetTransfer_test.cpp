@@ -163,11 +163,6 @@ TEST_F(NetTransferTest, HostileServersEndWithinTheLimitsAndLeaveNothing)
             EXPECT_TRUE(transfer->getResultDownload());
         }
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(c.withinSeconds));
-        // The server's request lines reach the test through a pipe, maybe after the transfer ended.
-        const auto seen = Clock::now() + std::chrono::seconds(5);
-        while (!server_->saw(c.path) && Clock::now() < seen) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
         EXPECT_TRUE(server_->saw(c.path));
         EXPECT_TRUE(outFiles().empty()) << "left behind: " << outFiles().front();
     }
