@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -36,7 +37,8 @@ struct FeedDir {
     ~FeedDir()
     {
         mw::FileUtils::getInstance()->setWritablePath("");
-        std::system(("rm -rf '" + path + "'").c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
     }
     std::string path;
 };
