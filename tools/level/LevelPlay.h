@@ -20,7 +20,7 @@ public:
     /// Least time between two taps that wait for rest, ticks.
     static constexpr int kMinGapTicks = 20;
     /// Longest wait for the field to come to rest after a tap, ticks.
-    static constexpr int kMaxWaitTicks = 480;
+    static constexpr int kMaxWaitTicks = 1200;
     /// Least depth of a tap inside the piece it is meant for, design points.
     static constexpr float kTapDepth = 5.0f;
 
