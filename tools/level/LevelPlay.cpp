@@ -53,11 +53,11 @@ void LevelPlay::advance(int untilTick)
     }
 }
 
-void LevelPlay::settle(int from)
+void LevelPlay::settle(int from, int maxWait)
 {
     while (playing() && sim_.getTicks() < maxTicks_) {
         const int since = sim_.getTicks() - from;
-        if ((since >= kMinGapTicks && atRest()) || since >= kMaxWaitTicks) {
+        if ((since >= kMinGapTicks && atRest()) || since >= maxWait) {
             return;
         }
         tick();
@@ -68,7 +68,7 @@ void LevelPlay::settleStart()
 {
     constexpr int kSettleFrom = kFirstTapTick - kMinGapTicks;
     advance(kSettleFrom);
-    settle(kSettleFrom);
+    settle(kSettleFrom, kMaxStartWaitTicks);
 }
 
 std::vector<PhysicsSprite*> LevelPlay::barriersInFileOrder(const std::string& file) const

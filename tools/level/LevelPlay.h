@@ -19,8 +19,12 @@ public:
     static constexpr int kFirstTapTick = 30;
     /// Least time between two taps that wait for rest, ticks.
     static constexpr int kMinGapTicks = 20;
-    /// Longest wait for the field to come to rest after a tap, ticks.
-    static constexpr int kMaxWaitTicks = 480;
+    /// Longest wait for the field to come to rest after a tap, ticks: a
+    /// seesaw's cage may slide for a long while.
+    static constexpr int kMaxWaitTicks = 1200;
+    /// Longest wait for the slow start to settle, ticks: a level that still
+    /// moves then is played as it is.
+    static constexpr int kMaxStartWaitTicks = 480;
     /// Least depth of a tap inside the piece it is meant for, design points.
     static constexpr float kTapDepth = 5.0f;
 
@@ -41,8 +45,8 @@ public:
     /// Ticks until untilTick ticks have run (at most the play's limit) or the play ends.
     void advance(int untilTick);
     /// Ticks from tick `from` until the field rests (after kMinGapTicks) or
-    /// kMaxWaitTicks have passed, or the play ends.
-    void settle(int from);
+    /// maxWait ticks have passed, or the play ends.
+    void settle(int from, int maxWait = kMaxWaitTicks);
     /// Settles the slow start: the first tap can come on kFirstTapTick at the earliest.
     void settleStart();
 

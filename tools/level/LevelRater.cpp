@@ -161,7 +161,9 @@ private:
         if (i >= pieces.size() || !play.tap(pieces[i])) {
             return kUntappable;
         }
-        play.settle(from);
+        // Left alone for the longest wait, not just until it first looks
+        // still: a cage may creep over the edge slowly.
+        play.advance(from + LevelPlay::kMaxWaitTicks);
         const bool costly = sim.getLevel()->getLevelLives() < Level::kStartLives || sim.getOutcome().state == GAME_FAILED;
         return costly ? kCostlyMove : kFreeMove;
     }

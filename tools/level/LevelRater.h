@@ -23,8 +23,8 @@
 /// order, until nothing more can be tapped. A play ends with the game state or
 /// after `LevelSimulation::kDefaultMaxTicks`.
 ///
-/// Besides, every piece is tapped first on its own and the field left to rest:
-/// a first move that already costs a life costs a star.
+/// Besides, every piece is tapped first on its own and the field left alone for
+/// `LevelPlay::kMaxWaitTicks`: a first move that already costs a life costs a star.
 ///
 /// Every play runs in a child process forked from the caller, so each starts
 /// from the same state; the game's random generator is seeded with `seed`
