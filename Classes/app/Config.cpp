@@ -52,16 +52,11 @@ mw::String* Config::convertTimeToString(int milliseconds, bool alwaysShowHours) 
 
 mw::Array* Config::componentByChar(const std::string& text, char separator) const
 {
-    mw::Array* parts = mw::Array::create();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            parts->addObject(mw::String::create(text.substr(start)));
-            break;
-        }
-        parts->addObject(mw::String::create(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return parts;
+    return mw::String::componentsSeparatedBy(text, separator);
+}
+
+LevelProgressRules Config::getLevelProgressRules() const
+{
+    return {getCurrentTotalLevelCount(), getTotalLevelCount(), getInitialUnlockedLevelCount(), getUnlockLevelCount(),
+            getTheTotalStarToUnlockLevel()};
 }

@@ -6,6 +6,8 @@
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 
+#include "saves/LevelProgressRules.h"
+
 namespace mw {
 class Array;
 class String;
@@ -87,6 +89,9 @@ public:
     /// Splits text at every separator into an autoreleased list of strings;
     /// empty fields between separators are kept, a trailing separator adds none.
     mw::Array* componentByChar(const std::string& text, char separator) const;
+
+    /// The unlock rule's and the star record's numbers, for `DataHelper`.
+    LevelProgressRules getLevelProgressRules() const;
 
 private:
     int levelNo_ = 0;

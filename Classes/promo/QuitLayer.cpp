@@ -8,7 +8,6 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 
-#include "app/GameApp.h"
 #include "promo/RecommendInfo.h"
 #include "promo/RecommendLayer.h"
 #include "assets/ResourceItems.h"
@@ -142,14 +141,12 @@ void QuitLayer::exitCancelPress(mw::Ref*)
 void QuitLayer::closeAndOpen(const std::string& url)
 {
     mw::RefPtr<QuitLayer> self(this);
-    mw::String* link = mw::String::create(url);
+    const std::string link = url; // url may live in what the clean-up below releases
     removeFromParentAndCleanup(true);
     if (delegate_) {
         delegate_->quitLayerDidDissmiss(this);
     }
-    if (GameApp* game = GameApp::sharedGameApp()) {
-        game->openURL(link);
-    }
+    RecommendLayer::settings().openURL(link);
 }
 
 void QuitLayer::downPress(mw::Ref*)

@@ -15,7 +15,6 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/WallClock.h"
 
-#include "app/GameApp.h"
 #include "promo/NetStates.h"
 
 namespace {
@@ -43,7 +42,10 @@ std::uint32_t bigEndian32(const unsigned char* bytes)
 
 } // namespace
 
-RecommendInfo* RecommendInfo::create() { return mw::createAutoreleased<RecommendInfo>(); }
+RecommendInfo* RecommendInfo::create(PromotionSettings settings)
+{
+    return mw::createAutoreleased<RecommendInfo>(std::move(settings));
+}
 
 std::string RecommendInfo::textOf(const mw::Dictionary* dict, const char* key)
 {
@@ -74,9 +76,8 @@ std::string RecommendInfo::cachePath()
 
 void RecommendInfo::requestRecommendInfo()
 {
-    GameApp* app = GameApp::sharedGameApp();
-    if (app && app->getNetStates() && app->getNetStates()->getisInternetConnected()) {
-        requestJSONData(app->getRecommendFeedURL());
+    if (settings_.isOnline()) {
+        requestJSONData(settings_.feedURL);
     }
 }
 
@@ -222,8 +223,7 @@ mw::Dictionary* RecommendInfo::createApp(const cJSON* item) const
         }
         app->setObject(mw::String::create(value->valuestring), member);
     }
-    const GameApp* game = GameApp::sharedGameApp();
-    const std::string folder = game ? game->getAppImageSavePath()->getString() : std::string();
+    const std::string& folder = settings_.pictureFolder;
     for (const char* member : {"icon", "icon346x200"}) {
         const std::string name = pictureFileName(textOf(app, member));
         if (name.empty()) {
@@ -294,8 +294,7 @@ bool RecommendInfo::isAcceptablePicture(const std::string& path)
 
 void RecommendInfo::requestCheckRecommendInfo(mw::Dictionary* app)
 {
-    const GameApp* game = GameApp::sharedGameApp();
-    if (!app || (game && game->getNetStates() && !game->getNetStates()->getisInternetConnected())) {
+    if (!app || !settings_.isOnline()) {
         return;
     }
     const std::string icon = textOf(app, "iconName");

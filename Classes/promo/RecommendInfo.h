@@ -11,6 +11,7 @@
 #include "engine/base/String.h"
 
 #include "promo/NetTransfer.h"
+#include "promo/PromotionSettings.h"
 #include "promo/RecommendInfoDelegate.h"
 
 struct cJSON;
@@ -38,10 +39,11 @@ public:
     static constexpr std::size_t kMaxPictureNameBytes = 128;
     static constexpr int kMaxPictureSide = 2048; ///< pixels
 
-    static RecommendInfo* create();
+    /// An autoreleased feed object that works with settings.
+    static RecommendInfo* create(PromotionSettings settings = {});
     ~RecommendInfo() override;
 
-    /// Asks for the feed at `GameApp::getRecommendFeedURL()` (when online).
+    /// Asks for the feed at the settings' feed address (when online).
     void requestRecommendInfo();
     /// Uses the cache when fresh, else fetches url; nothing while a request runs.
     void requestJSONData(const std::string& url);
@@ -92,16 +94,23 @@ public:
     bool isDownloadBusy() const { return downloadBusy_.load(std::memory_order_acquire); }
     /// The cache file's path.
     static std::string cachePath();
+    const PromotionSettings& getSettings() const { return settings_; }
 
 private:
     RecommendInfo() = default;
-    bool init() { return true; }
+    bool init(PromotionSettings settings)
+    {
+        settings_ = std::move(settings);
+        return true;
+    }
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 
     void useCachedFeed();
     mw::Dictionary* createApp(const cJSON* item) const;
     void removeUnacceptablePictures() const;
+
+    PromotionSettings settings_;
 
     std::atomic<bool> feedBusy_{false};
     std::atomic<bool> downloadBusy_{false};
