@@ -1,15 +1,14 @@
 #include "app/Config.h"
 
-#include <cstdlib>
-
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
+#include "engine/runtime/RandomStreams.h"
 #include "engine/runtime/WallClock.h"
 
 Config::Config()
 {
-    srand48(static_cast<long>(mw::WallClock::nowSeconds()));
+    mw::RandomStreams::seed(mw::RandomConsumer::Game, static_cast<std::uint64_t>(mw::WallClock::nowSeconds()));
     totalLevelCount_ = 500;
     ratingCount_ = 5;
     elementScale_ = 1.0f;
@@ -26,12 +25,7 @@ Config::Config()
 
 int Config::getRandomNumber(int lo, int hi) const
 {
-    if (hi == lo) {
-        return hi;
-    }
-    const int low = hi > lo ? lo : hi;
-    const long span = hi > lo ? static_cast<long>(hi) - lo : static_cast<long>(lo) - hi;
-    return static_cast<int>(low + lrand48() % span);
+    return mw::RandomStreams::stream(mw::RandomConsumer::Game).between(lo, hi);
 }
 
 mw::String* Config::convertTimeToString(int milliseconds, bool alwaysShowHours) const

@@ -15,11 +15,11 @@ class String;
 
 /// The game's tuning constants and three small utilities. Exactly one exists,
 /// created by `GameApp` at launch; reach it through `GameApp::getConfig()`.
-/// Creating it seeds the process-wide random generator from the wall clock,
-/// so nothing random may be drawn before launch.
+/// Creating it seeds the game's random stream (`mw::RandomConsumer::Game`)
+/// from the wall clock, so nothing random may be drawn before launch.
 class Config : public mw::Ref {
 public:
-    /// Stores every constant and seeds srand48 with the wall clock's seconds.
+    /// Stores every constant and seeds the game's stream with the wall clock's seconds.
     Config();
 
     /// Number of the level being played; set by the play field.
@@ -79,7 +79,7 @@ public:
     virtual float getMenuButtonMoveSpeed() const { return 0.03f; }
 
     /// A uniform integer from lo up to but not including hi (from hi up to lo
-    /// when hi < lo; hi when they are equal), drawn from lrand48.
+    /// when hi < lo; hi when they are equal), drawn from the game's stream.
     int getRandomNumber(int lo, int hi) const;
 
     /// "MM:SS", or "H:MM:SS" when alwaysShowHours or the hours are not 0;

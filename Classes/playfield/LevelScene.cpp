@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveBy.h"
@@ -333,7 +334,7 @@ void LevelScene::playDeathCry()
     if (sound == nullptr || !states()->getIsSounds() || !states()->getIsBimbleSound()) {
         return;
     }
-    if (config()->getRandomNumber(1, 3) == 1) {
+    if (mw::RandomStreams::stream(mw::RandomConsumer::Simulation).between(1, 3) == 1) {
         sound->playSoundBimbleDieNO();
     } else {
         sound->playSoundBimbleDieA();
@@ -423,7 +424,7 @@ void LevelScene::playCries(float dt)
         return;
     }
     if (callDue_) {
-        switch (config()->getRandomNumber(1, 6)) {
+        switch (mw::RandomStreams::stream(mw::RandomConsumer::Simulation).between(1, 6)) {
         case 1: sound->playSoundBimbleHelp(); break;
         case 2: sound->playSoundBimbleLetMeOut(); break;
         case 3: sound->playSoundBimbleSaveMe(); break;
@@ -436,7 +437,7 @@ void LevelScene::playCries(float dt)
         callDue_ = false;
     } else {
         callDue_ = true;
-        callCountdown_ = callIntervalBase_ * static_cast<float>(config()->getRandomNumber(1, 10));
+        callCountdown_ = callIntervalBase_ * static_cast<float>(mw::RandomStreams::stream(mw::RandomConsumer::Simulation).between(1, 10));
     }
 }
 

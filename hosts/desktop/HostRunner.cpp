@@ -17,6 +17,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/DirectoryLock.h"
+#include "engine/runtime/RandomStreams.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/FixedStepTimer.h"
@@ -81,10 +82,11 @@ void HostRunner::registerHost(mw::TableHostBridge& bridge, std::function<void()>
 
 bool HostRunner::launch()
 {
-    // The game seeds its random numbers from the clock when it launches.
+    // Every random stream derives from the seed; the game's own stream is
+    // seeded again from the (fixed) clock when the game launches.
     const long seed = options_.seed.value_or(kHeadlessSeed);
     if (options_.headless || options_.seed) {
-        srand48(seed);
+        mw::RandomStreams::seedAll(static_cast<std::uint64_t>(seed));
         mw::WallClock::setFixedSeconds(seed);
     }
     application_.reset(factory_());
