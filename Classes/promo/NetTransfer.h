@@ -1,11 +1,10 @@
 #pragma once
 
-#include <pthread.h>
-
 #include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,16 +32,19 @@ struct TransferLimits {
 /// (saved to files), with libcurl's easy interface. Only http and https are
 /// spoken, also across redirects.
 ///
-/// The asynchronous forms run one POSIX worker thread per transfer and call
-/// the completion call-back on that worker as its last action: the call-back
-/// must only do what is safe off the main thread (the game's clear an atomic
-/// flag). The caller retains the returned transfer at once and keeps it until
-/// it has joined the worker with `getResultJSON` / `getResultDownload`.
+/// The asynchronous forms run one worker thread per transfer, owned by the
+/// transfer, and call the completion call-back on that worker as its last
+/// action: the call-back must only do what is safe off the main thread (the
+/// game's clear an atomic flag). The caller retains the returned transfer at
+/// once and joins the worker with `getResultJSON` / `getResultDownload`;
+/// destroying a transfer whose worker still runs aborts it and joins it,
+/// which takes about a second at most (never a transfer's time-out).
 ///
 /// A picture is written to a temporary file beside its destination and renamed
 /// into place only when it arrived whole with status 200 or 201; a failed or
-/// capped download leaves no file behind. `abortAll` ends every running
-/// transfer within about a second (at shutdown).
+/// capped download leaves no file behind. Each transfer has its own abort
+/// flag; `abortAll` sets it on every transfer alive (at shutdown), so all of
+/// them end within about a second.
 ///
 /// Messages go to standard output, as the other persistence and network
 /// classes write theirs.
@@ -50,6 +52,13 @@ class NetTransfer : public mw::Ref {
 public:
     using Callback = std::function<void()>;
     using DownloadList = std::vector<std::pair<std::string, std::string>>; ///< (url, destination path)
+
+    /// Where a transfer's worker is.
+    enum class State {
+        Idle,     ///< no worker was started (or a synchronous transfer)
+        Running,  ///< the worker is fetching
+        Finished, ///< the worker has ended (joined or not)
+    };
 
     ~NetTransfer() override;
 
@@ -99,9 +108,14 @@ public:
     /// libcurl write call-back: appends to the std::string at text; 0 without one.
     static std::size_t writer(char* data, std::size_t size, std::size_t count, std::string* text);
 
-    /// Aborts every running transfer (they fail and their workers end within
+    /// Where this transfer's worker is.
+    State getState() const { return state_.load(std::memory_order_acquire); }
+    /// Makes this transfer fail: its worker ends within about a second.
+    void abort() { abort_.store(true, std::memory_order_relaxed); }
+
+    /// Aborts every transfer alive (they fail and their workers end within
     /// about a second) and waits up to `waitSeconds` for the workers to finish.
-    /// New transfers fail at once afterwards.
+    /// New transfers fail at once afterwards, until `resetAbort`.
     static void abortAll(double waitSeconds = 2.0);
     /// Allows transfers again after `abortAll` (tests).
     static void resetAbort();
@@ -110,7 +124,7 @@ public:
 
 private:
     NetTransfer() = default;
-    bool init() { return true; }
+    bool init();
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 
@@ -124,27 +138,28 @@ private:
                                       Callback callback, TransferLimits limits);
     /// A new autoreleased transfer reporting to target.
     static NetTransfer* prepare(mw::Ref* target, Callback callback, TransferLimits limits);
-    /// Starts body on thread; started records that the thread is to be joined.
-    bool startWorker(pthread_t& thread, bool& started, void* (*body)(void*));
-    static void* run(void* self);
-    static void* download(void* self);
+    /// Starts body on this transfer's worker; false when no thread could start.
+    bool startWorker(void (NetTransfer::*body)());
+    void run();
+    void download();
 
     /// Fetches url_ into result_.
     void fetchJSON();
     /// Fetches every pair of the list; true when all of them arrived.
     bool fetchFiles();
-    static bool fetchFile(const std::string& url, const std::string& path, const TransferLimits& limits);
-    void finishWorker();
+    static bool fetchFile(const std::string& url, const std::string& path, const TransferLimits& limits,
+                          const std::atomic<bool>& abort);
+    /// Marks the worker finished, calls back when callBack, and counts it out.
+    void finishWorker(bool callBack);
 
     Callback callback_;
     mw::Ref* target_ = nullptr; ///< not retained: the caller keeps it alive
-    pthread_t jsonThread_{};
-    pthread_t downloadThread_{};
-    bool jsonStarted_ = false;
-    bool downloadStarted_ = false;
+    std::atomic<bool> abort_{false};
+    std::atomic<State> state_{State::Idle};
     std::string url_;
     DownloadList downloadList_;
     bool callBackAlways_ = false;
     TransferLimits limits_ = TransferLimits::feed();
     cJSON* result_ = nullptr;
+    std::jthread worker_; ///< last: joined before the fields it uses go
 };

@@ -186,4 +186,24 @@ TEST_F(NetTransferTest, AbortEndsAHangingTransferWithinASecond)
     EXPECT_FALSE(server_->saw("/small.png"));
 }
 
+// The transfer owns its worker: letting go of a hanging one aborts only it
+// and joins it well within its time-out, and a transfer beside it goes on.
+TEST_F(NetTransferTest, DroppingAHangingTransferAbortsAndJoinsOnlyIt)
+{
+    mw::RefPtr<NetTransfer> hanging =
+        NetTransfer::loadJSON(server_->url("/hang").c_str(), &target_, &Target::arrived);
+    ASSERT_NE(hanging, nullptr);
+    while (!server_->saw("/hang")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(hanging->getState(), NetTransfer::State::Running);
+    mw::AutoreleasePool::getInstance().drain();
+    const auto start = Clock::now();
+    hanging = nullptr;
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(NetTransfer::downloadFileSynchronous(server_->url("/small.png").c_str(), out("small.png").c_str()))
+        << "the abort was this transfer's own";
+    EXPECT_TRUE(waitForWorkers(std::chrono::seconds(2)));
+}
+
 } // namespace
