@@ -72,6 +72,9 @@ public:
     virtual int getUnlockLevelCount() const { return 5; }
     /// A group stays locked while the stars counted for it are this many or fewer.
     virtual int getTheTotalStarToUnlockLevel() const { return 12; }
+    /// The stars that open a group, as the locked-level message box names
+    /// them: one more than the lock threshold.
+    int getStarsToOpenAGroup() const { return getTheTotalStarToUnlockLevel() + 1; }
     virtual std::string getLevelSeperateLine() const { return levelSeperateLine_; }
     virtual mw::Vec2 getGavity() const { return {0.0f, 5.0f}; }
     /// Number of playable levels.

@@ -8,6 +8,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/HostBridge.h"
 
+#include "app/GameApplication.h"
+
 class Config;
 class GameStates;
 class NetStates;
@@ -37,7 +39,7 @@ enum ADMOD_POS_INDEX {
 class GameApp : public mw::Application {
 public:
     /// The host class whose static methods the bridge calls.
-    static constexpr const char* kHostClass = "com/quillbox/games/marblewick/MarblewickAnd";
+    static constexpr const char* kHostClass = kGameHostClass;
     /// Design resolution, points.
     static constexpr float kDesignWidth = 320.0f;
     static constexpr float kDesignHeight = 480.0f;
@@ -127,8 +129,3 @@ private:
     std::string feedUrl_;
     ADMOD_POS_INDEX showAdMobPos_ = ADMOD_POS_NONE;
 };
-
-/// Creates the game's application object, fetching no promotion feed; hosts call this once.
-mw::Application* createGameApplication();
-/// The same, fetching the promotion feed from feedUrl ("" fetches none).
-mw::Application* createGameApplication(const std::string& feedUrl);

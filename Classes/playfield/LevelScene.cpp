@@ -1,5 +1,7 @@
 #include "playfield/LevelScene.h"
 
+#include "playfield/PhysicsUnits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +16,6 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/LabelAtlas.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/textures/SpriteFrameCache.h"
 
 #include "playfield/Bimble.h"
@@ -24,7 +25,7 @@
 #include "playfield/FrameNamePattern.h"
 #include "app/GameApp.h"
 #include "saves/GameStates.h"
-#include "screens/KBLMenuScene.h"
+#include "screens/ScreenHelper.h"
 #include "playfield/PhysicsSprite.h"
 #include "playfield/QueryCallback.h"
 #include "assets/ResourceManager.h"
@@ -135,7 +136,7 @@ void LevelScene::initPhysics()
     b2BodyDef groundDef;
     b2Body* ground = world_->CreateBody(&groundDef);
     b2EdgeShape edge;
-    edge.SetTwoSided(b2Vec2(0.0f, kGroundLine), b2Vec2(width / kPointsPerMetre, kGroundLine));
+    edge.SetTwoSided(b2Vec2(0.0f, kGroundLine), b2Vec2(width / PhysicsUnits::kPointsPerMetre, kGroundLine));
     ground->CreateFixture(&edge, 0.0f);
 
     if (TableBorder* table = TableBorder::create(world_.get(), mw::Vec2(width * 0.5f, 10))) {
@@ -201,7 +202,7 @@ void LevelScene::onTouchesBegan(const std::vector<mw::Touch*>& touches)
         return;
     }
     const mw::Vec2 local = convertTouchToNodeSpace(touches.front());
-    MouseDown(b2Vec2(local.x / kPointsPerMetre, local.y / kPointsPerMetre));
+    MouseDown(b2Vec2(local.x / PhysicsUnits::kPointsPerMetre, local.y / PhysicsUnits::kPointsPerMetre));
 }
 
 bool LevelScene::MouseDown(const b2Vec2& p)
@@ -376,8 +377,8 @@ void LevelScene::update(float dt)
     for (b2Body* body = world_->GetBodyList(); body != nullptr; body = body->GetNext()) {
         if (PhysicsSprite* sprite = PhysicsSprite::fromBody(body)) {
             const b2Vec2 position = body->GetPosition();
-            sprite->setPosition(position.x * kPointsPerMetre, position.y * kPointsPerMetre);
-            sprite->setRotation(body->GetAngle() * kRadiansToDegrees);
+            sprite->setPosition(position.x * PhysicsUnits::kPointsPerMetre, position.y * PhysicsUnits::kPointsPerMetre);
+            sprite->setRotation(body->GetAngle() * PhysicsUnits::kBodyAngleToSpriteRotation);
             sprite->update(dt);
         }
     }
@@ -505,5 +506,5 @@ void LevelScene::keyBackClicked()
         sound->playSoundBtnClick();
     }
     MW_LOGD("test2");
-    mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(0.5f, KBLMenuScene::scene()));
+    ScreenHelper::showLevelSelect();
 }

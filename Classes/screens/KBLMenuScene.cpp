@@ -388,9 +388,8 @@ void KBLMenuScene::playLevelGame(mw::Ref* sender)
 void KBLMenuScene::showMessageBox()
 {
     if (!messageBox_) {
-        // The box names the stars that open a group: one more than the lock threshold.
-        const std::string needed = std::to_string(config()->getTheTotalStarToUnlockLevel() + 1);
-        messageBox_ = MessageBoxSceen::create(needed, ResourceItems::visibleCentre());
+        messageBox_ = MessageBoxSceen::create(std::to_string(config()->getStarsToOpenAGroup()),
+                                              ResourceItems::visibleCentre());
         if (!messageBox_) {
             return;
         }

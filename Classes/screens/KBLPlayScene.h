@@ -53,9 +53,6 @@ public:
     static constexpr int kPauseZOrder = 2;
     static constexpr int kHelpZOrder = 2;
     static constexpr int kMessageBoxZOrder = 0;
-    /// Stars the player needs in the previous group to open a locked level,
-    /// the text of the locked-level message box.
-    static constexpr const char* kUnlockStarsText = "13";
 
     /// A new scene holding one new play screen for level; autoreleased.
     static mw::Scene* scene(Level* level);

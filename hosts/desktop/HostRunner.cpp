@@ -8,6 +8,7 @@
 
 #include "Screenshot.h"
 #include "StageReport.h"
+#include "app/GameApplication.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/DesktopHostBridge.h"
@@ -16,11 +17,11 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/DirectoryLock.h"
-#include "engine/runtime/RandomStreams.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/DirectoryLock.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/FixedStepTimer.h"
+#include "engine/runtime/RandomStreams.h"
 #include "engine/runtime/TableHostBridge.h"
 #include "engine/runtime/WallClock.h"
 #include "engine/textures/AnimationCache.h"
@@ -76,7 +77,7 @@ void HostRunner::registerHost(mw::TableHostBridge& bridge, std::function<void()>
         // A scripted run must not start browsers or mail programs.
         services.openUrl = [](const std::string& url) { MW_LOGI("host: would open %s", url.c_str()); };
     }
-    mw::registerDesktopHostMethods(bridge, kHostClass, std::move(services));
+    mw::registerDesktopHostMethods(bridge, kGameHostClass, std::move(services));
     mw::Director::getInstance()->setHostBridge(&bridge);
 }
 

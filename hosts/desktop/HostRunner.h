@@ -45,8 +45,6 @@ public:
     /// Makes the application object; the runner owns it.
     using ApplicationFactory = std::function<mw::Application*()>;
 
-    /// The host class whose static methods the game calls.
-    static constexpr const char* kHostClass = "com/quillbox/games/marblewick/MarblewickAnd";
     /// What contactUs opens.
     static constexpr const char* kContactUrl = "mailto:support@quillbox.games?subject=Marblewick";
     /// The seed of a headless run that names none.

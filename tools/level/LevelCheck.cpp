@@ -1,5 +1,7 @@
 #include "LevelCheck.h"
 
+#include "playfield/PhysicsUnits.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +26,8 @@ namespace {
 // The table spans 36 to 284 points across on the 320-point screen.
 constexpr float kTableLeft = 36.0f;
 constexpr float kTableRight = 284.0f;
-constexpr float kPointsPerMetre = 32.0f;
-constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kPointsPerMetre = PhysicsUnits::kPointsPerMetre;
+constexpr float kDegreesPerRadian = PhysicsUnits::kDegreesPerRadian;
 
 std::vector<std::string> framesFor(const LevelFileReader::Record& r)
 {
