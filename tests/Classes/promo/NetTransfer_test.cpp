@@ -72,6 +72,17 @@ protected:
         return NetTransfer::runningWorkers() == 0;
     }
 
+    /// A feed transfer that the server holds open, once the server has its request.
+    mw::RefPtr<NetTransfer> startHanging()
+    {
+        mw::RefPtr<NetTransfer> transfer =
+            NetTransfer::loadJSON(server_->url("/hang").c_str(), &target_, &Target::arrived);
+        while (transfer && !server_->saw("/hang")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return transfer;
+    }
+
     fs::path dir_;
     std::unique_ptr<testsupport::HttpTestServer> server_;
     Target target_;
@@ -170,12 +181,8 @@ TEST_F(NetTransferTest, HostileServersEndWithinTheLimitsAndLeaveNothing)
 
 TEST_F(NetTransferTest, AbortEndsAHangingTransferWithinASecond)
 {
-    mw::RefPtr<NetTransfer> transfer =
-        NetTransfer::loadJSON(server_->url("/hang").c_str(), &target_, &Target::arrived);
+    mw::RefPtr<NetTransfer> transfer = startHanging();
     ASSERT_NE(transfer, nullptr);
-    while (!server_->saw("/hang")) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     const auto start = Clock::now();
     NetTransfer::abortAll();
     EXPECT_EQ(NetTransfer::runningWorkers(), 0);
@@ -190,12 +197,8 @@ TEST_F(NetTransferTest, AbortEndsAHangingTransferWithinASecond)
 // and joins it well within its time-out, and a transfer beside it goes on.
 TEST_F(NetTransferTest, DroppingAHangingTransferAbortsAndJoinsOnlyIt)
 {
-    mw::RefPtr<NetTransfer> hanging =
-        NetTransfer::loadJSON(server_->url("/hang").c_str(), &target_, &Target::arrived);
+    mw::RefPtr<NetTransfer> hanging = startHanging();
     ASSERT_NE(hanging, nullptr);
-    while (!server_->saw("/hang")) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     EXPECT_EQ(hanging->getState(), NetTransfer::State::Running);
     mw::AutoreleasePool::getInstance().drain();
     const auto start = Clock::now();
