@@ -18,3 +18,5 @@ inline constexpr const char* kGameHostClass = "com/quillbox/games/marblewick/Mar
 mw::Application* createGameApplication();
 /// The same, fetching the promotion feed from feedUrl ("" fetches none).
 mw::Application* createGameApplication(const std::string& feedUrl);
+/// The same, launching into a watch of level watchLevel (see `GameApp::setWatchLevel`).
+mw::Application* createGameApplication(const std::string& feedUrl, int watchLevel, bool endWatchOnPanel);

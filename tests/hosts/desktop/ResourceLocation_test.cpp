@@ -41,4 +41,12 @@ TEST_F(ResourceLocationTest, InstalledFolderBesideTheProgramWinsOverTheBuildTree
     EXPECT_EQ(ResourceLocation::find("", "../share/marblewick", "/build/assets"), "/build/assets");
 }
 
+TEST_F(ResourceLocationTest, TheBuildTreesFolderIsFoundFromTheProgram)
+{
+    const std::string program = (root_ / "build/hosts/desktop").string();
+    EXPECT_EQ(ResourceLocation::find(program, "../share/marblewick", "../../assets"), (root_ / "build/assets").string());
+    EXPECT_EQ(ResourceLocation::find(program + "/", "../share/marblewick", "../../assets/"),
+              (root_ / "build/assets").string());
+}
+
 } // namespace
