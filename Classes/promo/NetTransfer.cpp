@@ -3,7 +3,7 @@
 #include <cjson/cJSON.h>
 #include <curl/curl.h>
 
-#include <unistd.h>
+#include "engine/runtime/AtomicFile.h"
 
 #include <chrono>
 #include <cstdio>
@@ -47,7 +47,6 @@ void initCurlOnce()
 /// Where one transfer's body goes, with the running count the cap is held to.
 struct Body {
     std::string* text = nullptr;
-    std::FILE* file = nullptr;
     std::size_t received = 0;
     std::size_t cap = 0;
     bool capped = false;
@@ -62,14 +61,11 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
         return 0; // libcurl aborts the transfer
     }
     body->received += bytes;
-    if (body->text) {
-        return NetTransfer::writer(data, size, count, body->text);
-    }
-    if (!body->file) {
+    if (!body->text) {
         std::printf("!!! No stream\n");
         return 0;
     }
-    return std::fwrite(data, size, count, body->file) * size;
+    return NetTransfer::writer(data, size, count, body->text);
 }
 
 // libcurl asks at least once a second; a non-zero answer aborts the transfer.
@@ -111,25 +107,6 @@ CURLcode perform(const std::string& url, const TransferLimits& limits, Body& bod
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
     return code;
-}
-
-/// A private temporary file beside path, opened for writing.
-std::FILE* openTemporaryBeside(const std::string& path, std::string& temporary)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    temporary = folder + "." + name + ".partXXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return nullptr;
-    }
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temporary.c_str());
-    }
-    return file;
 }
 
 } // namespace
@@ -184,10 +161,11 @@ NetTransfer* NetTransfer::startJSON(const char* url, mw::Ref* target, Callback c
 }
 
 NetTransfer* NetTransfer::startDownload(const DownloadList& list, bool callBackAlways, mw::Ref* target,
-                                        Callback callback, TransferLimits limits)
+                                        Callback callback, TransferLimits limits, Check check)
 {
     NetTransfer* transfer = prepare(target, std::move(callback), limits);
     transfer->downloadList_ = list;
+    transfer->check_ = std::move(check);
     transfer->callBackAlways_ = callBackAlways;
     return transfer->startWorker(&NetTransfer::download) ? transfer : nullptr;
 }
@@ -247,42 +225,51 @@ void NetTransfer::fetchJSON()
 
 bool NetTransfer::fetchFiles()
 {
+    outcomes_.assign(downloadList_.size(), DownloadOutcome::Failed);
     bool all = true;
-    for (const auto& [url, path] : downloadList_) {
-        all = fetchFile(url, path, limits_, abort_) && all;
+    for (std::size_t i = 0; i < downloadList_.size(); ++i) {
+        outcomes_[i] = fetchFile(downloadList_[i].first, downloadList_[i].second, limits_, check_, abort_);
+        all = outcomes_[i] == DownloadOutcome::Saved && all;
     }
     return all;
 }
 
-bool NetTransfer::fetchFile(const std::string& url, const std::string& path, const TransferLimits& limits,
-                            const std::atomic<bool>& abort)
+NetTransfer::DownloadOutcome NetTransfer::fetchFile(const std::string& url, const std::string& path,
+                                                    const TransferLimits& limits, const Check& check,
+                                                    const std::atomic<bool>& abort)
 {
-    std::string temporary;
-    std::FILE* file = openTemporaryBeside(path, temporary);
-    if (!file) {
+    // The body is held in memory (within the cap) until it has been checked,
+    // and only then replaces the file at path, atomically. The temporary file
+    // is made first, so a folder that takes no file costs no request.
+    mw::AtomicFile file;
+    if (!file.open(path)) {
         std::printf("!!! Failed to create file on the disk\n");
-        return false;
+        return DownloadOutcome::Failed;
     }
+    std::string received;
     Body body;
-    body.file = file;
+    body.text = &received;
     body.cap = limits.maxBytes;
     long status = 0;
     const CURLcode code = perform(url, limits, body, status, abort);
-    const bool written = std::fclose(file) == 0;
-    bool ok = false;
     if (code != CURLE_OK) {
         std::printf("!!! Failed to download: %s\n", url.c_str());
-    } else if (status != 200 && status != 201) {
+        return body.capped ? DownloadOutcome::Refused : DownloadOutcome::Failed;
+    }
+    if (status != 200 && status != 201) {
         std::printf("!!! Response code: %ld\n", status);
-    } else if (!written) {
+        return DownloadOutcome::Refused;
+    }
+    const std::vector<std::uint8_t> bytes(received.begin(), received.end());
+    received.clear();
+    if (check && !check(url, path, bytes)) {
+        return DownloadOutcome::Refused;
+    }
+    if (!file.write(bytes.data(), bytes.size()) || !file.commit()) {
         std::printf("!!! Failed to create file on the disk\n");
-    } else {
-        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+        return DownloadOutcome::Failed;
     }
-    if (!ok) {
-        unlink(temporary.c_str());
-    }
-    return ok;
+    return DownloadOutcome::Saved;
 }
 
 cJSON* NetTransfer::getResultJSON()
@@ -322,7 +309,7 @@ NetTransfer* NetTransfer::loadJSONSynchronous(const char* url, TransferLimits li
 bool NetTransfer::downloadFileSynchronous(const char* url, const char* path, TransferLimits limits)
 {
     const std::atomic<bool> abort{registryClosed()};
-    return fetchFile(url ? url : "", path ? path : "", limits, abort);
+    return fetchFile(url ? url : "", path ? path : "", limits, Check(), abort) == DownloadOutcome::Saved;
 }
 
 void NetTransfer::abortAll(double waitSeconds)

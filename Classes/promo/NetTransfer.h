@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -40,11 +41,12 @@ struct TransferLimits {
 /// destroying a transfer whose worker still runs aborts it and joins it,
 /// which takes about a second at most (never a transfer's time-out).
 ///
-/// A picture is written to a temporary file beside its destination and renamed
-/// into place only when it arrived whole with status 200 or 201; a failed or
-/// capped download leaves no file behind. Each transfer has its own abort
-/// flag; `abortAll` sets it on every transfer alive (at shutdown), so all of
-/// them end within about a second.
+/// A download is held in memory (within its cap) and replaces its destination
+/// atomically (mw::FileUtils::writeFileAtomically) only when it arrived whole
+/// with status 200 or 201 and passed the caller's check, which runs on the
+/// worker; any other download leaves no file behind. Each transfer has its own
+/// abort flag; `abortAll` sets it on every transfer alive (at shutdown), so all
+/// of them end within about a second.
 ///
 /// Messages go to standard output, as the other persistence and network
 /// classes write theirs.
@@ -52,6 +54,15 @@ class NetTransfer : public mw::Ref {
 public:
     using Callback = std::function<void()>;
     using DownloadList = std::vector<std::pair<std::string, std::string>>; ///< (url, destination path)
+    /// Decides on the worker whether a download that arrived whole is kept:
+    /// (url, destination path, body) → true to save it. Must be safe off the main thread.
+    using Check = std::function<bool(const std::string&, const std::string&, const std::vector<std::uint8_t>&)>;
+    /// How one download of a list ended.
+    enum class DownloadOutcome {
+        Saved,   ///< the destination holds the body
+        Failed,  ///< no answer: no connection, a time-out, an abort, or the disk refused the file
+        Refused, ///< the server's answer is not to be kept: an error status, over the cap, or refused by the check
+    };
 
     /// Where a transfer's worker is.
     enum class State {
@@ -79,12 +90,13 @@ public:
         return startDownload(DownloadList{{url, path}}, false, target, bind(target, callback), limits);
     }
     /// Saves each url to its path in list order (failures do not stop the
-    /// batch); then the call-back once. An empty list calls back at once.
+    /// batch), keeping only what check (when given) accepts; then the
+    /// call-back once. An empty list calls back at once.
     template <typename T>
     static NetTransfer* downloadFileList(const DownloadList& list, T* target, void (T::*callback)(),
-                                         TransferLimits limits = TransferLimits::picture())
+                                         TransferLimits limits = TransferLimits::picture(), Check check = Check())
     {
-        return startDownload(list, true, target, bind(target, callback), limits);
+        return startDownload(list, true, target, bind(target, callback), limits, std::move(check));
     }
 
     /// Joins the JSON worker; the parsed tree (owned by this transfer), or null
@@ -93,6 +105,9 @@ public:
     /// Joins the download worker; true when the join succeeded (not whether
     /// the downloads did).
     bool getResultDownload();
+    /// How each download of the list ended, in list order; read after
+    /// `getResultDownload` has joined the worker.
+    const std::vector<DownloadOutcome>& getDownloadOutcomes() const { return outcomes_; }
     /// The parsed tree without joining (synchronous transfers).
     cJSON* getResultJSONSynchronous() const { return result_; }
     /// Deletes the parsed tree.
@@ -135,7 +150,7 @@ private:
     }
     static NetTransfer* startJSON(const char* url, mw::Ref* target, Callback callback, TransferLimits limits);
     static NetTransfer* startDownload(const DownloadList& list, bool callBackAlways, mw::Ref* target,
-                                      Callback callback, TransferLimits limits);
+                                      Callback callback, TransferLimits limits, Check check = Check());
     /// A new autoreleased transfer reporting to target.
     static NetTransfer* prepare(mw::Ref* target, Callback callback, TransferLimits limits);
     /// Starts body on this transfer's worker; false when no thread could start.
@@ -147,8 +162,8 @@ private:
     void fetchJSON();
     /// Fetches every pair of the list; true when all of them arrived.
     bool fetchFiles();
-    static bool fetchFile(const std::string& url, const std::string& path, const TransferLimits& limits,
-                          const std::atomic<bool>& abort);
+    static DownloadOutcome fetchFile(const std::string& url, const std::string& path, const TransferLimits& limits,
+                                     const Check& check, const std::atomic<bool>& abort);
     /// Marks the worker finished, calls back when callBack, and counts it out.
     void finishWorker(bool callBack);
 
@@ -158,6 +173,8 @@ private:
     std::atomic<State> state_{State::Idle};
     std::string url_;
     DownloadList downloadList_;
+    Check check_;
+    std::vector<DownloadOutcome> outcomes_; ///< written by the worker, read after the join
     bool callBackAlways_ = false;
     TransferLimits limits_ = TransferLimits::feed();
     cJSON* result_ = nullptr;

@@ -7,6 +7,8 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 
 #include "promo/RecommendInfo.h"
 #include "promo/RecommendLayer.h"
@@ -67,8 +69,10 @@ mw::Sprite* QuitLayer::createPicture()
         return mw::Sprite::create(ResourceItems::name("quit_bg_quitGame"));
     }
     MW_LOGD("change bigsprite");
-    // Checked before decoding: a downloaded file may claim any size.
-    mw::Sprite* picture = RecommendInfo::isAcceptablePicture(file) ? mw::Sprite::create(file) : nullptr;
+    // Only a picture the banner already had decoded on the texture cache's
+    // worker: a downloaded file is never decoded here, on the main thread.
+    mw::Texture2D* texture = mw::TextureCache::getInstance()->getTextureForKey(file);
+    mw::Sprite* picture = texture ? mw::Sprite::createWithTexture(texture) : nullptr;
     if (picture) {
         showsRecommended_ = true;
         return picture;

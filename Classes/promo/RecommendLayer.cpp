@@ -136,17 +136,27 @@ void RecommendLayer::recommendInfoRequestSucess(mw::Dictionary* info)
 
 void RecommendLayer::getCurAppInfo()
 {
-    if (!appList_ || appList_->count() == 0) {
+    // Apps whose pictures were refused in this run are not promoted again.
+    std::vector<mw::Dictionary*> choices;
+    if (appList_) {
+        for (mw::Ref* object : *appList_) {
+            auto* app = static_cast<mw::Dictionary*>(object);
+            if (!info_->isAppRefused(app)) {
+                choices.push_back(app);
+            }
+        }
+    }
+    if (choices.empty()) {
         loadFinished_ = false;
         info_->requestRecommendInfo();
         return;
     }
     std::size_t index = 0;
-    if (appList_->count() > 1) {
-        const int count = static_cast<int>(appList_->count());
+    if (choices.size() > 1) {
+        const int count = static_cast<int>(choices.size());
         index = static_cast<std::size_t>(info_->getSettings().random(0, count));
     }
-    curApp_ = static_cast<mw::Dictionary*>(appList_->objectAtIndex(index));
+    curApp_ = choices[index];
     loadFinished_ = false;
     info_->requestCheckRecommendInfo(curApp_.get());
 }
@@ -163,18 +173,21 @@ void RecommendLayer::loadRecommendImage()
     if (!curApp_) {
         return;
     }
+    mw::TextureCache* cache = mw::TextureCache::getInstance();
+    // The quit dialog shows the large picture only from the texture cache, so
+    // that it never decodes a downloaded file on the main thread.
+    const std::string large = RecommendInfo::textOf(curApp_.get(), "icon346x200Name");
+    if (RecommendInfo::isExistFile(large) && !cache->getTextureForKey(large)) {
+        cache->addImageAsync(large, [](mw::Texture2D*) {});
+    }
     const std::string path = RecommendInfo::textOf(curApp_.get(), "iconName");
     if (!RecommendInfo::isExistFile(path)) {
         return;
     }
-    if (!RecommendInfo::isAcceptablePicture(path)) {
-        MW_LOGW("RecommendLayer: %s is no PNG of at most %d x %d pixels", path.c_str(), RecommendInfo::kMaxPictureSide,
-                RecommendInfo::kMaxPictureSide);
-        return;
-    }
-    // The call-back comes on a later frame: keep the banner alive until then.
+    // Decoded on the texture cache's worker. The call-back comes on a later
+    // frame: keep the banner alive until then.
     mw::RefPtr<RecommendLayer> self(this);
-    mw::TextureCache::getInstance()->addImageAsync(path, [self](mw::Texture2D* texture) { self->loadCallBack(texture); });
+    cache->addImageAsync(path, [self](mw::Texture2D* texture) { self->loadCallBack(texture); });
 }
 
 void RecommendLayer::loadCallBack(mw::Texture2D* texture)

@@ -23,7 +23,8 @@ class Texture2D;
 /// comes on the stage and removes it when it leaves. It owns the feed
 /// (`RecommendInfo`), keeps the feed's apps that are not this game, not
 /// installed and of this game's category (all of them when none is), and picks
-/// another app at random (the settings' seeded stream) each time a screen
+/// another app whose pictures were not refused at random (the settings' seeded
+/// stream) each time a screen
 /// asks for it and every 20 seconds on the stage. Invisible until its first
 /// picture is shown. The banner, its feed and the quit dialog work with the
 /// one `PromotionSettings` value the app gives `setSettings`.
@@ -54,10 +55,12 @@ public:
     /// that claim every touch before the banner's own handler could see it.
     static void passTouch(mw::Touch* touch);
 
-    /// Picks the current app and makes sure its pictures are on disk; asks for
-    /// the feed again while there is no app.
+    /// Picks the current app among those whose pictures were not refused in
+    /// this run, and makes sure its pictures are on disk; asks for the feed
+    /// again while there is no such app.
     void getCurAppInfo();
-    /// Loads the current app's small picture (asynchronously) when it is on disk.
+    /// Loads the current app's small picture (asynchronously) when it is on
+    /// disk, and its large picture into the texture cache for the quit dialog.
     void loadRecommendImage();
     /// Shows texture (null: the file was no image; nothing changes).
     void loadCallBack(mw::Texture2D* texture);

@@ -24,9 +24,12 @@
 /// first start under a new version puts a new name in front) and loaded
 /// strictly, newest first; only when none loads strictly does the newest that
 /// loads with the parser's recovery win. Copies that were read and found
-/// damaged, and family files past the four kept, are deleted; files that
-/// cannot be read at all (permissions, a folder at the name) are left alone
-/// and skipped. Other regular files whose name contains "GameData" are read
+/// damaged (a regular file larger than any save counts as damaged), and
+/// family files past the four kept, are deleted; what cannot be read at all
+/// (permissions; a folder, FIFO, link or device at the name, never opened in
+/// a way that could wait) is left alone and skipped. Before that, the stale
+/// temporary files a killed save left in the folder (mw::FileUtils' one
+/// pattern, and only that) are removed. Other regular files whose name contains "GameData" are read
 /// only when no family copy loads, and are never written or deleted. Every set
 /// saves at once, rewriting two to four copies; `saveDataFile` explains which.
 ///

@@ -4,12 +4,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/runtime/FileUtils.h"
 #include "engine/textures/SpriteFrameCache.h"
 
 #include "playfield/Bimble.h"
@@ -225,7 +225,13 @@ private:
 
 bool readSolution(const std::string& file, std::vector<LevelSimulation::Tap>& taps, std::string& error)
 {
-    std::ifstream in(file);
+    // Opened without blocking and bounded as a level file is: a FIFO or a device here must not hang the check.
+    std::vector<std::uint8_t> bytes;
+    if (mw::FileUtils::readRegularFile(file, LevelFileReader::kMaxFileBytes, bytes) != mw::FileUtils::ReadStatus::Read) {
+        error = "cannot be read as a regular file of at most " + std::to_string(LevelFileReader::kMaxFileBytes) + " bytes";
+        return false;
+    }
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     std::string text;
     while (std::getline(in, line)) {
