@@ -10,7 +10,6 @@
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 
-#include "app/GameApp.h"
 #include "promo/RecommendInfo.h"
 #include "promo/RecommendLayer.h"
 #include "assets/ResourceItems.h"
@@ -146,14 +145,12 @@ void QuitLayer::exitCancelPress(mw::Ref*)
 void QuitLayer::closeAndOpen(const std::string& url)
 {
     mw::RefPtr<QuitLayer> self(this);
-    mw::String* link = mw::String::create(url);
+    const std::string link = url; // url may live in what the clean-up below releases
     removeFromParentAndCleanup(true);
     if (delegate_) {
         delegate_->quitLayerDidDissmiss(this);
     }
-    if (GameApp* game = GameApp::sharedGameApp()) {
-        game->openURL(link);
-    }
+    RecommendLayer::settings().openURL(link);
 }
 
 void QuitLayer::downPress(mw::Ref*)

@@ -11,8 +11,6 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/WallClock.h"
 
-#include "app/GameApp.h"
-#include "promo/NetStates.h"
 
 namespace {
 
@@ -32,7 +30,10 @@ std::string withSlash(std::string folder)
 
 } // namespace
 
-RecommendInfo* RecommendInfo::create() { return mw::createAutoreleased<RecommendInfo>(); }
+RecommendInfo* RecommendInfo::create(PromotionSettings settings)
+{
+    return mw::createAutoreleased<RecommendInfo>(std::move(settings));
+}
 
 std::string RecommendInfo::textOf(const mw::Dictionary* dict, const char* key)
 {
@@ -60,17 +61,15 @@ std::string RecommendInfo::cachePath()
     return withSlash(mw::FileUtils::getInstance()->getWritablePath()) + kCacheFileName;
 }
 
-std::string RecommendInfo::pictureFolder()
+std::string RecommendInfo::pictureFolder() const
 {
-    const GameApp* game = GameApp::sharedGameApp();
-    return game ? withSlash(game->getAppImageSavePath()->getString()) : std::string();
+    return withSlash(settings_.pictureFolder);
 }
 
 void RecommendInfo::requestRecommendInfo()
 {
-    GameApp* app = GameApp::sharedGameApp();
-    if (app && app->getNetStates() && app->getNetStates()->getisInternetConnected()) {
-        requestJSONData(app->getRecommendFeedURL());
+    if (settings_.isOnline()) {
+        requestJSONData(settings_.feedURL);
     }
 }
 
@@ -301,9 +300,7 @@ bool RecommendInfo::isAppRefused(const mw::Dictionary* app) const
 
 void RecommendInfo::requestCheckRecommendInfo(mw::Dictionary* app)
 {
-    const GameApp* game = GameApp::sharedGameApp();
-    if (!app || (game && game->getNetStates() && !game->getNetStates()->getisInternetConnected()) ||
-        isAppRefused(app)) {
+    if (!app || !settings_.isOnline() || isAppRefused(app)) {
         return;
     }
     const std::string icon = textOf(app, "iconName");

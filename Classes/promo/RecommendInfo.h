@@ -15,6 +15,7 @@
 
 #include "promo/FeedReader.h"
 #include "promo/NetTransfer.h"
+#include "promo/PromotionSettings.h"
 #include "promo/RecommendInfoDelegate.h"
 
 struct cJSON;
@@ -50,10 +51,11 @@ public:
     /// Most bytes the pictures of the current feed take on disk together.
     static constexpr std::uint64_t kMaxPictureBytes = 16u << 20;
 
-    static RecommendInfo* create();
+    /// An autoreleased feed object that works with settings.
+    static RecommendInfo* create(PromotionSettings settings = {});
     ~RecommendInfo() override;
 
-    /// Asks for the feed at `GameApp::getRecommendFeedURL()` (when online).
+    /// Asks for the feed at the settings' feed address (when online).
     void requestRecommendInfo();
     /// Uses the cache when fresh, else fetches url; nothing while a request runs.
     void requestJSONData(const std::string& url);
@@ -105,15 +107,20 @@ public:
     bool isDownloadBusy() const { return downloadBusy_.load(std::memory_order_acquire); }
     /// The cache file's path.
     static std::string cachePath();
+    const PromotionSettings& getSettings() const { return settings_; }
 
 private:
     RecommendInfo() = default;
-    bool init() { return true; }
+    bool init(PromotionSettings settings)
+    {
+        settings_ = std::move(settings);
+        return true;
+    }
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 
-    /// Where the pictures go: `GameApp::getAppImageSavePath()`.
-    static std::string pictureFolder();
+    /// Where the pictures go: the settings' picture folder, ending with "/" ("" for none).
+    std::string pictureFolder() const;
     /// Starts fetching url_ (the feed stays busy), or ends the request without an address.
     void fetchFeed();
     /// Runs work on the feed worker; threadUpdate takes its result.
@@ -126,6 +133,8 @@ private:
     void removeOtherPictures(const FeedReader::Feed& feed);
     /// Worker side: true when a picture of size bytes replacing path keeps the total within kMaxPictureBytes.
     bool reservePictureBytes(const std::string& path, std::uint64_t size);
+
+    PromotionSettings settings_;
 
     std::atomic<bool> feedBusy_{false};
     std::atomic<bool> downloadBusy_{false};

@@ -1,13 +1,13 @@
 #include "saves/GameDataMananger.h"
 
-#include "app/GameApp.h"
-
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/FileUtils.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <mutex>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -81,18 +81,47 @@ Entry entryAt(const std::string& path)
 
 } // namespace
 
+namespace {
+
+// The shared instance and what builds it; the main thread and the tools' own
+// threads may ask for it, so both sit behind one lock.
+struct SharedManager {
+    std::mutex lock;
+    GameDataMananger::Maker maker;
+    mw::RefPtr<GameDataMananger> instance;
+};
+
+SharedManager& sharedManager()
+{
+    static SharedManager shared;
+    return shared;
+}
+
+} // namespace
+
 GameDataMananger* GameDataMananger::sharedGameDataMananger()
 {
-    // A function-local static: built once even with two first callers, released at exit.
-    static const mw::RefPtr<GameDataMananger> instance = [] {
-        GameApp* app = GameApp::sharedGameApp();
-        MW_ASSERT(app, "GameDataMananger needs the GameApp for the app ID and version");
-        const std::string appID = app ? app->getAppID() : std::string(MARBLEWICK_APP_ID);
-        const std::string version = app ? app->getCurrentAppVersion() : std::string("1.0");
-        return mw::RefPtr<GameDataMananger>::adopt(
-            new GameDataMananger(mw::FileUtils::getInstance()->getWritablePath(), appID, version));
-    }();
-    return instance.get();
+    SharedManager& shared = sharedManager();
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    if (!shared.instance) {
+        MW_ASSERT(shared.maker, "GameDataMananger has no save folder: the app sets one with setSharedMaker");
+        shared.instance = shared.maker ? shared.maker()
+                                       : createWithDirectory(mw::FileUtils::getInstance()->getWritablePath(),
+                                                             MARBLEWICK_APP_ID, "1.0");
+    }
+    return shared.instance.get();
+}
+
+void GameDataMananger::setSharedMaker(Maker maker)
+{
+    mw::RefPtr<GameDataMananger> previous;
+    {
+        SharedManager& shared = sharedManager();
+        const std::lock_guard<std::mutex> hold(shared.lock);
+        shared.maker = std::move(maker);
+        previous = std::move(shared.instance);
+    }
+    // Released outside the lock: its last save may take a while.
 }
 
 mw::RefPtr<GameDataMananger> GameDataMananger::createWithDirectory(const std::string& directory,

@@ -2,6 +2,8 @@
 
 #include "saves/ZipCrypto.h"
 
+#include "engine/runtime/WallClock.h"
+
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
@@ -143,9 +145,8 @@ bool zipUtility::addFileToZipWithMemory(const void* data, std::size_t length, co
     }
 
     zip_fileinfo info{};
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    // The time of writing as the engine's clock tells it: fixed in seeded runs.
+    const std::tm local = mw::WallClock::calendarTime();
     info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
     info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
     info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);

@@ -414,7 +414,7 @@ void KBLPlayScene::nextItemPressed(mw::Ref*)
     const int next = level_->getLevelNo() + 1;
     if (DataHelper::loadLevelLockInfoWithLeveNo(next)) {
         if (!messageBox_) {
-            messageBox_ = MessageBoxSceen::create(kUnlockStarsText, ResourceItems::visibleCentre());
+            messageBox_ = MessageBoxSceen::create(std::to_string(config()->getStarsToOpenAGroup()), ResourceItems::visibleCentre());
             if (messageBox_) {
                 messageBox_->setDelegate(this);
             }

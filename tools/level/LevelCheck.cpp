@@ -21,6 +21,7 @@
 #include "playfield/LevelFileReader.h"
 #include "playfield/LevelSimulation.h"
 #include "playfield/PhysicsSprite.h"
+#include "playfield/PhysicsUnits.h"
 #include "playfield/PieceBody.h"
 #include "playfield/LevelSolution.h"
 #include "PieceGeometry.h"
@@ -32,8 +33,8 @@ namespace {
 // The table spans 36 to 284 points across on the 320-point screen.
 constexpr float kTableLeft = 36.0f;
 constexpr float kTableRight = 284.0f;
-constexpr float kPointsPerMetre = 32.0f;
-constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kPointsPerMetre = PhysicsUnits::kPointsPerMetre;
+constexpr float kDegreesPerRadian = PhysicsUnits::kDegreesPerRadian;
 // The design screen, points; outlines may reach this far past its edges
 // (rounding in the level files).
 constexpr float kScreenWidth = 320.0f;

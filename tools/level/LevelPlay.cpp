@@ -7,6 +7,7 @@
 #include "playfield/Bomp.h"
 #include "playfield/LevelFileReader.h"
 #include "playfield/PhysicsSprite.h"
+#include "playfield/PhysicsUnits.h"
 #include "playfield/Wood.h"
 #include "PieceGeometry.h"
 
@@ -17,7 +18,7 @@ constexpr float kRestAngularSpeed = 0.01f;  // rad/s
 // The design screen, points.
 constexpr float kScreenWidth = 320.0f;
 constexpr float kScreenHeight = 480.0f;
-constexpr float kPointsPerMetre = 32.0f;
+constexpr float kPointsPerMetre = PhysicsUnits::kPointsPerMetre;
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include "app/GameApp.h"
 #include "playfield/LevelFileReader.h"
 #include "playfield/PhysicsSprite.h"
+#include "playfield/PhysicsUnits.h"
 #include "LevelPlay.h"
 #include "PieceGeometry.h"
 #include "playfield/Wood.h"
@@ -386,8 +387,8 @@ private:
             }
             const b2Vec2 p = body->GetPosition();
             hash = mix(hash, static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(body)));
-            hash = mix(hash, std::lround(p.x * 32.0f));
-            hash = mix(hash, std::lround(p.y * 32.0f));
+            hash = mix(hash, std::lround(p.x * PhysicsUnits::kPointsPerMetre));
+            hash = mix(hash, std::lround(p.y * PhysicsUnits::kPointsPerMetre));
             hash = mix(hash, std::lround(std::remainder(body->GetAngle(), 2.0 * M_PI) * 180.0 / M_PI / 2.0));
         }
         return hash;

@@ -1,11 +1,13 @@
 #include "PieceGeometry.h"
 
+#include "playfield/PhysicsUnits.h"
+
 #include <algorithm>
 #include <cfloat>
 
 namespace {
 
-constexpr float kPointsPerMetre = 32.0f;
+constexpr float kPointsPerMetre = PhysicsUnits::kPointsPerMetre;
 
 // Depth of local point q inside shape, metres (negative outside).
 float shapeDepth(const b2Shape* shape, const b2Vec2& q)

@@ -230,9 +230,9 @@ int stars(const Options& options, FILE* out)
     const std::string record =
         peek.loads() ? peek.document->getStringForKey(GameStates::kKeyLevelStar, std::string()) : std::string();
     mw::RefPtr<Config> config = mw::RefPtr<Config>::adopt(new Config());
-    NumberArray* counts = DataHelper::loadLevelStarCount(record, config);
+    NumberArray* counts = DataHelper::loadLevelStarCount(record, config->getLevelProgressRules());
     for (int level = 1; level <= config->getCurrentTotalLevelCount(); ++level) {
-        const bool locked = DataHelper::loadLevelLockInfoWithLeveNo(level, counts, config);
+        const bool locked = DataHelper::loadLevelLockInfoWithLeveNo(level, counts, config->getLevelProgressRules());
         std::fprintf(out, "level %d: %d%s\n", level, counts->intWithIndex(static_cast<std::size_t>(level - 1)),
                      locked ? " locked" : "");
     }

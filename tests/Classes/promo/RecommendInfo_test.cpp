@@ -20,7 +20,6 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/WallClock.h"
 
-#include "app/GameApp.h"
 #include "promo/RecommendInfo.h"
 #include "support/HttpTestServer.h"
 #include "support/TestFolder.h"
@@ -56,20 +55,26 @@ protected:
         serveFeed("{\"apps\": [" + app("a", "http://h/p/a_icon.png", "a_big.png") + "]}");
         server_ = std::make_unique<testsupport::HttpTestServer>((dir_ / "served").string());
         NetTransfer::resetAbort();
-        game_ = std::make_unique<GameApp>();
-        info_ = RecommendInfo::create();
+        info_ = RecommendInfo::create(settings());
         info_->setDelegate(&delegate_);
     }
     void TearDown() override
     {
         NetTransfer::resetAbort();
         info_ = nullptr;
-        game_.reset();
         server_.reset();
         mw::WallClock::setFixedSeconds(std::nullopt);
         mw::Director::getInstance()->reset();
         mw::AutoreleasePool::getInstance().drain();
         fs::remove_all(dir_);
+    }
+
+    /// The feed's settings: pictures go to the save folder.
+    PromotionSettings settings() const
+    {
+        PromotionSettings given;
+        given.pictureFolder = (dir_ / "save").string() + "/";
+        return given;
     }
 
     void serveFeed(const std::string& text) { std::ofstream(dir_ / "served" / "feed.json") << text; }
@@ -116,7 +121,6 @@ protected:
 
     fs::path dir_;
     std::unique_ptr<testsupport::HttpTestServer> server_;
-    std::unique_ptr<GameApp> game_;
     mw::RefPtr<RecommendInfo> info_;
     RecordingDelegate delegate_;
 };
@@ -129,7 +133,7 @@ TEST_F(RecommendInfoTest, TheFeedIsFetchedCachedAndThenReused)
     EXPECT_EQ(appIds(), std::vector<std::string>{"a"});
     EXPECT_EQ(savedFiles(), std::vector<std::string>{"json.text"});
 
-    mw::RefPtr<RecommendInfo> second = RecommendInfo::create();
+    mw::RefPtr<RecommendInfo> second = RecommendInfo::create(settings());
     RecordingDelegate secondDelegate;
     second->setDelegate(&secondDelegate);
     second->requestJSONData(server_->url("/files/feed.json"));
