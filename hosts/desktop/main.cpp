@@ -36,6 +36,10 @@ int main(int argc, char** argv)
     if (options->resourceDir.empty()) {
         options->resourceDir = ResourceLocation::forThisProgram();
     }
+    if (const std::string problem = ResourceLocation::problem(options->resourceDir); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+        return 1;
+    }
     if (options->writableDir.empty()) {
         options->writableDir = HostOptions::defaultWritableDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     }

@@ -86,6 +86,29 @@ TEST_F(MarblewickProgram, WithNoDisplayAWindowedRunStopsAndNamesTheHeadlessForm)
     }
 }
 
+TEST_F(MarblewickProgram, FoldersThatCannotServeEndTheRunWithOneLineNamingThem)
+{
+    fs::create_directories(dir_ / "empty");
+    std::ofstream(dir_ / "file") << "not a folder";
+    struct Case {
+        std::string args;
+        std::string names; ///< the folder the one line must name
+    };
+    const std::vector<Case> cases{
+        {"--resources /nonexistent", "/nonexistent"},
+        {"--resources " + (dir_ / "empty").string(), (dir_ / "empty").string()},
+        {"--resources " + (dir_ / "file").string(), (dir_ / "file").string()},
+        {"--resources " MW_RESOURCE_DIR " --writable-dir " + (dir_ / "file").string(), (dir_ / "file").string()},
+    };
+    for (const Case& c : cases) {
+        const testsupport::CommandResult result = testsupport::runCommand(
+            kProgram + " --headless --ticks 3 --writable-dir " + (dir_ / "saves").string() + " " + c.args);
+        EXPECT_NE(result.status, 0) << c.args << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.names), std::string::npos) << c.args << "\n" << result.output;
+        EXPECT_EQ(result.output.find("\nmarblewick"), std::string::npos) << "more than one line\n" << result.output;
+    }
+}
+
 TEST_F(MarblewickProgram, HeadlessRunsOfTheSameSeedGiveTheSamePicturesAndTheSplashHandsOver)
 {
     std::vector<std::vector<std::string>> runs;
