@@ -385,10 +385,14 @@ int solve(const Options& options, const std::string& resources)
     char* end = nullptr;
     if (options.values.count("--budget")) {
         budget = std::strtod(budgetText.c_str(), &end);
+        if (end == nullptr || *end != '\0' || budgetText.empty() || !(budget > 0.0) ||
+            budget > kLongestBudgetSeconds) {
+            std::cerr << "marblewick-level: --budget wants seconds above 0, at most " << kLongestBudgetSeconds
+                      << ", not " << budgetText << "\n";
+            return 2;
+        }
     }
     if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks") ||
-        (options.values.count("--budget") &&
-         (end == nullptr || *end != '\0' || !(budget > 0.0) || budget > kLongestBudgetSeconds)) ||
         (options.values.count("--jobs") && (!parseInt(options.get("--jobs"), jobs) || jobs < 1 || jobs > 256))) {
         usage();
         return 2;
