@@ -17,6 +17,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/FileUtils.h"
 
+#include "FuzzSetup.h"
+
 #include "app/GameApp.h"
 #include "promo/RecommendInfo.h"
 
@@ -35,12 +37,7 @@ bool inside(const mw::Dictionary* app, const char* key)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    mw::Log::setLevel(mw::LogLevel::None);
-    char scratch[] = "/tmp/marblewick-feed-fuzz-XXXXXX";
-    if (!mkdtemp(scratch)) {
-        std::abort();
-    }
-    folder = std::string(scratch) + "/";
+    folder = fuzzsetup::start("feedfuzz").string() + "/";
     mw::FileUtils::getInstance()->setWritablePath(folder);
     new GameApp(); // the application object the feed reads its folder from, for the whole run
     return 0;
