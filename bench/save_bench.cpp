@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -32,7 +33,11 @@ struct SaveDir {
         std::string name = std::string(base ? base : "/tmp") + "/mw-save-bench-XXXXXX";
         path = ::mkdtemp(name.data()) ? name : std::string();
     }
-    ~SaveDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    ~SaveDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
     std::string path;
 };
 

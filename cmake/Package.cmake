@@ -1,18 +1,32 @@
 # The Debian package: `cpack -G DEB` in a build folder packs what
-# `cmake --install` installs, below /usr. Its Depends are worked out by
-# dpkg-shlibdeps (Debian package dpkg-dev) from the libraries the programs
-# link, so they name exactly the runtime packages of this build's libraries.
+# `cmake --install` installs, below /usr, with the game moved to /usr/games.
+# Its Depends are worked out by dpkg-shlibdeps (Debian package dpkg-dev) from
+# the libraries the programs link, so they name exactly the runtime packages
+# of this build's libraries.
 set(CPACK_PACKAGE_NAME marblewick)
 set(CPACK_PACKAGE_VENDOR "Quillbox Games")
 set(CPACK_PACKAGE_CONTACT "Quillbox Games <support@quillbox.games>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${MARBLEWICK_MAKER_SITE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "physics puzzle game: tap the blocks away, save the caged Bimbles")
-set(CPACK_PACKAGE_DESCRIPTION
-    "On a wooden table stand wooden blocks, bombs and cages holding little characters. Tap the blocks and bombs away so that the cages come to rest safely; the stars you earn are the lives you have left. Comes with marblewick-level, which checks, plays and renders level files, and marblewick-save, which reads and changes save folders.")
+# The long description in lines of at most 80 characters, as dpkg shows it.
+string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "On a wooden table stand wooden blocks, bombs and cages holding little"
+  "characters. Tap the blocks and bombs away so that the cages come to rest"
+  "safely; the stars you earn are the lives you have left."
+  "."
+  "Comes with marblewick-level, which checks, plays and renders level files,"
+  "and marblewick-save, which reads and changes save folders.")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${MARBLEWICK_DEBIAN_RELEASE})
+# The game in /usr/games, the tools in /usr/bin (hosts/desktop/install).
+set(CPACK_CUSTOM_INSTALL_VARIABLES MARBLEWICK_GAMES_LAYOUT=ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
+
+add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
+                  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                  COMMENT "Removing the files of the last install")

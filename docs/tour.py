@@ -113,6 +113,9 @@ def solution(number):
     with open(os.path.join(SOLUTIONS, "%d.taps" % number)) as f:
         taps = []
         for word in f.read().split():
+            # Every tap is played at its tick here, as a timed solution wants.
+            if word == "timed":
+                continue
             tick, point = word.split(":")
             x, y = point.split(",")
             taps.append((int(tick), float(x), float(y)))
@@ -124,13 +127,24 @@ def to_level(n):
     return HOME_UP + [tap("home_page_btn_play")] + on("KBLMenuScene") + [level(n)] + on("LevelScene")
 
 
+# Three tries of level 4: the first taps a cage, then plays the solution (two
+# stars); the second taps a cage and is given up with the HUD's retry; the
+# third shows the guide at the solution's first piece.
+LEFT_CAGE = tap_at(60, 45)
+HINT_TRY_1 = to_level(4) + [LEFT_CAGE, solution(4), wait(300)]
+HINT_TRY_2 = HINT_TRY_1 + [tap("complete_btn_retry"), wait(SETTLE), LEFT_CAGE, wait(60)]
+HINT_TRY_3 = HINT_TRY_2 + [tap("play_btn_retry"), wait(60)]
+
+
 # name: the picture's file name; steps: what to do before the picture;
 # save: settings written into the save folder before the launch;
 # seed: the run's seed (the play screen's scenery is chosen at random);
 # scene / layers: the class names the picture must show (every name in
 # layers must be one of the scene's layers or a game layer inside one);
 # sky: "day" or "night", what the top of the picture must look like;
-# stars: {level: stars} the save must hold after the run.
+# stars: {level: stars} the save must hold after the run;
+# guide: whether the log must (True) or must not (False) say that the hint's
+# guide points at a piece.
 SCREENS = [
     dict(name="splash", steps=[wait(1)], layers=["SplashScene"]),
     dict(name="home", steps=HOME_UP, layers=["KBLMainScene"]),
@@ -159,6 +173,10 @@ SCREENS = [
     # Level 5's heavy cage costs more lives than there are.
     dict(name="fail", steps=to_level(5) + [tap_at(160, 105)] + on("KBLCompleteScene", 60),
          layers=["KBLPlayScene", "KBLCompleteScene"], stars={5: 0}),
+    dict(name="hint-try-1", steps=HINT_TRY_1, layers=["KBLPlayScene", "KBLCompleteScene"], stars={4: 2},
+         guide=False),
+    dict(name="hint-try-2", steps=HINT_TRY_2, layers=["KBLPlayScene", "LevelScene"], guide=False),
+    dict(name="hint-try-3", steps=HINT_TRY_3, layers=["KBLPlayScene", "LevelScene"], guide=True),
     # The fifth launch offers the rate prompt.
     dict(name="rate", save={"game_states_play_count": "4"}, steps=HOME_UP + on("KBLRateScene", 30),
          layers=["KBLMainScene", "KBLRateScene"]),
@@ -172,6 +190,7 @@ STARS_LINE = re.compile(r"level (\d+): (\d+)")
 SKY_THRESHOLD = 130
 
 SHOT_LINE = re.compile(r"screenshot (\S+): (.*)$")
+GUIDE_LINE = re.compile(r"hint: level \d+ tap \d+ of \d+ at ")
 RUN_LINE = re.compile(r"run: (\d+) ticks, longest frame ([\d.]+) ms \(tick (-?\d+)\)"
                       r"(?:, resident memory ([\d.]+) MB(?: \(peak ([\d.]+) MB\))?)?")
 
@@ -230,7 +249,8 @@ def parse_stage(text):
 
 def run_screen(screen, places, build, out):
     """Runs one screen; returns (stage text or None, run stats or None, problems,
-    {level: stars} the save holds afterwards when the screen names any)."""
+    {level: stars} the save holds afterwards when the screen names any,
+    whether the log says the hint's guide pointed at a piece)."""
     program = os.path.join(build, "hosts", "desktop", "marblewick")
     save_tool = os.path.join(build, "tools", "save", "marblewick-save")
     picture = os.path.join(out, screen["name"] + ".png")
@@ -250,7 +270,7 @@ def run_screen(screen, places, build, out):
             done = subprocess.run(command, capture_output=True, text=True, timeout=300,
                                   env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
         except subprocess.TimeoutExpired:
-            return None, None, problems + ["the game did not end within 300 s"], {}
+            return None, None, problems + ["the game did not end within 300 s"], {}, False
         stars = {}
         if screen.get("stars"):
             listed = subprocess.run([save_tool, "--dir", saves, "stars"], capture_output=True, text=True, timeout=60)
@@ -272,7 +292,7 @@ def run_screen(screen, places, build, out):
             stats = run
     if stage is None:
         problems.append("no picture was taken")
-    return stage, stats, problems, stars
+    return stage, stats, problems, stars, GUIDE_LINE.search(done.stderr) is not None
 
 
 def png_rows(path):
@@ -326,7 +346,7 @@ def sky_of(path):
     return "day" if total / (3 * width * len(top)) >= SKY_THRESHOLD else "night"
 
 
-def check(screen, stage, stars, picture):
+def check(screen, stage, stars, guide, picture):
     scene, names = parse_stage(stage or "")
     problems = []
     if scene != screen.get("scene", "mw::Scene"):
@@ -337,6 +357,8 @@ def check(screen, stage, stars, picture):
     for number, wanted in screen.get("stars", {}).items():
         if stars.get(number) != wanted:
             problems.append("level %d holds %s stars, not %d" % (number, stars.get(number, "no"), wanted))
+    if "guide" in screen and guide != screen["guide"]:
+        problems.append("the guide %s" % ("did not show" if screen["guide"] else "showed"))
     if screen.get("sky") and stage is not None:
         sky = sky_of(picture)
         if sky != screen["sky"]:
@@ -363,9 +385,9 @@ def main(argv):
     out = os.path.abspath(args.out)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         runs = list(pool.map(lambda screen: run_screen(screen, places, build, out), screens))
-    for screen, (stage, stats, problems, stars) in zip(screens, runs):
+    for screen, (stage, stats, problems, stars, guide) in zip(screens, runs):
         if args.check:
-            problems += check(screen, stage, stars, os.path.join(out, screen["name"] + ".png"))
+            problems += check(screen, stage, stars, guide, os.path.join(out, screen["name"] + ".png"))
         print("%-13s %s%s" % (screen["name"], stage or "-", "" if not problems else "  <- " + "; ".join(problems)))
         if problems:
             failed.append(screen["name"])

@@ -12,7 +12,8 @@ packages=(
   clang libclang-rt-14-dev
   espeak-ng sox libsox-fmt-all vorbis-tools
   xvfb xauth zip unzip python3 python3-fonttools curl default-jdk-headless
-  dpkg-dev desktop-file-utils appstream
+  dpkg-dev desktop-file-utils appstream lintian help2man gzip x11-utils
+  android-libnativehelper-dev android-liblog-dev android-platform-frameworks-native-headers
 )
 
 missing=()

@@ -10,9 +10,12 @@
 #include "engine/textures/Texture2D.h"
 
 #include "app/Config.h"
+#include "playfield/Level.h"
+#include "saves/AttemptHistory.h"
 #include "saves/GameStates.h"
 #include "promo/NetStates.h"
 #include "promo/RecommendLayer.h"
+#include "screens/KBLPlayScene.h"
 #include "screens/SplashScene.h"
 #include "assets/Sound.h"
 
@@ -28,6 +31,7 @@ GameApp::GameApp()
 {
     netStates_ = NetStates::create();
     gameStates_ = GameStates::create();
+    attempts_ = AttemptHistory::create();
     screenSize_ = mw::Size(0.0f, 0.0f);
     appId_ = MARBLEWICK_APP_ID;
 }
@@ -40,6 +44,7 @@ GameApp::~GameApp()
     sound_ = nullptr;
     gameStates_ = nullptr;
     netStates_ = nullptr;
+    attempts_ = nullptr;
 }
 
 GameApp* GameApp::sharedGameApp() { return static_cast<GameApp*>(mw::Application::getInstance()); }
@@ -75,8 +80,21 @@ bool GameApp::applicationDidFinishLaunching()
     gameStates_->setPlayCount(gameStates_->getPlayCount() + 1);
 
     director->setAnimationInterval(1.0 / 60.0);
-    director->runWithScene(SplashScene::scene());
+    director->runWithScene(watchLevel_ >= 0 ? watchScene() : SplashScene::scene());
     return true;
+}
+
+mw::Scene* GameApp::watchScene() const
+{
+    // The tutorial's file plays as level 1, as in the game; any other level
+    // plays its own file even where level 1 would still pick the tutorial's.
+    constexpr int kTutorialLevelNo = 1;
+    const int total = config_->getCurrentTotalLevelCount();
+    const int levelNo = std::max(watchLevel_, kTutorialLevelNo);
+    Level* level = Level::create(levelNo, false, watchLevel_ > 0 && levelNo < total);
+    level->setLevelFileOverride(mw::formatString("%d.txt", watchLevel_));
+    MW_LOGI("watch: level %d from %s", levelNo, level->getLevelFileOverride().c_str());
+    return KBLPlayScene::watchScene(level, endWatchOnPanel_);
 }
 
 void GameApp::applicationDidEnterBackground()
@@ -246,5 +264,12 @@ mw::Application* createGameApplication(const std::string& feedUrl)
 {
     GameApp* app = new GameApp();
     app->setRecommendFeedURL(feedUrl);
+    return app;
+}
+
+mw::Application* createGameApplication(const std::string& feedUrl, int watchLevel, bool endWatchOnPanel)
+{
+    GameApp* app = static_cast<GameApp*>(createGameApplication(feedUrl));
+    app->setWatchLevel(watchLevel, endWatchOnPanel);
     return app;
 }

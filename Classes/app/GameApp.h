@@ -8,14 +8,16 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/HostBridge.h"
 
+class AttemptHistory;
 class Config;
 class GameStates;
 class NetStates;
 class Sound;
 
 namespace mw {
+class Scene;
 class String;
-}
+} // namespace mw
 
 /// Banner advert positions; only the host interprets the values.
 enum ADMOD_POS_INDEX {
@@ -73,11 +75,24 @@ public:
     virtual ADMOD_POS_INDEX getisShowAdMobPos() const { return showAdMobPos_; }
     virtual void setisShowAdMobPos(ADMOD_POS_INDEX value) { showAdMobPos_ = value; }
 
+    /// The level to open at launch instead of the splash screen, on a play
+    /// screen that plays its stored solution (`KBLPlayScene::watchScene`) and
+    /// opens it whatever the locks say: 1 to 30, or 0 for the tutorial's file.
+    /// With endOnPanel the game ends a few seconds after the outcome. -1 (the
+    /// default) launches as usual.
+    void setWatchLevel(int levelNo, bool endOnPanel)
+    {
+        watchLevel_ = levelNo;
+        endWatchOnPanel_ = endOnPanel;
+    }
+
     /// Service objects; config and sound are null before launch.
     Config* getConfig() const { return config_.get(); }
     Sound* getSound() const { return sound_.get(); }
     GameStates* getGameStates() const { return gameStates_.get(); }
     NetStates* getNetStates() const { return netStates_.get(); }
+    /// The failed attempts of this run, which the play screens are given.
+    AttemptHistory* getAttemptHistory() const { return attempts_.get(); }
 
     /// Shows (true) the banner advert.
     void showAdView(bool show);
@@ -110,11 +125,16 @@ private:
     bool callHost(const char* name, const char* signature, const std::vector<mw::HostValue>& args,
                   mw::HostValue* result = nullptr);
     void pauseForInterruption();
+    /// The play screen of the level set with `setWatchLevel`.
+    mw::Scene* watchScene() const;
 
     mw::RefPtr<Config> config_;
     mw::RefPtr<Sound> sound_;
     mw::RefPtr<GameStates> gameStates_;
     mw::RefPtr<NetStates> netStates_;
+    mw::RefPtr<AttemptHistory> attempts_;
+    int watchLevel_ = -1;
+    bool endWatchOnPanel_ = false;
     std::string appId_;
     mw::Size screenSize_;
     bool addAdMob_ = false;
@@ -126,3 +146,5 @@ private:
 mw::Application* createGameApplication();
 /// The same, fetching the promotion feed from feedUrl ("" fetches none).
 mw::Application* createGameApplication(const std::string& feedUrl);
+/// The same, launching into a watch of level watchLevel (see `GameApp::setWatchLevel`).
+mw::Application* createGameApplication(const std::string& feedUrl, int watchLevel, bool endWatchOnPanel);

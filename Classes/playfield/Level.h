@@ -33,6 +33,7 @@ public:
     /// Loads this file instead of the one the level number picks (tools and
     /// tests); "" goes back to the numbered file.
     void setLevelFileOverride(const std::string& fileName) { fileOverride_ = fileName; }
+    const std::string& getLevelFileOverride() const { return fileOverride_; }
 
     /// Pieces created by the last load, retained: `Bimble`, `Wood`, `Bomp`.
     virtual mw::Array* getBimbleList() const { return bimbleList_.get(); }

@@ -5,8 +5,6 @@
 
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
-#include "engine/actions/MoveBy.h"
-#include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
@@ -21,6 +19,7 @@
 #include "playfield/Bomp.h"
 #include "app/Config.h"
 #include "playfield/FrameNamePattern.h"
+#include "playfield/HintGuide.h"
 #include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "screens/KBLMenuScene.h"
@@ -38,8 +37,8 @@ constexpr int kPositionIterations = 1;
 constexpr float kGroundLine = -2.0f;     // metres
 constexpr float kTapHalfBox = 0.001f;    // metres
 constexpr float kGuideMove = 30.0f;      // points
-constexpr float kGuideMoveSeconds = 3.0f;
 constexpr float kFingerShift = 20.0f;    // points
+constexpr float kRestTurn = 0.035f;      // rad/s, 2 degrees a second
 
 GameApp* app() { return GameApp::sharedGameApp(); }
 Config* config() { return app()->getConfig(); }
@@ -59,12 +58,6 @@ std::vector<std::string> frameNames(const char* key, int first, int last)
         names.push_back(FrameNamePattern::format(pattern, i));
     }
     return names;
-}
-
-mw::RepeatForever* swing(const mw::Vec2& delta)
-{
-    mw::MoveBy* move = mw::MoveBy::create(kGuideMoveSeconds, delta);
-    return mw::RepeatForever::create(mw::Sequence::create({move, move->reverse()}));
 }
 
 } // namespace
@@ -178,18 +171,15 @@ mw::Sprite* LevelScene::addGuide(const char* frameKey, const char* positionKey, 
 
 void LevelScene::buildTutorial()
 {
-    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
-    if (cache->getSpriteFrameByName(resourceName("demo_finger")) == nullptr) {
-        cache->addSpriteFramesWithFile("demoItems.plist");
-    }
+    HintGuide::loadGuideArt();
     finger_ = addGuide("demo_finger", "demo_finger", true);
     downArrow_ = addGuide("demo_arrow", "demo_arrow", true);
     if (downArrow_) {
-        downArrow_->runAction(swing(mw::Vec2(0, -kGuideMove)));
+        downArrow_->runAction(HintGuide::swing(mw::Vec2(0, -kGuideMove)));
     }
     leftArrow_ = addGuide("demo_arrow_1", "demo_arrow_left", false);
     if (leftArrow_) {
-        leftArrow_->runAction(swing(mw::Vec2(-kGuideMove, 0)));
+        leftArrow_->runAction(HintGuide::swing(mw::Vec2(-kGuideMove, 0)));
     }
     tip_ = addGuide("demo_tip", "demo_tip", false);
 }
@@ -203,20 +193,25 @@ void LevelScene::onTouchesBegan(const std::vector<mw::Touch*>& touches)
     MouseDown(b2Vec2(local.x / kPointsPerMetre, local.y / kPointsPerMetre));
 }
 
-bool LevelScene::MouseDown(const b2Vec2& p)
+b2Body* LevelScene::pieceAt(const b2Vec2& p) const
 {
     if (!world_ || !p.IsValid()) {
-        return false;
+        return nullptr;
     }
     QueryCallback callback(p, &destroyList_);
     b2AABB box;
     box.lowerBound = p - b2Vec2(kTapHalfBox, kTapHalfBox);
     box.upperBound = p + b2Vec2(kTapHalfBox, kTapHalfBox);
     world_->QueryAABB(&callback, box);
-    if (callback.getFixture() == nullptr) {
+    return callback.getFixture() != nullptr ? callback.getFixture()->GetBody() : nullptr;
+}
+
+bool LevelScene::MouseDown(const b2Vec2& p)
+{
+    b2Body* body = pieceAt(p);
+    if (body == nullptr) {
         return false;
     }
-    b2Body* body = callback.getFixture()->GetBody();
     body->SetAwake(true);
     world_->SetGravity(b2Vec2(0.0f, kGravity));
     tapped_ = true;
@@ -224,6 +219,9 @@ bool LevelScene::MouseDown(const b2Vec2& p)
     PhysicsSprite* sprite = PhysicsSprite::fromBody(body);
     if (sprite == nullptr) {
         return true;
+    }
+    if (hint_) {
+        hint_->pieceTapped(sprite);
     }
     switch (sprite->getTag()) {
     case Bimble::kTagBimble:
@@ -366,6 +364,7 @@ void LevelScene::destroyMarkedBodies()
 
 void LevelScene::update(float dt)
 {
+    ++ticks_;
     if (idleTimer_->run(dt) && !tapped_) {
         idleTimer_->setFired(true);
         return;
@@ -405,6 +404,36 @@ void LevelScene::update(float dt)
     }
 
     playCries(dt);
+    if (hint_) {
+        hint_->follow(*this);
+    }
+}
+
+void LevelScene::setHintGuide(HintGuide* guide)
+{
+    if (hint_) {
+        removeChild(hint_.get(), true);
+    }
+    hint_ = guide;
+    if (hint_) {
+        addChild(hint_.get(), 1);
+    }
+}
+
+bool LevelScene::everyBodyRests(bool turnsToo) const
+{
+    for (const b2Body* body = world_->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body->GetLinearVelocity().Length() > kRestSpeed ||
+            (turnsToo && std::fabs(body->GetAngularVelocity()) > kRestTurn)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LevelScene::isResting() const
+{
+    return debris_.empty() && !debrisRunning_ && destroyList_.empty() && everyBodyRests(true);
 }
 
 void LevelScene::runRuleChecks()
@@ -450,14 +479,9 @@ void LevelScene::isGameOver()
 
 void LevelScene::isGameWin()
 {
-    if (level_->getLevelLives() > 0 && level_->getTotalBarrierCount() <= 0) {
-        bool resting = true;
-        for (b2Body* body = world_->GetBodyList(); body != nullptr && resting; body = body->GetNext()) {
-            resting = body->GetLinearVelocity().Length() <= kRestSpeed;
-        }
-        if (resting) {
-            isWin_ = true;
-        }
+    if (level_->getLevelLives() > 0 && level_->getTotalBarrierCount() <= 0 &&
+        everyBodyRests(false)) {
+        isWin_ = true;
     }
     if (isWin_) {
         isWin_ = false;

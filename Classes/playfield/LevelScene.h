@@ -30,6 +30,8 @@
 /// the world stands still; that tap raises gravity to 1.0 m/s². On level 1 a
 /// file with exactly one cage runs the guided tutorial: the right-hand piece,
 /// then the left-hand one; the cage cannot be lost there.
+class HintGuide;
+
 class LevelScene : public mw::Layer {
 public:
     static constexpr float kPointsPerMetre = 32.0f;
@@ -81,6 +83,19 @@ public:
     virtual void setIsTrial(bool value) { isTrial_ = value; }
 
     b2World* getWorld() const { return world_.get(); }
+    /// The dynamic body whose shape holds p (metres) and that is not on its way
+    /// out, as a tap would find it; null when there is none.
+    b2Body* pieceAt(const b2Vec2& p) const;
+    /// No debris is playing, no removal is pending and every body moves at
+    /// most 0.01 m/s and turns at most 2 degrees a second.
+    bool isResting() const;
+    /// Ticks run (calls of `update`, frozen ones included).
+    int getTicks() const { return ticks_; }
+    /// Puts guide (retained) on the field at z-order 1, above the pieces; it
+    /// hears of every piece hit and follows every tick. Null removes it.
+    void setHintGuide(HintGuide* guide);
+    HintGuide* getHintGuide() const { return hint_.get(); }
+
     /// Whether a tap has hit a piece yet.
     bool isTapped() const { return tapped_; }
     const TimeContrl* getIdleTimer() const { return idleTimer_.get(); }
@@ -108,6 +123,8 @@ private:
     bool isMarked(const b2Body* body) const;
     void destroyMarkedBodies();
     void runRuleChecks();
+    /// Every body moves at most kRestSpeed (and, with turnsToo, turns at most 2 degrees a second).
+    bool everyBodyRests(bool turnsToo) const;
     void playCries(float dt);
 
     mw::RefPtr<Level> level_;
@@ -132,4 +149,6 @@ private:
     mw::RefPtr<mw::Sprite> leftArrow_;
     mw::RefPtr<mw::Sprite> finger_;
     mw::RefPtr<mw::Sprite> tip_;
+    int ticks_ = 0;
+    mw::RefPtr<HintGuide> hint_;
 };

@@ -95,9 +95,22 @@ void LevelSimulation::tick()
     }
 }
 
+void LevelSimulation::setTaps(std::vector<Tap> taps)
+{
+    taps_ = std::move(taps);
+    sortTaps();
+}
+
+void LevelSimulation::sortTaps()
+{
+    const std::size_t pending = std::min(nextTap_, taps_.size());
+    std::stable_sort(taps_.begin() + static_cast<std::ptrdiff_t>(pending), taps_.end(),
+                     [](const Tap& a, const Tap& b) { return a.tick < b.tick; });
+}
+
 LevelSimulation::Outcome LevelSimulation::run(int maxTicks)
 {
-    std::stable_sort(taps_.begin(), taps_.end(), [](const Tap& a, const Tap& b) { return a.tick < b.tick; });
+    sortTaps();
     while (ticks_ < maxTicks && endTick_ < 0) {
         tick();
     }

@@ -71,7 +71,8 @@ public:
     /// Ticks until the state leaves GAME_PLAYING or maxTicks have run.
     Outcome run(int maxTicks);
 
-    void setTaps(std::vector<Tap> taps) { taps_ = std::move(taps); }
+    /// The taps to deliver, in any order (they are sorted by tick).
+    void setTaps(std::vector<Tap> taps);
     /// Adds one tap after those already set; its tick must not lie before the
     /// last tap's tick (it comes at once when that many ticks have already run).
     void addTap(const Tap& tap) { taps_.push_back(tap); }
@@ -90,6 +91,8 @@ public:
 
 private:
     void deliverTaps();
+    /// Puts the taps not delivered yet in the order of their ticks.
+    void sortTaps();
 
     mw::RefPtr<Level> level_;
     mw::RefPtr<LevelScene> levelScene_;

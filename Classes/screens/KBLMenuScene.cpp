@@ -382,7 +382,8 @@ void KBLMenuScene::playLevelGame(mw::Ref* sender)
     MW_LOGD("PlayLeveldebug:2");
     MW_LOGD("PlayLevel:%d", level->getLevelNo());
     mw::Director::getInstance()->replaceScene(
-        mw::TransitionFade::create(kFadeSeconds, KBLPlayScene::scene(level), mw::Color3B::white()));
+        mw::TransitionFade::create(kFadeSeconds, KBLPlayScene::scene(level, app()->getAttemptHistory()),
+                                                               mw::Color3B::white()));
 }
 
 void KBLMenuScene::showMessageBox()

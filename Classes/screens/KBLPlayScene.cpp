@@ -1,7 +1,10 @@
 #include "screens/KBLPlayScene.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -16,7 +19,10 @@
 #include "screens/KBLPauseScene.h"
 #include "promo/RecommendLayer.h"
 #include "playfield/Level.h"
+#include "playfield/HintGuide.h"
 #include "playfield/LevelScene.h"
+#include "playfield/LevelSolution.h"
+#include "playfield/SolutionWatch.h"
 #include "screens/MessageBoxSceen.h"
 #include "assets/ResourceItems.h"
 #include "screens/ScreenHelper.h"
@@ -32,16 +38,30 @@ GameStates* states() { return app()->getGameStates(); }
 
 } // namespace
 
-mw::Scene* KBLPlayScene::scene(Level* level)
+mw::Scene* KBLPlayScene::scene(Level* level, AttemptHistory* attempts)
 {
     mw::Scene* scene = mw::Scene::create();
-    if (KBLPlayScene* screen = create(level)) {
+    if (KBLPlayScene* screen = create(level, attempts)) {
         scene->addChild(screen);
     }
     return scene;
 }
 
-KBLPlayScene* KBLPlayScene::create(Level* level) { return mw::createAutoreleased<KBLPlayScene>(level); }
+KBLPlayScene* KBLPlayScene::create(Level* level, AttemptHistory* attempts)
+{
+    return mw::createAutoreleased<KBLPlayScene>(level, attempts);
+}
+
+mw::Scene* KBLPlayScene::watchScene(Level* level, bool endOnPanel)
+{
+    mw::Scene* scene = mw::Scene::create();
+    if (KBLPlayScene* screen = mw::createAutoreleased<KBLPlayScene>(level, nullptr, true, endOnPanel)) {
+        scene->addChild(screen);
+    }
+    return scene;
+}
+
+KBLPlayScene::~KBLPlayScene() = default;
 
 bool KBLPlayScene::initWithLevel(Level* level)
 {
@@ -107,6 +127,27 @@ void KBLPlayScene::replacePlayLayer()
     playLayer_ = LevelScene::create(level_.get());
     if (playLayer_) {
         addChild(playLayer_.get(), 0);
+        offerHint();
+    }
+}
+
+void KBLPlayScene::offerHint()
+{
+    watch_.reset();
+    const int levelNo = level_->getLevelNo();
+    // The tutorial has guides of its own; only a watch plays it, from its file "0".
+    const bool tutorial = playLayer_->getIsTrial();
+    if (!watching_ && (tutorial || !attempts_ || !attempts_->wantsHint(levelNo))) {
+        return;
+    }
+    const std::optional<LevelSolution> solution = LevelSolution::load(tutorial ? 0 : levelNo);
+    if (!solution) {
+        return;
+    }
+    const int lead = watching_ ? SolutionWatch::kLeadTicks : 0;
+    playLayer_->setHintGuide(HintGuide::create(*solution, levelNo, *playLayer_, lead));
+    if (watching_) {
+        watch_ = std::make_unique<SolutionWatch>(*solution);
     }
 }
 
@@ -195,6 +236,9 @@ void KBLPlayScene::tick(float dt)
     }
     if (gameStates->getGameState() == GAME_PLAYING) {
         if (playLayer_) {
+            if (watch_) {
+                watch_->tick(*playLayer_);
+            }
             playLayer_->update(dt);
         }
         playAmbient(dt);
@@ -211,8 +255,23 @@ void KBLPlayScene::tick(float dt)
                    !(playLayer_ && playLayer_->getIsTrial())) {
             showCompleteLayer();
         }
+        endWatch(dt);
     }
     layoutHud();
+}
+
+void KBLPlayScene::endWatch(float dt)
+{
+    const GAME_STATE state = states()->getGameState();
+    if (!watching_ || !endWatchOnPanel_ || (state != GAME_WIN && state != GAME_FAILED)) {
+        return;
+    }
+    watchPanelSeconds_ += dt;
+    if (watchPanelSeconds_ >= kWatchPanelSeconds) {
+        MW_LOGI("watch: level %d %s with %d stars", level_->getLevelNo(), state == GAME_WIN ? "won" : "lost",
+                std::max(level_->getLevelStar(), 0));
+        mw::Director::getInstance()->end();
+    }
 }
 
 template <typename Overlay>
@@ -235,6 +294,9 @@ void KBLPlayScene::showPauseLayer() { putUp(pauseLayer_, &KBLPauseScene::create,
 
 void KBLPlayScene::showCompleteLayer()
 {
+    if (attempts_) {
+        attempts_->recordFinish(level_->getLevelNo(), states()->getGameState() == GAME_WIN ? level_->getLevelStar() : 0);
+    }
     completeLayer_ = nullptr;
     completeLayer_ = KBLCompleteScene::create(level_.get());
     if (completeLayer_) {
@@ -331,6 +393,9 @@ void KBLPlayScene::pauseItemPressed(mw::Ref*)
 void KBLPlayScene::retryItemPressed(mw::Ref*)
 {
     ScreenHelper::playSoundsClick();
+    if (attempts_ && playLayer_ && !playLayer_->getIsTrial()) {
+        attempts_->recordRestart(level_->getLevelNo());
+    }
     startLevel();
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+
+#include "saves/AttemptHistory.h"
 
 #include "screens/KBLCompleteSceneDissmissDelegate.h"
 #include "screens/KBLHelpSceneDissmissDelegate.h"
@@ -20,6 +24,7 @@ class KBLPauseScene;
 class Level;
 class LevelScene;
 class MessageBoxSceen;
+class SolutionWatch;
 
 /// The play screen for one level: from back to front the scenery
 /// (`BackgroundScene`), the play field (`LevelScene`), the HUD buttons (pause,
@@ -35,6 +40,13 @@ class MessageBoxSceen;
 /// to the background), plays the ambient bird or night-bug sound and lays the
 /// HUD out for the level. Retry and next keep the screen and replace its
 /// `Level`, scenery (a new random theme, which the music follows) and field.
+///
+/// Given the run's `AttemptHistory`, the screen tells it how each attempt
+/// ends (the level-complete panel's stars, or the HUD's retry in mid-play)
+/// and, once two attempts of a level have failed in a row, puts the stored
+/// solution's guide (`HintGuide`) on the next attempt's play field. A watch
+/// screen (`watchScene`) plays the stored solution itself, the guide showing
+/// each tap a moment before it lands.
 ///
 /// The screen has no Back-key handler: the play field's (and the overlay's, when
 /// one is up) lead to the level-select screen.
@@ -57,11 +69,22 @@ public:
     /// the text of the locked-level message box.
     static constexpr const char* kUnlockStarsText = "13";
 
+    /// Seconds the level-complete panel of a watch that ends there stays up.
+    static constexpr float kWatchPanelSeconds = 4.0f;
+
     /// A new scene holding one new play screen for level; autoreleased.
-    static mw::Scene* scene(Level* level);
+    /// attempts (retained; may be null: no guide is ever shown) is the run's
+    /// history of failed attempts.
+    static mw::Scene* scene(Level* level, AttemptHistory* attempts = nullptr);
     /// A play screen for level (retained); autoreleased; null when level is
     /// null or the screen cannot be built.
-    static KBLPlayScene* create(Level* level);
+    static KBLPlayScene* create(Level* level, AttemptHistory* attempts = nullptr);
+    /// A new scene whose play screen plays each level's stored solution with
+    /// its guide (a level without one is left to the player) and records no
+    /// attempt. With endOnPanel the director ends kWatchPanelSeconds after the
+    /// first attempt's outcome. Autoreleased.
+    static mw::Scene* watchScene(Level* level, bool endOnPanel);
+    ~KBLPlayScene() override;
 
     /// Builds the screen: stops the home music (when music is on), sets
     /// `GAME_PLAYING`, loads the play and scenery atlases, adds the scenery and
@@ -128,11 +151,21 @@ private:
     KBLPlayScene() = default;
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
-    bool init(Level* level) { return initWithLevel(level); }
+    bool init(Level* level, AttemptHistory* attempts, bool watching = false, bool endWatchOnPanel = false)
+    {
+        attempts_ = attempts;
+        watching_ = watching;
+        endWatchOnPanel_ = endWatchOnPanel;
+        return initWithLevel(level);
+    }
 
     void loadAtlases();
     void replaceBackground();
     void replacePlayLayer();
+    /// Gives the new play field its guide (and watch) when it wants one.
+    void offerHint();
+    /// Ends a watch that ends on the panel once the panel has been up long enough.
+    void endWatch(float dt);
     /// Starts the level (again): new scenery, its music, a new play field, `GAME_PLAYING`.
     void startLevel();
     /// Disables the HUD, turns the field's touches off and stops the music:
@@ -171,4 +204,9 @@ private:
     mw::RefPtr<mw::Menu> hudMenu_;
     mw::RefPtr<mw::MenuItem> demoItem_;
     float ambientTimer_ = kFirstAmbientWait;
+    mw::RefPtr<AttemptHistory> attempts_;
+    bool watching_ = false;
+    bool endWatchOnPanel_ = false;
+    float watchPanelSeconds_ = 0.0f;
+    std::unique_ptr<SolutionWatch> watch_;
 };

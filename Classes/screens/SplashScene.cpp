@@ -31,6 +31,9 @@ bool SplashScene::init()
         addChild(splash);
     }
     schedule([this](float dt) { tick(dt); }, kTickInterval, kTickKey);
+    // Back while the game starts is the game's, and does nothing: the system
+    // does not close the application under its splash.
+    setKeypadEnabled(true);
     return true;
 }
 

@@ -7,7 +7,8 @@ class Scene;
 }
 
 /// The first screen: shows "splash.png" centred in the window and hands over
-/// to the home screen on the ninth one-second tick.
+/// to the home screen on the ninth one-second tick. It takes the Back key and
+/// does nothing with it.
 class SplashScene : public mw::Layer {
 public:
     /// Ticks shown before the hand-over.

@@ -23,6 +23,8 @@ bool BackKeyDispatcher::isRegistered(const BackKeyTarget* target) const
                        [target](const std::shared_ptr<Handler>& h) { return h->target == target; });
 }
 
+bool BackKeyDispatcher::hasDelegates() const { return !handlers_.empty(); }
+
 void BackKeyDispatcher::addDelegate(BackKeyTarget* target)
 {
     if (target == nullptr || isRegistered(target)) {

@@ -26,9 +26,12 @@ public:
     void removeDelegate(BackKeyTarget* target);
     void removeAllDelegates();
     bool isRegistered(const BackKeyTarget* target) const;
+    /// True while any target is registered.
+    bool hasDelegates() const;
 
     /// While false (during a scene transition) presses are dropped.
     void setDispatchEvents(bool dispatch) { dispatchEvents_ = dispatch; }
+    bool isDispatchEvents() const { return dispatchEvents_; }
 
     /// One press of the Back key.
     void dispatchBackClicked();

@@ -293,4 +293,15 @@ void Director::handleTouchCancelled(int id, const Vec2& framePixel)
 
 void Director::handleBackKey() { backKeyDispatcher_->dispatchBackClicked(); }
 
+bool Director::takesBackKey() const
+{
+    if (endRequested_) {
+        return false;
+    }
+    if (nextScene_) {
+        return true;
+    }
+    return backKeyDispatcher_->hasDelegates() || (runningScene_ && !backKeyDispatcher_->isDispatchEvents());
+}
+
 } // namespace mw

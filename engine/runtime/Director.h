@@ -137,6 +137,13 @@ public:
     void handleTouchEnded(int id, const Vec2& framePixel);
     void handleTouchCancelled(int id, const Vec2& framePixel);
     void handleBackKey();
+    /// Whether a Back press now would be the game's: true while a layer on
+    /// the stage takes the Back key, while a transition runs or a new scene
+    /// waits to come on (presses then are dropped, not handed on); false
+    /// before the first scene, after `end` and on a stage without such a
+    /// layer. A host whose system has its own use for Back (leaving the
+    /// application) leaves the press to the system when this is false.
+    bool takesBackKey() const;
 
 private:
     Director();

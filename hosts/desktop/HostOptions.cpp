@@ -78,7 +78,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             continue;
         }
         const bool known = name == "--frame" || name == "--writable-dir" || name == "--resources" || name == "--seed" ||
-                           name == "--log" || name == "--script" || name == "--ticks" || name == "--feed-url";
+                           name == "--log" || name == "--script" || name == "--ticks" || name == "--feed-url" ||
+                           name == "--watch";
         if (!known) {
             error = "unknown option " + args[i];
             return std::nullopt;
@@ -111,6 +112,14 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             options.seed = seed;
+        } else if (name == "--watch") {
+            constexpr int kLastLevel = 30;
+            int level = -1;
+            if (!parseInteger(value, level) || level < 0 || level > kLastLevel) {
+                error = "--watch wants a level from 0 (the tutorial) to 30, not \"" + value + "\"";
+                return std::nullopt;
+            }
+            options.watchLevel = level;
         } else if (name == "--log") {
             const std::optional<mw::LogLevel> level = mw::Log::parseLevel(value);
             if (!level) {
@@ -154,6 +163,9 @@ std::string HostOptions::usage(const std::string& program)
            "                          await CLASS (hold until that layer is up) | quit\n"
            "                        (points in design coordinates, origin bottom left)\n"
            "  --ticks N             stop after N frames\n"
+           "  --watch N             play level N's stored solution (0: the tutorial), whatever\n"
+           "                        the locks say, with saves in a scratch folder unless\n"
+           "                        --writable-dir is given; headless, end on its outcome\n"
            "  --feed-url URL        fetch the promotion feed from URL (default: the\n"
            "                        MARBLEWICK_FEED_URL environment variable, else the\n"
            "                        maker's feed; headless runs fetch none unless given)\n"

@@ -28,6 +28,9 @@ struct HostOptions {
     std::optional<std::string> feedUrl;
     /// Stop after this many frames.
     std::optional<long long> ticks;
+    /// Open this level (0 to 30; 0 is the tutorial's file) on a play screen
+    /// that plays its stored solution, whatever the locks say.
+    std::optional<int> watchLevel;
     /// --help was given.
     bool help = false;
     /// --version was given.

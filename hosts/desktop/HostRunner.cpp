@@ -23,6 +23,7 @@
 #include "engine/runtime/TableHostBridge.h"
 #include "engine/runtime/WallClock.h"
 #include "engine/textures/AnimationCache.h"
+#include "engine/textures/Image.h"
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
@@ -32,6 +33,21 @@ constexpr int kTicksPerSecond = 60;
 constexpr int kScriptTouch = 0;
 // While the window is minimised the loop looks for the way back this often.
 constexpr int kMinimisedWaitMilliseconds = 100;
+// Drawn from the launcher's icon art by the build (hosts/desktop/CMakeLists.txt).
+constexpr const char* kWindowIcon = "window_icon.png";
+
+// Shows the game's icon on its window; without the picture the window keeps
+// the desktop's default icon.
+void showWindowIcon(mw::SdlWindow& window)
+{
+    const std::string path = mw::FileUtils::getInstance()->fullPathForFilename(kWindowIcon);
+    mw::Image icon;
+    if (path.empty() || !icon.initWithFile(path)) {
+        MW_LOGW("no window icon: %s is not among the resources", kWindowIcon);
+        return;
+    }
+    window.setIcon(icon);
+}
 } // namespace
 
 HostRunner::HostRunner(HostOptions options, HostScript script, std::string version, ApplicationFactory factory)
@@ -103,7 +119,8 @@ bool HostRunner::finished(long long tick) const
     if (options_.ticks) {
         return tick >= *options_.ticks;
     }
-    return options_.headless && tick - held_ > script_.getLastTick();
+    // A watch ends itself, on the level's outcome.
+    return options_.headless && !options_.watchLevel && tick - held_ > script_.getLastTick();
 }
 
 void HostRunner::beginTick(long long tick)
@@ -262,6 +279,7 @@ int HostRunner::runWindowed()
         shutDown();
         return 1;
     }
+    showWindowIcon(*window);
     mw::SdlEventPump pump(*window);
     mw::FixedStepTimer timer(kTick, kMostTicksPerFrame);
     timer.restart(clock_->nowSeconds());

@@ -4,27 +4,37 @@
 
 #include "engine/runtime/FileUtils.h"
 
+namespace {
+
+/// dir joined with relative, normalised, without a trailing "/".
+std::string joined(const std::string& dir, const std::string& relative)
+{
+    std::string path = (std::filesystem::path(dir) / relative).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
+} // namespace
+
 std::string ResourceLocation::find(const std::string& executableDir, const std::string& installedRelative,
                                    const std::string& buildTreeDir)
 {
-    namespace fs = std::filesystem;
     if (!executableDir.empty()) {
-        const fs::path installed = (fs::path(executableDir) / installedRelative).lexically_normal();
+        const std::string installed = joined(executableDir, installedRelative);
         std::error_code error;
-        if (fs::is_regular_file(installed / kMarkerFile, error)) {
-            std::string found = installed.string();
-            while (found.size() > 1 && found.back() == '/') {
-                found.pop_back();
-            }
-            return found;
+        if (std::filesystem::is_regular_file(std::filesystem::path(installed) / kMarkerFile, error)) {
+            return installed;
         }
     }
-    return buildTreeDir;
+    return joined(executableDir, buildTreeDir);
 }
 
 std::string ResourceLocation::forThisProgram()
 {
-    return find(mw::FileUtils::getExecutableDirectory(), MARBLEWICK_INSTALLED_RESOURCE_DIR, MARBLEWICK_RESOURCE_DIR);
+    return find(mw::FileUtils::getExecutableDirectory(), MARBLEWICK_INSTALLED_RESOURCE_DIR,
+                MARBLEWICK_BUILD_RESOURCE_DIR);
 }
 
 std::string ResourceLocation::problem(const std::string& dir)

@@ -7,15 +7,17 @@
 /// place relative to the program (<prefix>/bin/marblewick reads
 /// <prefix>/share/marblewick/), so an install into any prefix or an unpacked
 /// package runs as it is; a program run from the build tree reads the build's
-/// own resource folder.
+/// own resource folder, found from the program too, so that no folder of the
+/// machine that built it is written into the program.
 class ResourceLocation {
 public:
     /// The file whose presence marks a folder as the game's resources.
     static constexpr const char* kMarkerFile = "ResourcesMapping.plist";
 
     /// The resource folder for a program in executableDir: executableDir joined
-    /// with installedRelative when that folder holds kMarkerFile, else
-    /// buildTreeDir. The result is a normalised path without a trailing "/".
+    /// with installedRelative when that folder holds kMarkerFile, else joined
+    /// with buildTreeDir (which may be absolute). The result is a normalised
+    /// path without a trailing "/".
     static std::string find(const std::string& executableDir, const std::string& installedRelative,
                             const std::string& buildTreeDir);
 

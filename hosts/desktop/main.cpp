@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "HostRunner.h"
 #include "HostScript.h"
 #include "ResourceLocation.h"
+#include "engine/runtime/ScratchFolder.h"
 
 namespace mw {
 class Application;
@@ -14,7 +16,7 @@ class Application;
 
 /// The game's application object fetching its promotion feed from feedUrl
 /// ("" fetches none); the game library provides it.
-mw::Application* createGameApplication(const std::string& feedUrl);
+mw::Application* createGameApplication(const std::string& feedUrl, int watchLevel, bool endWatchOnPanel);
 
 int main(int argc, char** argv)
 {
@@ -40,6 +42,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         return 1;
     }
+    // A watch writes nothing to the player's saves: a scratch folder of its own, removed at exit.
+    std::optional<mw::ScratchFolder> scratch;
+    if (options->writableDir.empty() && options->watchLevel) {
+        scratch.emplace("marblewick-watch");
+        if (scratch->path().empty()) {
+            std::fprintf(stderr, "%s: cannot make a scratch folder for the watch\n", program.c_str());
+            return 1;
+        }
+        options->writableDir = scratch->path();
+    }
     if (options->writableDir.empty()) {
         options->writableDir = HostOptions::defaultWritableDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     }
@@ -52,7 +64,7 @@ int main(int argc, char** argv)
         }
         script = std::move(*loaded);
     }
-    if (options->headless && !options->ticks && script.empty()) {
+    if (options->headless && !options->ticks && script.empty() && !options->watchLevel) {
         std::fprintf(stderr, "%s: --headless needs --ticks N or a --script to end\n%s", program.c_str(),
                      HostOptions::usage(program).c_str());
         return 2;
@@ -65,7 +77,10 @@ int main(int argc, char** argv)
     if (options->feedUrl) {
         feedUrl = *options->feedUrl;
     }
+    // A headless watch ends on its own, on the level's outcome.
+    const int watchLevel = options->watchLevel.value_or(-1);
+    const bool endOnPanel = options->headless;
     HostRunner runner(std::move(*options), std::move(script), MARBLEWICK_VERSION,
-                      [feedUrl] { return createGameApplication(feedUrl); });
+                      [feedUrl, watchLevel, endOnPanel] { return createGameApplication(feedUrl, watchLevel, endOnPanel); });
     return runner.run();
 }

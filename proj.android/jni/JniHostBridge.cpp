@@ -72,8 +72,14 @@ JNIEnv* JniHostBridge::environment()
         return nullptr;
     }
     JNIEnv* env = nullptr;
+    // Android's jni.h takes JNIEnv** here, the JDK's void**.
+#ifdef __ANDROID__
+    JNIEnv** attached = &env;
+#else
+    void** attached = reinterpret_cast<void**>(&env);
+#endif
     if (g_javaVM->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_EDETACHED &&
-        g_javaVM->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
+        g_javaVM->AttachCurrentThread(attached, nullptr) != JNI_OK) {
         return nullptr;
     }
     return env;

@@ -7,6 +7,8 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,6 +68,11 @@ std::string folderArgument(JNIEnv* env, jstring folder, const char* what)
     return path;
 }
 
+// Whether the game takes the Back key now: written on the GL thread after
+// every call that may change the stage, read on the UI thread, which cannot
+// wait for the GL thread's answer to a press.
+std::atomic<bool> g_takesBackKey{false};
+
 // Lives as long as the process: Android ends it without unloading the library.
 mw::SurfaceHost& surfaceHost()
 {
@@ -84,6 +91,7 @@ std::unique_ptr<mw::Gles2Renderer>& glRenderer()
 
 // The renderer of the surface's GL context: made on the first surface, its GL
 // objects made again on every later one (the old context is gone with them).
+// A surface of no size yet gets its output size with the first real one.
 void setUpRenderer(int width, int height)
 {
     if (eglGetCurrentContext() == EGL_NO_CONTEXT) {
@@ -92,7 +100,7 @@ void setUpRenderer(int width, int height)
     }
     std::unique_ptr<mw::Gles2Renderer>& renderer = glRenderer();
     if (!renderer) {
-        renderer = mw::Gles2Renderer::create(width, height);
+        renderer = mw::Gles2Renderer::create(std::max(width, 1), std::max(height, 1));
     } else if (!renderer->recreateGlObjects()) {
         MW_LOGE("the GL objects could not be made again");
     }
@@ -102,6 +110,50 @@ void setUpRenderer(int width, int height)
     mw::Director::getInstance()->setRenderer(renderer.get());
 }
 #endif
+
+// The surface is width × height pixels now; sizes of 0 or less are not sizes.
+void followSurfaceSize(int width, int height)
+{
+#ifdef MARBLEWICK_GLES2
+    if (glRenderer()) {
+        glRenderer()->setOutputSize(width, height);
+    }
+#endif
+    surfaceHost().surfaceChanged(width, height);
+}
+
+// The step a frame advances the game by: the seconds since the last frame, at
+// most kLongestFrame; a time that is not a finite number of 0 or more advances nothing.
+float frameStep(float seconds)
+{
+    return std::isfinite(seconds) && seconds > 0.0f ? std::min(seconds, kLongestFrame) : 0.0f;
+}
+
+// The game asked to end (Exit in the quit dialog): its sound stops, the game
+// is torn down and the host is told, so that the activity finishes. A later
+// surface launches the game again.
+void endGame()
+{
+    MW_LOGI("the game ended");
+    audioEngine().stopBackgroundMusic();
+    audioEngine().stopAllEffects();
+    surfaceHost().end();
+    const std::optional<mw::HostBridge::Method> finish = hostBridge().findStaticMethod(kHostClass, "endGame", "()V");
+    if (finish) {
+        hostBridge().callStaticMethod(*finish, {});
+    }
+}
+
+// After every call on the GL thread: a game that asked to end ends, and the
+// Back-key flag follows the stage.
+void afterGameCall()
+{
+    mw::Director* director = mw::Director::getInstance();
+    if (director->hasEnded() && application() != nullptr) {
+        endGame();
+    }
+    g_takesBackKey.store(director->takesBackKey());
+}
 
 // The touches of one Java call, as parallel arrays of ids and frame pixels.
 template <typename Handler>
@@ -161,9 +213,9 @@ JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nat
     }
 }
 
-/// The surface is ready, w × h pixels. The first time the game starts; after
-/// the GL context was lost (the application came back) textures are uploaded
-/// again and the game is told.
+/// A new GL context with a surface of w × h pixels. The first one of a real
+/// size starts the game; after the context was lost (the application came
+/// back) textures are uploaded again and the game is told.
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeInit(JNIEnv*, jclass, jint w,
                                                                                      jint h)
 {
@@ -174,13 +226,24 @@ JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nat
     setUpRenderer(w, h);
 #endif
     surfaceHost().surfaceCreated(w, h);
+    afterGameCall();
+}
+
+/// The surface is now w × h pixels, in the same GL context: touches and
+/// drawing follow it; a game that waited for a real size starts.
+JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeSurfaceChanged(JNIEnv*, jclass,
+                                                                                               jint w, jint h)
+{
+    followSurfaceSize(w, h);
+    afterGameCall();
 }
 
 /// One frame, seconds after the last one.
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeRender(JNIEnv*, jclass,
                                                                                        jfloat seconds)
 {
-    mw::Director::getInstance()->mainLoop(std::clamp(static_cast<float>(seconds), 0.0f, kLongestFrame));
+    mw::Director::getInstance()->mainLoop(frameStep(seconds));
+    afterGameCall();
 }
 
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeTouchesBegin(JNIEnv*, jclass,
@@ -188,12 +251,14 @@ JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nat
                                                                                              jfloat y)
 {
     mw::Director::getInstance()->handleTouchBegan(id, mw::Vec2(x, y));
+    afterGameCall();
 }
 
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint id,
                                                                                            jfloat x, jfloat y)
 {
     mw::Director::getInstance()->handleTouchEnded(id, mw::Vec2(x, y));
+    afterGameCall();
 }
 
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeTouchesMove(
@@ -201,6 +266,7 @@ JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nat
 {
     forEachTouch(env, ids, xs, ys,
                  [](int id, const mw::Vec2& at) { mw::Director::getInstance()->handleTouchMoved(id, at); });
+    afterGameCall();
 }
 
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeTouchesCancel(
@@ -208,17 +274,27 @@ JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nat
 {
     forEachTouch(env, ids, xs, ys,
                  [](int id, const mw::Vec2& at) { mw::Director::getInstance()->handleTouchCancelled(id, at); });
+    afterGameCall();
 }
 
-/// A key went down; true when the game took it (the Back key).
+/// A key went down; true when the game took it (Back, while the game takes it).
 JNIEXPORT jboolean JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeKeyDown(JNIEnv*, jclass,
                                                                                             jint keyCode)
 {
-    if (keyCode != kKeycodeBack) {
-        return JNI_FALSE;
+    mw::Director* director = mw::Director::getInstance();
+    const bool taken = keyCode == kKeycodeBack && director->takesBackKey();
+    if (taken) {
+        director->handleBackKey();
     }
-    mw::Director::getInstance()->handleBackKey();
-    return JNI_TRUE;
+    afterGameCall();
+    return taken ? JNI_TRUE : JNI_FALSE;
+}
+
+/// Whether the game takes the Back key now, as of the GL thread's last call.
+/// Any thread (the UI thread asks before it queues a press).
+JNIEXPORT jboolean JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeTakesBackKey(JNIEnv*, jclass)
+{
+    return g_takesBackKey.load() ? JNI_TRUE : JNI_FALSE;
 }
 
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeOnPause(JNIEnv*, jclass)
@@ -226,6 +302,7 @@ JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nat
     if (mw::Application* app = application()) {
         app->applicationDidEnterBackground();
     }
+    afterGameCall();
 }
 
 JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nativeOnResume(JNIEnv*, jclass)
@@ -233,6 +310,7 @@ JNIEXPORT void JNICALL Java_com_quillbox_games_marblewick_MarblewickRenderer_nat
     if (mw::Application* app = application()) {
         app->applicationWillEnterForeground();
     }
+    afterGameCall();
 }
 
 } // extern "C"

@@ -17,14 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shellQuoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text) {
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return out + "'";
-}
+using testsupport::shellQuoted;
 
 // A JDK tool: $JAVA_HOME/bin first, then the PATH; "" when there is none.
 std::string jdkTool(const std::string& name)
@@ -91,9 +84,8 @@ protected:
     {
         javac_ = jdkTool("javac");
         java_ = jdkTool("java");
-        if (javac_.empty() || java_.empty()) {
-            GTEST_SKIP() << "SKIPPED: no JDK (javac and java) on this machine; the JVM test of the Android host did not run";
-        }
+        ASSERT_FALSE(javac_.empty() || java_.empty())
+            << "no JDK (javac and java): install default-jdk-headless (scripts/install-deps.sh)";
         char pattern[] = "/tmp/marblewick-jvm-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         work_ = pattern;
@@ -136,8 +128,16 @@ protected:
         compile(sources, work_ / "classes");
     }
 
-    // Runs the driver with classpath; the record's lines, the JVM's output in output_.
+    // Runs the host driver with classpath; the record's lines, the JVM's output in output_.
     std::vector<std::string> drive(const std::string& classpath)
+    {
+        return run(classpath, "marblewick.driver.HostDriver",
+                   shellQuoted(MW_RESOURCE_DIR) + " " + shellQuoted(writable_.string() + "/"));
+    }
+
+    // Runs mainClass with arguments (shell words) and the record file's name last.
+    std::vector<std::string> run(const std::string& classpath, const std::string& mainClass,
+                                 const std::string& arguments)
     {
         const fs::path record = work_ / "record.txt";
         std::string command;
@@ -149,8 +149,7 @@ protected:
 #endif
         command += shellQuoted(java_) + " -Xcheck:jni -Djava.library.path=" +
                    shellQuoted(fs::path(MW_ANDROID_LIBRARY).parent_path().string()) + " -cp " + shellQuoted(classpath) +
-                   " marblewick.driver.HostDriver " + shellQuoted(MW_RESOURCE_DIR) + " " +
-                   shellQuoted(writable_.string() + "/") + " " + shellQuoted(record.string());
+                   " " + mainClass + " " + arguments + " " + shellQuoted(record.string());
         const testsupport::CommandResult result = testsupport::runCommand(command);
         output_ = result.output;
         EXPECT_EQ(result.status, 0) << result.output;
@@ -167,19 +166,23 @@ protected:
     std::string output_;
 };
 
-TEST_F(JvmHostTest, LaunchTapBackPauseResumeAndSecondSurfaceCallTheHostInOrder)
+TEST_F(JvmHostTest, HostIsCalledInOrderFromLaunchThroughTapBackAudioFocusPauseAndResume)
 {
     ASSERT_NO_FATAL_FAILURE(compileHost());
     const std::vector<std::string> record = drive((work_ / "classes").string());
     ASSERT_FALSE(record.empty()) << output_;
     const std::string resources = fs::path(MW_RESOURCE_DIR).string() + "/";
 
-    // Launch: the sound object preloads the home music and every effect, in
-    // this order, from the resource folder; the save manager asks the version.
+    // A first surface of no size launches nothing; the first real size does.
+    EXPECT_TRUE(phase(record, "empty surface").empty());
+
+    // Launch: the sound object preloads the home music (prepared off the GL
+    // thread) and every effect, in this order, from the resource folder; the
+    // save manager asks the version.
     const std::vector<std::string> launch = phase(record, "surface");
     const std::vector<std::string> expectedLaunch = {
         "MediaPlayer.setDataSource " + resources + "sound_MainPage.ogg",
-        "MediaPlayer.setVolume 0.3",
+        "MediaPlayer.prepareAsync",
         "SoundPool.load " + resources + "sound_bird.ogg",
         "SoundPool.load " + resources + "sound_bomp.ogg",
         "SoundPool.load " + resources + "sound_button_click_go.ogg",
@@ -189,11 +192,19 @@ TEST_F(JvmHostTest, LaunchTapBackPauseResumeAndSecondSurfaceCallTheHostInOrder)
     EXPECT_EQ(withPrefix(launch, "SoundPool.load ").size(), 20u);
     EXPECT_EQ(launch.back(), "PackageManager.getPackageInfo com.quillbox.games.marblewick");
 
-    // Splash to home: the home music starts, the banner is shown at position 0.
+    // The splash, after frame times of NaN, -1 and infinity: the prepared
+    // player gets the preload's volume, Back is the game's, and on time the
+    // home music starts (asking for the audio focus) with the banner at 0.
     const std::vector<std::string> home = phase(record, "splash");
-    const std::vector<std::string> expectedHome = {
-        "MediaPlayer.setVolume 1.0", "MediaPlayer.setLooping true", "MediaPlayer.start",
-        "Log.d MarblewickAnd showAdView 1", "Log.d MarblewickAnd setAdViewPos 0"};
+    const std::vector<std::string> expectedHome = {"MediaPlayer.setVolume 0.3",
+                                                   "Back taken by the game: true",
+                                                   "MediaPlayer.setVolume 1.0",
+                                                   "MediaPlayer.seekTo 0",
+                                                   "AudioManager.requestAudioFocus 3 1",
+                                                   "MediaPlayer.setLooping true",
+                                                   "MediaPlayer.start",
+                                                   "Log.d MarblewickAnd showAdView 1",
+                                                   "Log.d MarblewickAnd setAdViewPos 0"};
     EXPECT_EQ(home, expectedHome);
 
     // The play button: its click (the third sound loaded), the full-screen
@@ -204,23 +215,26 @@ TEST_F(JvmHostTest, LaunchTapBackPauseResumeAndSecondSurfaceCallTheHostInOrder)
                                                   "Log.d MarblewickAnd setAdViewPos 0"};
     EXPECT_EQ(tap, expectedTap);
 
-    // Back on the level select leads home, whose music starts over.
+    // Back on the level select is the game's and leads home, whose music starts over.
     const std::vector<std::string> back = phase(record, "back");
-    ASSERT_GE(back.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(back.begin(), back.begin() + 4),
-              (std::vector<std::string>{"MediaPlayer.setVolume 1.0", "MediaPlayer.seekTo 0",
+    ASSERT_GE(back.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(back.begin(), back.begin() + 5),
+              (std::vector<std::string>{"Back taken by the game: true", "MediaPlayer.setVolume 1.0", "MediaPlayer.seekTo 0",
                                         "MediaPlayer.setLooping true", "MediaPlayer.start"}));
 
-    // Background stops the music; coming back with music on plays it again.
-    EXPECT_EQ(phase(record, "pause"), std::vector<std::string>{"MediaPlayer.release"});
+    // A call takes the audio focus for a while: music and effects pause, and go on after.
+    EXPECT_EQ(phase(record, "call"), (std::vector<std::string>{"SoundPool.autoPause", "MediaPlayer.pause"}));
+    EXPECT_EQ(phase(record, "call ends"), (std::vector<std::string>{"SoundPool.autoResume", "MediaPlayer.setLooping true",
+                                                                    "MediaPlayer.start"}));
+
+    // Background stops the music and gives up the focus; coming back with
+    // music on plays it again once prepared.
+    EXPECT_EQ(phase(record, "pause"), (std::vector<std::string>{"MediaPlayer.release", "AudioManager.abandonAudioFocus"}));
     const std::vector<std::string> resumed = phase(record, "resume");
     ASSERT_FALSE(resumed.empty());
     EXPECT_EQ(resumed.front(), "MediaPlayer.setDataSource " + resources + "sound_MainPage.ogg");
+    EXPECT_NE(std::find(resumed.begin(), resumed.end(), "AudioManager.requestAudioFocus 3 1"), resumed.end());
     EXPECT_EQ(resumed.back(), "MediaPlayer.start");
-
-    // A second surface reloads textures inside the library and asks the host nothing.
-    EXPECT_TRUE(phase(record, "second surface").empty());
-    EXPECT_NE(std::find(record.begin(), record.end(), "-- end"), record.end());
 
     // The saves are in the given folder, named after the version the host gave.
     std::vector<std::string> saves;
@@ -231,6 +245,82 @@ TEST_F(JvmHostTest, LaunchTapBackPauseResumeAndSecondSurfaceCallTheHostInOrder)
     for (const std::string& name : saves) {
         EXPECT_TRUE(startsWith(name, "GameData_2_5_1_")) << name;
     }
+}
+
+TEST_F(JvmHostTest, TouchesFollowEverySurfaceSize)
+{
+    ASSERT_NO_FATAL_FAILURE(compileHost());
+    const std::vector<std::string> record = drive((work_ / "classes").string());
+    ASSERT_FALSE(record.empty()) << output_;
+
+    // The surface shrinks to 480 x 720: a tap on the play button there, in
+    // the new size's pixels, opens the level select.
+    const std::vector<std::string> resized = phase(record, "resized");
+    EXPECT_NE(std::find(resized.begin(), resized.end(), "Log.d MarblewickAnd showInterAdView"), resized.end()) << output_;
+    // A new surface of 960 x 1440 reloads textures inside the library and asks
+    // the host nothing; the quit dialog's Exit, tapped in its pixels, is hit.
+    EXPECT_TRUE(phase(record, "second surface").empty());
+    const std::vector<std::string> exit = phase(record, "exit");
+    EXPECT_NE(std::find(exit.begin(), exit.end(), "Activity.finish"), exit.end()) << output_;
+}
+
+TEST_F(JvmHostTest, ExitEndsTheGameAndANewActivityStartsItAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(compileHost());
+    const std::vector<std::string> record = drive((work_ / "classes").string());
+    ASSERT_FALSE(record.empty()) << output_;
+
+    EXPECT_EQ(phase(record, "quit dialog").front(), "Back taken by the game: true");
+    // Exit: the music stops, the focus is given up, every effect stops, and
+    // the activity finishes on the UI thread.
+    const std::vector<std::string> exit = phase(record, "exit");
+    ASSERT_GE(exit.size(), 3u) << output_;
+    EXPECT_EQ(std::vector<std::string>(exit.begin(), exit.begin() + 2),
+              (std::vector<std::string>{"MediaPlayer.release", "AudioManager.abandonAudioFocus"}));
+    EXPECT_EQ(exit.back(), "Activity.finish");
+    for (auto line = exit.begin() + 2; line + 1 != exit.end(); ++line) {
+        EXPECT_TRUE(startsWith(*line, "SoundPool.stop ")) << *line;
+    }
+    // Then Back is the system's, and frames, pause and resume play nothing again.
+    EXPECT_EQ(phase(record, "after exit"),
+              (std::vector<std::string>{"View.onKeyDown (to the system) 4", "Back taken by the game: false"}));
+    // The process lives on: a new activity's surface launches the game again,
+    // whose splash hands over to the home screen and its music.
+    const std::vector<std::string> relaunch = phase(record, "relaunch");
+    ASSERT_FALSE(relaunch.empty()) << output_;
+    EXPECT_EQ(relaunch.front(), "MediaPlayer.setDataSource " + fs::path(MW_RESOURCE_DIR).string() + "/sound_MainPage.ogg");
+    EXPECT_NE(std::find(relaunch.begin(), relaunch.end(), "MediaPlayer.start"), relaunch.end());
+    EXPECT_EQ(relaunch.back(), "Log.d MarblewickAnd setAdViewPos 0");
+}
+
+TEST_F(JvmHostTest, AssetSoundsAreOpenedWithOpenFdAndPlayOnceLoaded)
+{
+    ASSERT_NO_FATAL_FAILURE(compileHost());
+    const std::vector<std::string> record =
+        run((work_ / "classes").string(), "marblewick.driver.AssetSoundDriver", shellQuoted(MW_RESOURCE_DIR));
+    const std::uintmax_t woodBytes = fs::file_size(fs::path(MW_RESOURCE_DIR) / "sound_wood.ogg");
+    const std::uintmax_t dayBytes = fs::file_size(fs::path(MW_RESOURCE_DIR) / "sound_day.ogg");
+    const std::vector<std::string> expected = {
+        "AssetManager.openFd sound_wood.ogg",
+        "SoundPool.load asset 4096 " + std::to_string(woodBytes),
+        "played before the load finished: 0",
+        "SoundPool.play 1 0 -> 1",
+        "played after: 1",
+        "AssetManager.openFd no_such_sound.ogg",
+        "Log.w MarblewickSound effect no_such_sound.ogg: no asset no_such_sound.ogg",
+        "played a missing asset: 0",
+        "AssetManager.openFd sound_day.ogg",
+        "MediaPlayer.setDataSource asset 4096 " + std::to_string(dayBytes),
+        "MediaPlayer.prepareAsync",
+        "-- prepared",
+        "MediaPlayer.setVolume 1.0",
+        "AudioManager.requestAudioFocus 3 1",
+        "MediaPlayer.setLooping true",
+        "MediaPlayer.start",
+        "MediaPlayer.release",
+        "AudioManager.abandonAudioFocus",
+    };
+    EXPECT_EQ(record, expected) << output_;
 }
 
 TEST_F(JvmHostTest, HostWithoutTheMethodsIsSkippedWithLogLinesAndTheGameRunsOn)

@@ -13,6 +13,16 @@ struct CommandResult {
     std::string output;
 };
 
+/// text as one word of a POSIX shell command line.
+inline std::string shellQuoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
 /// Runs a shell command line and collects what it printed.
 inline CommandResult runCommand(const std::string& command)
 {

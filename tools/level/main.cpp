@@ -3,7 +3,7 @@
 //   marblewick-level check FILE...
 //   marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps "TICK:X,Y ..."] [--json]
 //   marblewick-level render FILE --out FILE.png [--tick N|last] [--frame WxH] [--scenery N] [--seed N] [--level N]
-//                           [--taps "..."]
+//                           [--taps "..."] [--frames DIR]
 //   marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--robust] [--seed N] [--level N]
 //     (--robust: only wins that 19 of 20 replays with taps moved by up to 2 ticks and 3 points also win)
 //   marblewick-level in-order FILE [--seed N] [--level N]
@@ -17,7 +17,9 @@
 // number of ticks run. render draws the field alone, or in front of scenery N
 // (0 to 7: day one to four, night one to four) with --scenery; --frame sets the
 // picture's size in pixels (640x960; 320 wide or less draws the art made for
-// one pixel per point).
+// one pixel per point); --frames also writes every tick's picture into DIR as
+// 00000.png, 00001.png … (to the outcome unless --tick says otherwise), the
+// frames of a clip at 60 per second.
 
 #include <cerrno>
 #include <cstdio>
@@ -36,6 +38,7 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
+#include "engine/runtime/ScratchFolder.h"
 #include "engine/textures/PngWriter.h"
 
 #include "scenery/BackgroundScene.h"
@@ -46,15 +49,17 @@
 
 namespace {
 
-void usage()
+/// Prints the commands and their options to out.
+void usage(std::ostream& out)
 {
-    std::cerr << "usage:\n"
+    out << "usage:\n"
                  "  marblewick-level check FILE...\n"
                  "  marblewick-level simulate FILE [--seed N] [--level N] [--ticks N] [--taps \"TICK:X,Y ...\"] [--json]\n"
                  "  marblewick-level render FILE --out FILE.png [--tick N|last] [--frame WxH] [--scenery 0-7] [--seed N] [--level N]\n"
-                 "                  [--taps \"...\"]\n"
+                 "                  [--taps \"...\"] [--frames DIR]\n"
                  "  marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--robust] [--seed N] [--level N]\n"
                  "  marblewick-level in-order FILE [--seed N] [--level N]   (every block and bomb in file order)\n"
+                 "  marblewick-level --help | --version\n"
                  "options for all: --resources DIR, --log LEVEL\n";
 }
 
@@ -72,7 +77,8 @@ struct Options {
 bool parseOptions(int argc, char** argv, Options& options)
 {
     static const char* const kKnown[] = {"--seed",      "--level", "--ticks",  "--taps", "--out", "--tick",
-                                         "--resources", "--log",   "--budget", "--jobs", "--frame", "--scenery"};
+                                         "--resources", "--log",   "--budget", "--jobs", "--frame", "--scenery",
+                                         "--frames"};
     static const char* const kFlags[] = {"--json", "--all", "--robust"};
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -125,27 +131,7 @@ int levelFromName(const std::string& file)
 
 // A writable directory that is removed again at exit, so that every run
 // starts from the default settings.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "marblewick-level-XXXXXX").string();
-        if (char* made = ::mkdtemp(pattern.data())) {
-            path_ = made;
-        }
-    }
-    ~ScratchDirectory()
-    {
-        if (!path_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path_, ignored);
-        }
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using ScratchDirectory = mw::ScratchFolder;
 
 // A play of a file that is not there would be an empty level, won at once:
 // say so instead. Call after launch, which sets the search path.
@@ -267,7 +253,7 @@ int simulate(const Options& options, const std::string& resources)
 {
     PlayArgs args;
     if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks")) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     LevelSimulation::Outcome outcome;
@@ -298,21 +284,50 @@ bool parseFrame(const std::string& text, mw::Size& frame)
     return true;
 }
 
+// Writes what renderer shows into file; says so when it cannot.
+bool writePicture(mw::SdlRenderer& renderer, const std::string& file)
+{
+    std::vector<std::uint8_t> rgba;
+    int width = 0;
+    int height = 0;
+    if (!renderer.readPixels(rgba, width, height) || !mw::PngWriter::write(file, rgba, width, height)) {
+        std::cerr << "marblewick-level: cannot write " << file << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Plays to the end of play's taps (or the outcome, or ticks), writing every
+// tick's picture into folder as 00000.png, 00001.png …
+bool playFrames(LevelSimulation& play, mw::SdlRenderer& renderer, long ticks, const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    bool written = writePicture(renderer, (std::filesystem::path(folder) / "00000.png").string());
+    while (written && play.getTicks() < ticks && play.getOutcome().state == GAME_PLAYING) {
+        play.tick();
+        const std::string name = mw::formatString("%05d.png", play.getTicks());
+        written = writePicture(renderer, (std::filesystem::path(folder) / name).string());
+    }
+    return written;
+}
+
 int render(const Options& options, const std::string& resources)
 {
     PlayArgs args;
     args.ticks = 0;
     const std::string out = options.get("--out");
-    // "--tick last" plays on to the outcome (or the longest play).
-    const bool toOutcome = options.get("--tick") == "last";
+    const std::string frames = options.get("--frames");
+    // "--tick last" plays on to the outcome (or the longest play), as frames do by default.
+    const bool toOutcome = options.get("--tick") == "last" || (!frames.empty() && !options.values.count("--tick"));
     Options numeric = options;
     if (toOutcome) {
         numeric.values.erase("--tick");
     }
     mw::Size frame(640, 960);
-    if (options.files.size() != 1 || out.empty() || !readPlayArgs(numeric, args, "--tick") ||
+    if (options.files.size() != 1 || (out.empty() && frames.empty()) || !readPlayArgs(numeric, args, "--tick") ||
         (options.values.count("--frame") && !parseFrame(options.get("--frame"), frame))) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     if (toOutcome) {
@@ -350,14 +365,17 @@ int render(const Options& options, const std::string& resources)
                 play.getScene()->addChild(background, -1);
             }
             play.setTaps(args.taps);
-            play.run(static_cast<int>(args.ticks));
+            bool written = true;
+            if (!frames.empty()) {
+                // The first picture shows the field before its first tick.
+                director->mainLoop(0.0f);
+                written = playFrames(play, *renderer, args.ticks, frames);
+            } else {
+                play.run(static_cast<int>(args.ticks));
+            }
             // One more frame draws the state reached without advancing the play.
             director->mainLoop(0.0f);
-            std::vector<std::uint8_t> rgba;
-            int width = 0;
-            int height = 0;
-            if (!renderer->readPixels(rgba, width, height) || !mw::PngWriter::write(out, rgba, width, height)) {
-                std::cerr << "marblewick-level: cannot write " << out << "\n";
+            if (!written || (!out.empty() && !writePicture(*renderer, out))) {
                 status = 1;
             } else {
                 json = LevelSimulation::toJson(play.getOutcome());
@@ -394,7 +412,7 @@ int solve(const Options& options, const std::string& resources)
     }
     if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks") ||
         (options.values.count("--jobs") && (!parseInt(options.get("--jobs"), jobs) || jobs < 1 || jobs > 256))) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     LevelSolver::Options solver = solverOptionsFor(options, args);
@@ -436,7 +454,7 @@ int inOrder(const Options& options, const std::string& resources)
 {
     PlayArgs args;
     if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks")) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     LevelSimulation::Outcome outcome;
@@ -451,7 +469,7 @@ int inOrder(const Options& options, const std::string& resources)
 int check(const Options& options, const std::string& resources)
 {
     if (options.files.empty()) {
-        usage();
+        usage(std::cerr);
         return 2;
     }
     ScratchDirectory scratch;
@@ -476,8 +494,17 @@ int check(const Options& options, const std::string& resources)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        usage();
+        usage(std::cerr);
         return 2;
+    }
+    const std::string first = argv[1];
+    if (first == "--help" || first == "-h") {
+        usage(std::cout);
+        return 0;
+    }
+    if (first == "--version") {
+        std::cout << "marblewick-level " MARBLEWICK_VERSION "\n";
+        return 0;
     }
     Options options;
     if (!parseOptions(argc, argv, options)) {
@@ -509,6 +536,6 @@ int main(int argc, char** argv)
     if (command == "in-order") {
         return inOrder(options, resources);
     }
-    usage();
+    usage(std::cerr);
     return 2;
 }

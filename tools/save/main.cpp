@@ -42,9 +42,17 @@ constexpr const char* kUsage =
     "  get KEY        print KEY's value (exit 1 when absent)\n"
     "  set KEY VALUE  set KEY through the game's data manager (--force: even when\n"
     "                 no save file loads with this app ID and version)\n"
-    "  stars          star counts and locks of the playable levels\n";
+    "  stars          star counts and locks of the playable levels\n"
+    "options:\n"
+    "  --dir DIR      the save folder\n"
+    "  --app-id ID    the application ID the saves belong to (default: this build's)\n"
+    "  --version V    the version the save files are named after (default " MARBLEWICK_VERSION ")\n"
+    "  --help         show this text\n"
+    "  --version      (alone, last) print this program's version\n";
 
 struct Options {
+    bool help = false;
+    bool showVersion = false;
     std::string dir;
     std::string appID = MARBLEWICK_APP_ID;
     std::string version = MARBLEWICK_VERSION;
@@ -61,11 +69,18 @@ bool parse(int argc, char** argv, Options& options)
             options.dir = argv[++i];
         } else if (arg == "--app-id" && hasValue) {
             options.appID = argv[++i];
-        } else if (arg == "--version" && hasValue) {
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return true;
+        } else if (arg == "--version" && !hasValue) {
+            // Alone at the end it asks for this program's version; with a value it names the saves' version.
+            options.showVersion = true;
+            return true;
+        } else if (arg == "--version") {
             options.version = argv[++i];
         } else if (arg == "--force") {
             options.force = true;
-        } else if (arg == "--help" || arg == "-h" || (arg.rfind("--", 0) == 0)) {
+        } else if (arg.rfind("--", 0) == 0) {
             return false;
         } else {
             options.command.push_back(arg);
@@ -239,7 +254,16 @@ int runCommand(const Options& options, FILE* out)
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parse(argc, argv, options)) {
+    const bool parsed = parse(argc, argv, options);
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::puts("marblewick-save " MARBLEWICK_VERSION);
+        return 0;
+    }
+    if (!parsed) {
         std::fputs(kUsage, stderr);
         return 2;
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/textures/Image.h"
 
 namespace mw {
 
@@ -65,6 +66,24 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const std::string& title, int width
         return nullptr;
     }
     return std::unique_ptr<SdlWindow>(new SdlWindow(window, std::move(renderer)));
+}
+
+void SdlWindow::setIcon(const Image& image)
+{
+    if (image.getPixels().empty() || image.hasPremultipliedAlpha()) {
+        MW_LOGW("window icon: not a straight-alpha picture");
+        return;
+    }
+    // SDL copies the pixels into the window's icon property before this returns.
+    std::vector<std::uint8_t> pixels = image.getPixels();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), image.getWidth(), image.getHeight(), 32,
+                                                              image.getWidth() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        MW_LOGW("window icon: %s", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 SdlWindow::~SdlWindow()

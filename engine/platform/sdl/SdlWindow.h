@@ -16,6 +16,8 @@ typedef struct _SDL_GameController SDL_GameController;
 
 namespace mw {
 
+class Image;
+
 /// The desktop window: resizable, with its renderer, and the game pads that
 /// are plugged in (for rumble). Creating one starts SDL's video, event and
 /// game-controller subsystems; destroying it stops them.
@@ -58,6 +60,11 @@ public:
     Vec2 toFramePixelClamped(float windowX, float windowY) const;
     /// A point as fractions of the window (finger events) → window coordinates.
     Vec2 fractionToWindow(float x, float y) const;
+
+    /// Shows image (straight-alpha RGBA, as decoded from a PNG) as the window's
+    /// icon in the title bar and the task bar; the window keeps its own copy.
+    /// An empty or premultiplied image is refused with a log line.
+    void setIcon(const Image& image);
 
     /// Switches between the window and the desktop's full screen.
     void toggleFullScreen();

@@ -288,8 +288,8 @@ TEST_F(GameAppTest, ASecondSurfaceReloadsTexturesAndTellsTheGameButLaunchesNothi
     EXPECT_EQ(host->getApplication(), app);
     EXPECT_EQ(app->getConfig(), config);
     EXPECT_EQ(app->getGameStates()->getPlayCount(), plays) << "no second launch";
-    EXPECT_EQ(director()->getFrameSize(), mw::Size(320, 480));
-    EXPECT_EQ(director()->getContentScaleFactor(), 1.0f);
+    EXPECT_EQ(director()->getFrameSize(), mw::Size(1080, 1920)) << "touches map to the new surface";
+    EXPECT_EQ(director()->getContentScaleFactor(), 1.0f) << "the textures keep the scale they were made for";
 
     director()->reset();
     host.reset();

@@ -47,7 +47,9 @@ DiskState inspect(const std::string& dir, const std::string& version)
 // then saves increasing values until it is killed. Lines: "L v", "B v", "D v".
 [[noreturn]] void saveForever(const std::string& dir, const std::string& version, int out)
 {
-    std::freopen("/dev/null", "w", stdout);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        ::_exit(1);
+    }
     const auto report = [out](char what, int value) {
         const std::string line = std::string(1, what) + " " + std::to_string(value) + "\n";
         if (::write(out, line.data(), line.size()) < 0) {
@@ -90,7 +92,7 @@ TEST(SaveKillTest, KilledSavesNeverLoseACompletedValue)
 
     for (int round = 0; round < kRounds; ++round) {
         if (round % 50 == 0) {
-            std::system(("rm -rf '" + dir.path() + "'/* '" + dir.path() + "'/.[!.]*").c_str());
+            ASSERT_EQ(std::system(("rm -rf '" + dir.path() + "'/* '" + dir.path() + "'/.[!.]*").c_str()), 0);
             durable = 0;
             inFlight = kNone;
             ++firstRuns;

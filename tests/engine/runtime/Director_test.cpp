@@ -260,6 +260,36 @@ TEST_F(DirectorTest, ResetDuringAFadeTakesBothScenesOffTheStage)
     EXPECT_TRUE(director->getTouchDispatcher()->isDispatchEvents());
 }
 
+TEST_F(DirectorTest, TakesTheBackKeyWhileALayerWantsItOrAFadeRunsAndNeverAfterTheEnd)
+{
+    EXPECT_FALSE(director->takesBackKey()) << "no scene yet";
+    mw::Layer* plain = mw::Layer::create();
+    LoggingScene* a = LoggingScene::create("a");
+    a->addChild(plain);
+    director->runWithScene(a);
+    EXPECT_TRUE(director->takesBackKey()) << "a scene waits to come on";
+    runFrames(1);
+    EXPECT_FALSE(director->takesBackKey()) << "no layer on the stage takes Back";
+    plain->setKeypadEnabled(true);
+    EXPECT_TRUE(director->takesBackKey());
+    plain->setKeypadEnabled(false);
+
+    LoggingScene* b = LoggingScene::create("b");
+    director->replaceScene(mw::TransitionFade::create(0.5f, b));
+    runFrames(2);
+    EXPECT_TRUE(director->takesBackKey()) << "during the fade";
+    runFrames(40);
+    ASSERT_EQ(director->getRunningScene(), b);
+    EXPECT_FALSE(director->takesBackKey()) << "after the fade, on a stage without Back";
+
+    mw::Layer* back = mw::Layer::create();
+    back->setKeypadEnabled(true);
+    b->addChild(back);
+    EXPECT_TRUE(director->takesBackKey());
+    director->end();
+    EXPECT_FALSE(director->takesBackKey()) << "asked to end";
+}
+
 TEST_F(DirectorTest, EndTakesTheSceneOffTheStageAtTheNextFrame)
 {
     LoggingScene* a = LoggingScene::create("a");

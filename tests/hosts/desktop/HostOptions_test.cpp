@@ -38,7 +38,8 @@ TEST(HostOptions, DefaultsWithoutArguments)
 TEST(HostOptions, ReadsEveryOptionInBothForms)
 {
     const auto options = parse({"--headless", "--frame", "640x960", "--writable-dir", "/tmp/saves", "--resources=/r",
-                                "--seed", "-42", "--log=debug", "--script", "run.txt", "--ticks=600"});
+                                "--seed", "-42", "--log=debug", "--script", "run.txt", "--ticks=600",
+                                "--watch", "0"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->frameWidth, 640);
@@ -49,6 +50,7 @@ TEST(HostOptions, ReadsEveryOptionInBothForms)
     EXPECT_EQ(options->logLevel, mw::LogLevel::Debug);
     EXPECT_EQ(options->scriptFile, "run.txt");
     EXPECT_EQ(options->ticks, 600);
+    EXPECT_EQ(options->watchLevel, 0);
     EXPECT_TRUE(parse({"--help"})->help);
     EXPECT_TRUE(parse({"--version"})->version);
     EXPECT_FALSE(parse({"--help"})->version);
@@ -76,6 +78,7 @@ TEST(HostOptions, RefusesMalformedArguments)
         {{"--ticks", "0"}, "--ticks wants"},
         {{"--ticks", "1.5"}, "--ticks wants"},
         {{"--log", "loud"}, "--log wants"},
+        {{"--watch", "31"}, "--watch wants"},
         {{"--script="}, "--script needs a value"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--version=2"}, "--version takes no value"},
@@ -91,7 +94,7 @@ TEST(HostOptions, UsageNamesTheOptionsAndTheKeys)
 {
     const std::string usage = HostOptions::usage("marblewick");
     for (const char* item : {"--headless", "--frame", "--writable-dir", "--resources", "--seed", "--log", "--script",
-                             "--ticks", "--version", "--help", "mouse", "Escape or Backspace", "Back", "F11"}) {
+                             "--ticks", "--watch", "--version", "--help", "mouse", "Escape or Backspace", "Back", "F11"}) {
         EXPECT_NE(usage.find(item), std::string::npos) << item;
     }
 }

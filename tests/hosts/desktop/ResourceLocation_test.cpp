@@ -71,4 +71,12 @@ TEST_F(ResourceLocationTest, ProblemNamesTheFolderAndWhyItIsNotTheResources)
     }
 }
 
+TEST_F(ResourceLocationTest, TheBuildTreesFolderIsFoundFromTheProgram)
+{
+    const std::string program = (root_ / "build/hosts/desktop").string();
+    EXPECT_EQ(ResourceLocation::find(program, "../share/marblewick", "../../assets"), (root_ / "build/assets").string());
+    EXPECT_EQ(ResourceLocation::find(program + "/", "../share/marblewick", "../../assets/"),
+              (root_ / "build/assets").string());
+}
+
 } // namespace

@@ -48,6 +48,10 @@ FlowScript& FlowScript::play(const std::string& taps)
     std::istringstream in(taps);
     std::string tap;
     while (in >> tap) {
+        // A timed solution's taps are played at their ticks, as all of them are here.
+        if (tap == "timed") {
+            continue;
+        }
         long long tick = 0;
         float x = 0;
         float y = 0;

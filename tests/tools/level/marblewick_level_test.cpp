@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -235,6 +237,33 @@ TEST_F(LevelToolTest, RenderTakesAFrameSizeAndTheLastTick)
     EXPECT_EQ(be32(16), 320);
     EXPECT_EQ(be32(20), 480);
     EXPECT_NE(run("render " + kLevels + "3.txt --frame 320 --out " + out.string()).status, 0);
+}
+
+TEST_F(LevelToolTest, RenderFramesWritesOneNumberedPictureATickUpToTheOutcome)
+{
+    const std::string level = write("5.txt", record("bimble", 1, 1, 60, 45) + record("wood", 3, 1, 200, 45));
+    const fs::path frames = dir / "frames";
+    const auto result = run("render " + level + " --frame 160x240 --taps \"5:200,45\" --frames " + frames.string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    const std::string json = lastLine(result.output);
+    ASSERT_NE(json.find(R"("state": "win")"), std::string::npos) << result.output;
+    const int last = std::stoi(json.substr(json.find(R"("tick": )") + 8));
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(frames)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(last + 1)) << "tick 0 to the outcome's";
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%05d.png", last);
+    EXPECT_EQ(names.front(), "00000.png");
+    EXPECT_EQ(names.back(), expected);
+    // The plank is there at the start and gone at the end.
+    auto bytes = [&](const std::string& name) {
+        std::ifstream in(frames / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_NE(bytes(names.front()), bytes(names.back()));
 }
 
 } // namespace

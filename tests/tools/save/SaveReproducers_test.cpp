@@ -65,7 +65,7 @@ public:
         char name[] = "/tmp/mw-save-cases-XXXXXX";
         path_ = ::mkdtemp(name);
         if (::geteuid() == 0) {
-            (void)::chown(path_.c_str(), kNobody, kNobody);
+            EXPECT_EQ(::chown(path_.c_str(), kNobody, kNobody), 0) << path_;
             asUser_ = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
         }
     }
@@ -162,7 +162,7 @@ public:
         ASSERT_TRUE(archive->addFileToZipWithMemory(xml.data(), xml.size(), name));
         ASSERT_TRUE(archive->closeZipFile());
         if (::geteuid() == 0) {
-            (void)::chown(file(name).c_str(), kNobody, kNobody);
+            EXPECT_EQ(::chown(file(name).c_str(), kNobody, kNobody), 0) << name;
         }
     }
 

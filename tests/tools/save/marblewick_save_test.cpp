@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +42,7 @@ protected:
         char name[] = "/tmp/mw-save-tool-XXXXXX";
         dir_ = ::mkdtemp(name);
     }
-    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::string dir() const { return "--dir '" + dir_ + "' "; }
 
     std::string dir_;

@@ -275,25 +275,35 @@ TEST_F(InstalledGame, MovedInstallRunsWithoutOptionsAndDrawsWhatTheBuildTreeDraw
     EXPECT_NE(("\n" + save.output).find("\n1\n"), std::string::npos) << "one play counted:\n" << save.output;
 }
 
-TEST_F(InstalledGame, DebianPackageDependsOnWhatItLinksAndRunsUnpacked)
+/// The Debian package of this build, made once for the tests that read it.
+/// Records a failure and returns an empty path when it cannot be made.
+fs::path debianPackage(const fs::path& root)
 {
-    const testsupport::CommandResult generators = testsupport::runCommand(MW_CPACK_COMMAND " --help");
-    const bool haveDpkgDeb = testsupport::runCommand("command -v dpkg-deb").status == 0;
-    if (generators.output.find("\n  DEB ") == std::string::npos || !haveDpkgDeb) {
-        GTEST_SKIP() << "No Debian package built: CPack's DEB generator or dpkg-deb is missing here";
+    static fs::path made;
+    if (!made.empty()) {
+        return made;
     }
-    const fs::path packages = root_ / "packages";
+    const testsupport::CommandResult generators = testsupport::runCommand(MW_CPACK_COMMAND " --help");
+    EXPECT_NE(generators.output.find("\n  DEB "), std::string::npos) << "CPack has no DEB generator here";
+    EXPECT_EQ(testsupport::runCommand("command -v dpkg-deb").status, 0) << "dpkg-deb is missing (Debian package dpkg)";
+    const fs::path packages = root / "packages";
     const testsupport::CommandResult pack = testsupport::runCommand(
         MW_CPACK_COMMAND " -G DEB --config " + shellQuoted(fs::path(MW_BINARY_DIR) / "CPackConfig.cmake") + " -B " +
         shellQuoted(packages));
-    ASSERT_EQ(pack.status, 0) << pack.output;
-    fs::path deb;
+    EXPECT_EQ(pack.status, 0) << pack.output;
     for (const fs::directory_entry& entry : fs::directory_iterator(packages)) {
         if (entry.path().extension() == ".deb") {
-            deb = entry.path();
+            made = entry.path();
         }
     }
-    ASSERT_FALSE(deb.empty()) << pack.output;
+    EXPECT_FALSE(made.empty()) << pack.output;
+    return made;
+}
+
+TEST_F(InstalledGame, DebianPackageDependsOnWhatItLinksAndRunsUnpacked)
+{
+    const fs::path deb = debianPackage(root_);
+    ASSERT_FALSE(deb.empty());
 
     const testsupport::CommandResult depends = testsupport::runCommand("dpkg-deb -f " + shellQuoted(deb) + " Depends");
     ASSERT_EQ(depends.status, 0) << depends.output;
@@ -309,9 +319,9 @@ TEST_F(InstalledGame, DebianPackageDependsOnWhatItLinksAndRunsUnpacked)
     const testsupport::CommandResult unpack =
         testsupport::runCommand("dpkg-deb -x " + shellQuoted(deb) + " " + shellQuoted(unpacked));
     ASSERT_EQ(unpack.status, 0) << unpack.output;
-    for (const char* program : {"marblewick", "marblewick-level", "marblewick-save"}) {
+    for (const char* program : {"games/marblewick", "bin/marblewick-level", "bin/marblewick-save"}) {
         std::string problems;
-        for (const std::string& package : packagesOfLinkedLibraries(unpacked / "usr/bin" / program, problems)) {
+        for (const std::string& package : packagesOfLinkedLibraries(unpacked / "usr" / program, problems)) {
             EXPECT_TRUE(depended.count(package)) << program << " links a library of " << package
                                                  << ", which Depends does not name: " << depends.output;
         }
@@ -319,7 +329,42 @@ TEST_F(InstalledGame, DebianPackageDependsOnWhatItLinksAndRunsUnpacked)
     }
 
     HiddenBuildAssets hidden;
-    expectSameAsBuildTree(unpacked / "usr/bin/marblewick", {kFrames.front()});
+    expectSameAsBuildTree(unpacked / "usr/games/marblewick", {kFrames.front()});
+}
+
+TEST_F(InstalledGame, DebianPackagePassesLintianWithNoErrorOrWarning)
+{
+    const fs::path deb = debianPackage(root_);
+    ASSERT_FALSE(deb.empty());
+    ASSERT_EQ(testsupport::runCommand("command -v lintian").status, 0) << "lintian is missing (Debian package lintian)";
+    // Root is told that running as root is not recommended; that line is no finding.
+    const testsupport::CommandResult lintian = testsupport::runCommand("lintian --fail-on none " + shellQuoted(deb));
+    ASSERT_EQ(lintian.status, 0) << lintian.output;
+    std::istringstream lines(lintian.output);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_FALSE(line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) << line;
+    }
+    const testsupport::CommandResult contents = testsupport::runCommand("dpkg-deb -c " + shellQuoted(deb));
+    for (const char* file : {"./usr/games/marblewick", "./usr/bin/marblewick-level", "./usr/bin/marblewick-save",
+                             "./usr/share/man/man6/marblewick.6.gz", "./usr/share/man/man1/marblewick-level.1.gz",
+                             "./usr/share/man/man1/marblewick-save.1.gz", "./usr/share/doc/marblewick/copyright",
+                             "./usr/share/doc/marblewick/changelog.Debian.gz"}) {
+        EXPECT_NE(contents.output.find(std::string(" ") + file + "\n"), std::string::npos) << file;
+    }
+}
+
+TEST_F(InstalledGame, PackagedProgramsNameNoFolderOfTheMachineThatBuiltThem)
+{
+    const fs::path deb = debianPackage(root_);
+    ASSERT_FALSE(deb.empty());
+    const fs::path unpacked = root_ / "unpacked-paths";
+    ASSERT_EQ(testsupport::runCommand("dpkg-deb -x " + shellQuoted(deb) + " " + shellQuoted(unpacked)).status, 0);
+    for (const char* program : {"games/marblewick", "bin/marblewick-level", "bin/marblewick-save"}) {
+        const std::string text = readBytes(unpacked / "usr" / program);
+        ASSERT_FALSE(text.empty()) << program;
+        EXPECT_EQ(text.find(MW_SOURCE_DIR), std::string::npos) << program << " names the source folder";
+        EXPECT_EQ(text.find(MW_BINARY_DIR), std::string::npos) << program << " names the build folder";
+    }
 }
 
 } // namespace

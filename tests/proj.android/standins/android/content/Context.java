@@ -2,6 +2,7 @@ package android.content;
 
 import android.content.pm.PackageManager;
 import android.content.res.AssetManager;
+import android.media.AudioManager;
 import android.os.Vibrator;
 
 import java.io.File;
@@ -11,6 +12,9 @@ import marblewick.standin.Recorder;
 /** A context of the package "com.quillbox.games.marblewick", version PackageManager.VERSION_NAME. */
 public class Context {
     public static final String VIBRATOR_SERVICE = "vibrator";
+    public static final String AUDIO_SERVICE = "audio";
+    /** One audio service for the process, as on a device. */
+    private static final AudioManager audioManager = new AudioManager();
 
     private final PackageManager packageManager = new PackageManager();
     private final AssetManager assets = new AssetManager();
@@ -33,6 +37,9 @@ public class Context {
     }
 
     public Object getSystemService(String name) {
+        if (AUDIO_SERVICE.equals(name)) {
+            return audioManager;
+        }
         return VIBRATOR_SERVICE.equals(name) ? vibrator : null;
     }
 

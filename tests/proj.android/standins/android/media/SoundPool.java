@@ -2,9 +2,10 @@ package android.media;
 
 import android.content.res.AssetFileDescriptor;
 
+import marblewick.standin.MainThread;
 import marblewick.standin.Recorder;
 
-/** Loads at once (the call-back runs inside load) and hands out increasing ids. */
+/** Hands out increasing ids; a load finishes later, its call-back on the UI thread. */
 public class SoundPool {
     public interface OnLoadCompleteListener {
         void onLoadComplete(SoundPool soundPool, int sampleId, int status);
@@ -38,14 +39,15 @@ public class SoundPool {
     }
 
     public int load(AssetFileDescriptor descriptor, int priority) {
-        Recorder.record("SoundPool.load", "asset");
+        Recorder.record("SoundPool.load", "asset", descriptor.getStartOffset(), descriptor.getLength());
         return loaded();
     }
 
     private int loaded() {
         int sound = nextSound++;
-        if (listener != null) {
-            listener.onLoadComplete(this, sound, 0);
+        OnLoadCompleteListener called = listener;
+        if (called != null) {
+            MainThread.post(() -> called.onLoadComplete(this, sound, 0));
         }
         return sound;
     }

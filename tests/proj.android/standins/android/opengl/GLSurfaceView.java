@@ -9,8 +9,10 @@ import javax.microedition.khronos.egl.EGLConfig;
 import javax.microedition.khronos.opengles.GL10;
 
 /**
- * No GL thread: the test plays it. `createSurface` and `drawFrame` do what the
- * GL thread does (queued events run before each frame, as there).
+ * No GL thread: the test plays it. `createSurface`, `changeSurface` and
+ * `drawFrame` do what the GL thread does: queued events run before each
+ * frame, as there, and while the view is paused they still run but no frame
+ * is drawn.
  */
 public class GLSurfaceView extends View {
     public interface Renderer {
@@ -23,6 +25,7 @@ public class GLSurfaceView extends View {
 
     private final ArrayDeque<Runnable> queue = new ArrayDeque<>();
     private Renderer renderer;
+    private boolean paused;
 
     public GLSurfaceView(Context context) {
         super(context);
@@ -40,9 +43,13 @@ public class GLSurfaceView extends View {
         queue.add(event);
     }
 
-    public void onPause() {}
+    public void onPause() {
+        paused = true;
+    }
 
-    public void onResume() {}
+    public void onResume() {
+        paused = false;
+    }
 
     // ---- the GL thread, played by the test ---------------------------------------
 
@@ -51,10 +58,17 @@ public class GLSurfaceView extends View {
         renderer.onSurfaceChanged(null, width, height);
     }
 
+    /** The same surface, now width x height. */
+    public void changeSurface(int width, int height) {
+        renderer.onSurfaceChanged(null, width, height);
+    }
+
     public void drawFrame() {
         while (!queue.isEmpty()) {
             queue.poll().run();
         }
-        renderer.onDrawFrame(null);
+        if (!paused) {
+            renderer.onDrawFrame(null);
+        }
     }
 }

@@ -3,17 +3,26 @@ package android.content.res;
 import java.io.Closeable;
 import java.io.FileDescriptor;
 
+/** A stretch of the APK: offset and length of one stored asset. */
 public class AssetFileDescriptor implements Closeable {
+    private final long offset;
+    private final long length;
+
+    public AssetFileDescriptor(long offset, long length) {
+        this.offset = offset;
+        this.length = length;
+    }
+
     public FileDescriptor getFileDescriptor() {
         return new FileDescriptor();
     }
 
     public long getStartOffset() {
-        return 0;
+        return offset;
     }
 
     public long getLength() {
-        return 0;
+        return length;
     }
 
     @Override

@@ -1,8 +1,8 @@
 package com.quillbox.games.marblewick;
 
-import android.content.Context;
+import android.app.Activity;
 
 /** A host class without a single method the library calls. */
 public class MarblewickAnd {
-    public static void attachHost(Context context) {}
+    public static void attachHost(Activity activity) {}
 }

@@ -5,17 +5,31 @@ import android.content.ActivityNotFoundException;
 import android.content.Context;
 import android.content.Intent;
 import android.content.pm.PackageManager;
+import android.graphics.Color;
+import android.graphics.Insets;
+import android.media.AudioManager;
 import android.net.Uri;
+import android.os.Build;
 import android.os.Bundle;
 import android.os.Vibrator;
 import android.util.Log;
+import android.view.Gravity;
+import android.view.View;
+import android.view.ViewGroup;
+import android.view.WindowInsets;
+import android.view.WindowInsetsController;
+import android.widget.FrameLayout;
 
+import java.lang.ref.WeakReference;
 import java.util.function.Consumer;
 
 /**
  * The game's activity and its host class: the native library calls the public
  * static methods below through JNI, by name and signature, on the GL thread.
  * A method renamed or retyped here is a method the library no longer finds.
+ *
+ * The static side keeps the application's context (which lives as long as the
+ * process) and only a weak reference to the activity, which it needs to finish.
  */
 public class MarblewickAnd extends Activity {
     private static final String TAG = "MarblewickAnd";
@@ -26,29 +40,102 @@ public class MarblewickAnd extends Activity {
     private static final String CONTACT_ADDRESS = "mailto:support@quillbox.games";
 
     private static Context sContext;
+    private static WeakReference<Activity> sActivity = new WeakReference<>(null);
     private static MarblewickSound sSound;
 
     private MarblewickSurfaceView surfaceView;
 
     /**
-     * Makes context the one the static host methods use (its package, its
-     * vibrator, its assets for sound). Called before the library's first native init.
+     * Makes activity the one the static host methods serve: its application's
+     * context for the package, the vibrator and the assets for sound, and the
+     * activity itself for finishing. Called before the library's first native init.
      */
-    public static synchronized void attachHost(Context context) {
-        sContext = context;
-        sSound = new MarblewickSound(context);
+    public static synchronized void attachHost(Activity activity) {
+        sActivity = new WeakReference<>(activity);
+        sContext = activity.getApplicationContext();
+        if (sSound == null) {
+            sSound = new MarblewickSound(sContext);
+        }
+    }
+
+    /** Lets go of activity (when it is the one attached) and of the sound it played. */
+    static synchronized void detachHost(Activity activity) {
+        if (sActivity.get() == activity) {
+            sActivity = new WeakReference<>(null);
+            if (sSound != null) {
+                sSound.release();
+                sSound = null;
+            }
+        }
     }
 
     @Override
     protected void onCreate(Bundle savedInstanceState) {
         super.onCreate(savedInstanceState);
         attachHost(this);
+        // The volume keys change the game's sound, not the ringer.
+        setVolumeControlStream(AudioManager.STREAM_MUSIC);
         // The library reads its resources and writes its saves through these,
         // so they are handed over before the GL thread starts.
         MarblewickRenderer.nativeSetAssetManager(getAssets());
         MarblewickRenderer.nativeSetWritablePath(getFilesDir().getAbsolutePath() + "/");
         surfaceView = new MarblewickSurfaceView(this, new MarblewickRenderer());
-        setContentView(surfaceView);
+        setContentView(safeArea(surfaceView));
+    }
+
+    /**
+     * The window is drawn edge to edge (always so from API 35): the picture
+     * sits centred inside the system bars' and the display cutout's insets,
+     * on black, at the 2:3 shape the surface view measures itself to.
+     */
+    private FrameLayout safeArea(View picture) {
+        FrameLayout root = new FrameLayout(this);
+        root.setBackgroundColor(Color.BLACK);
+        root.addView(picture, new FrameLayout.LayoutParams(ViewGroup.LayoutParams.MATCH_PARENT,
+                                                           ViewGroup.LayoutParams.MATCH_PARENT, Gravity.CENTER));
+        root.setOnApplyWindowInsetsListener((view, insets) -> {
+            padInside(view, insets);
+            return insets;
+        });
+        return root;
+    }
+
+    /** Pads view by the system bars' and the cutout's insets. */
+    @SuppressWarnings("deprecation")
+    private static void padInside(View view, WindowInsets insets) {
+        if (Build.VERSION.SDK_INT >= 30) {
+            Insets safe = insets.getInsets(WindowInsets.Type.systemBars() | WindowInsets.Type.displayCutout());
+            view.setPadding(safe.left, safe.top, safe.right, safe.bottom);
+        } else {
+            view.setPadding(insets.getSystemWindowInsetLeft(), insets.getSystemWindowInsetTop(),
+                            insets.getSystemWindowInsetRight(), insets.getSystemWindowInsetBottom());
+        }
+    }
+
+    @Override
+    public void onWindowFocusChanged(boolean hasFocus) {
+        super.onWindowFocusChanged(hasFocus);
+        if (hasFocus) {
+            hideSystemBars();
+        }
+    }
+
+    /** Immersive: the bars come back for a while on a swipe from the edge. */
+    @SuppressWarnings("deprecation")
+    private void hideSystemBars() {
+        View decor = getWindow().getDecorView();
+        if (Build.VERSION.SDK_INT >= 30) {
+            WindowInsetsController controller = decor.getWindowInsetsController();
+            if (controller != null) {
+                controller.setSystemBarsBehavior(WindowInsetsController.BEHAVIOR_SHOW_TRANSIENT_BARS_BY_SWIPE);
+                controller.hide(WindowInsets.Type.systemBars());
+            }
+        } else {
+            decor.setSystemUiVisibility(View.SYSTEM_UI_FLAG_IMMERSIVE_STICKY | View.SYSTEM_UI_FLAG_FULLSCREEN
+                                        | View.SYSTEM_UI_FLAG_HIDE_NAVIGATION | View.SYSTEM_UI_FLAG_LAYOUT_STABLE
+                                        | View.SYSTEM_UI_FLAG_LAYOUT_FULLSCREEN
+                                        | View.SYSTEM_UI_FLAG_LAYOUT_HIDE_NAVIGATION);
+        }
     }
 
     @Override
@@ -66,10 +153,16 @@ public class MarblewickAnd extends Activity {
     @Override
     protected void onDestroy() {
         super.onDestroy();
-        synchronized (MarblewickAnd.class) {
-            if (sSound != null) {
-                sSound.release();
-            }
+        detachHost(this);
+    }
+
+    // ---- the game's end ----------------------------------------------------------
+
+    /** The game ended (Exit in its quit dialog) and has stopped its sound: the activity finishes. */
+    public static void endGame() {
+        Activity activity = activity();
+        if (activity != null) {
+            activity.runOnUiThread(activity::finish);
         }
     }
 
@@ -209,7 +302,7 @@ public class MarblewickAnd extends Activity {
         withSound(sound -> sound.setMusicVolume(volume));
     }
 
-    /** Runs call on the sound object; nothing before attachHost. */
+    /** Runs call on the sound object; nothing before attachHost or after the activity is gone. */
     private static void withSound(Consumer<MarblewickSound> call) {
         MarblewickSound sound = sound();
         if (sound != null) {
@@ -219,6 +312,10 @@ public class MarblewickAnd extends Activity {
 
     private static synchronized Context context() {
         return sContext;
+    }
+
+    private static synchronized Activity activity() {
+        return sActivity.get();
     }
 
     private static synchronized MarblewickSound sound() {

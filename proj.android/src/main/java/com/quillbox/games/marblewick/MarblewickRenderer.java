@@ -48,6 +48,8 @@ public class MarblewickRenderer implements GLSurfaceView.Renderer {
             surfaceIsNew = false;
             nativeInit(width, height);
             lastFrameNanos = clock.nanoTime();
+        } else {
+            nativeSurfaceChanged(width, height);
         }
     }
 
@@ -101,8 +103,10 @@ public class MarblewickRenderer implements GLSurfaceView.Renderer {
     /** The app's own writable folder, ending with "/": saves and downloads go there. */
     public static native void nativeSetWritablePath(String folder);
 
-    /** The surface is ready, width × height pixels; once per surface creation. */
+    /** A new surface (and GL context), width × height pixels; once per surface creation. */
     public static native void nativeInit(int width, int height);
+    /** The same surface is now width × height pixels. */
+    public static native void nativeSurfaceChanged(int width, int height);
     /** One frame, seconds after the last one. */
     public static native void nativeRender(float seconds);
     /** Touches in surface pixels, origin at the top left. */
@@ -112,6 +116,11 @@ public class MarblewickRenderer implements GLSurfaceView.Renderer {
     public static native void nativeTouchesCancel(int[] ids, float[] xs, float[] ys);
     /** A key went down; true when the game took it. */
     public static native boolean nativeKeyDown(int keyCode);
+    /**
+     * Whether the game takes the Back key now (a screen of the game answers
+     * it); otherwise Back is the system's. Any thread: the UI thread asks it.
+     */
+    public static native boolean nativeTakesBackKey();
     public static native void nativeOnPause();
     public static native void nativeOnResume();
 }

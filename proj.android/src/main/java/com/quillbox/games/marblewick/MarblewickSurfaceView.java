@@ -76,11 +76,26 @@ public class MarblewickSurfaceView extends GLSurfaceView {
 
     @Override
     public boolean onKeyDown(int keyCode, KeyEvent event) {
-        if (keyCode != KeyEvent.KEYCODE_BACK) {
+        // Back is the game's while one of its screens answers it (the home
+        // screen's quit dialog, the level list, the play field); then it is
+        // queued for the GL thread. Otherwise the system takes it.
+        if (keyCode != KeyEvent.KEYCODE_BACK || !MarblewickRenderer.nativeTakesBackKey()) {
             return super.onKeyDown(keyCode, event);
         }
-        // The game always takes Back (it leaves through its own quit dialog).
         queueEvent(() -> renderer.handleKeyDown(keyCode));
         return true;
+    }
+
+    /** The largest 2:3 picture (the game's shape) inside the space given; the parent centres it. */
+    @Override
+    protected void onMeasure(int widthMeasureSpec, int heightMeasureSpec) {
+        int width = MeasureSpec.getSize(widthMeasureSpec);
+        int height = MeasureSpec.getSize(heightMeasureSpec);
+        if (width * 3 > height * 2) {
+            width = height * 2 / 3;
+        } else {
+            height = width * 3 / 2;
+        }
+        setMeasuredDimension(width, height);
     }
 }
