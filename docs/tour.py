@@ -131,7 +131,7 @@ def to_level(n):
 # stars); the second taps a cage and is given up with the HUD's retry; the
 # third shows the guide at the solution's first piece.
 LEFT_CAGE = tap_at(60, 45)
-HINT_TRY_1 = to_level(4) + [LEFT_CAGE, solution(4), wait(300)]
+HINT_TRY_1 = to_level(4) + [LEFT_CAGE, solution(4)] + on("KBLCompleteScene", 180)
 HINT_TRY_2 = HINT_TRY_1 + [tap("complete_btn_retry"), wait(SETTLE), LEFT_CAGE, wait(60)]
 HINT_TRY_3 = HINT_TRY_2 + [tap("play_btn_retry"), wait(60)]
 
