@@ -10,10 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/FileUtils.h"
 

@@ -21,12 +21,14 @@
 namespace fuzzsetup {
 
 /// Silences the engine's log and makes a scratch folder private to this
-/// process, named after the target, which is removed when the process exits.
-inline std::filesystem::path start(const std::string& target)
+/// process in base (by default the temporary folder), named after the target,
+/// which is removed when the process exits.
+inline std::filesystem::path start(const std::string& target,
+                                   const std::filesystem::path& base = std::filesystem::temp_directory_path())
 {
     static std::filesystem::path scratch;
     mw::Log::setLevel(mw::LogLevel::None);
-    scratch = std::filesystem::temp_directory_path() / ("marblewick-" + target + "-" + std::to_string(::getpid()));
+    scratch = base / ("marblewick-" + target + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);
     std::atexit([] {
         std::error_code ignored;

@@ -13,8 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "FuzzSetup.h"
 
 #include "playfield/LevelFileReader.h"
