@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/DesktopHostBridge.h"
@@ -52,7 +53,7 @@ public:
         services.openUrl = [](const std::string&) {};
         mw::registerDesktopHostMethods(bridge_, GameApp::kHostClass, std::move(services));
         director->setHostBridge(&bridge_);
-        srand48(seed);
+        mw::RandomStreams::seedAll(static_cast<std::uint64_t>(seed));
         mw::WallClock::setFixedSeconds(seed);
         app_ = std::make_unique<GameApp>();
         if (!app_->run()) {

@@ -2,7 +2,9 @@
 // rewriting the archives of the save family (serialise, deflate at level 9,
 // encrypt, write a temporary file, flush it to disk, rename). Compared with
 // writing the same serialised document once to a plain file, with and without
-// flushing it to disk, on the same file system.
+// flushing it to disk, and with two plain atomic writes (temporary file,
+// fdatasync, rename) of the archive's bytes, on the same file system: the
+// setter's goal is at most 1.5 times the two atomic writes.
 //
 // The files go to a fresh directory under $MW_BENCH_DIR (default /tmp).
 
@@ -115,6 +117,44 @@ void writePlain(benchmark::State& state, bool sync)
     mw::AutoreleasePool::getInstance().drain();
 }
 
+// What a setter's two copies cost at the least: the archive's own bytes
+// written twice, each to a temporary name, flushed and renamed into place.
+void BM_TwoAtomicWrites(benchmark::State& state)
+{
+    SaveDir dir;
+    std::string bytes;
+    {
+        QuietStdout quiet;
+        mw::RefPtr<GameDataMananger> manager;
+        mw::RefPtr<GameStates> states = playedGame(dir.path, manager);
+        std::FILE* archive = std::fopen((dir.path + "/" + manager->getDataFile().current).c_str(), "rb");
+        for (int c = archive ? std::fgetc(archive) : EOF; c != EOF; c = std::fgetc(archive)) {
+            bytes.push_back(static_cast<char>(c));
+        }
+        if (archive) {
+            std::fclose(archive);
+        }
+    }
+    for (auto _ : state) {
+        for (const char* name : {"/copy0.xml", "/copy1.xml"}) {
+            const std::string target = dir.path + name;
+            const std::string temporary = target + ".tmp";
+            const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+            const bool synced = written && ::fdatasync(fd) == 0;
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            if (!synced || ::rename(temporary.c_str(), target.c_str()) != 0) {
+                state.SkipWithError("an atomic write failed");
+                return;
+            }
+        }
+    }
+    state.counters["archive_bytes"] = static_cast<double>(bytes.size());
+    mw::AutoreleasePool::getInstance().drain();
+}
+
 void BM_PlainFileWrite(benchmark::State& state)
 {
     writePlain(state, false);
@@ -128,5 +168,6 @@ void BM_PlainFileWriteSynced(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_PersistedSetter)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TwoAtomicWrites)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainFileWriteSynced)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -24,6 +24,7 @@
 #include "GameStage.h"
 #include "RawReplayRenderer.h"
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/scene/Menu.h"
 
 #include "scenery/BackgroundScene.h"
@@ -161,7 +162,7 @@ mw::Vec2 box(int k)
 void startNightLevel(GameStage& stage, const std::string& file)
 {
     for (long seed = 1;; ++seed) {
-        srand48(seed);
+        mw::RandomStreams::seedAll(static_cast<std::uint64_t>(seed));
         Level* level = Level::create(2, false, true);
         level->setLevelFileOverride(file);
         mw::Scene* scene = KBLPlayScene::scene(level);

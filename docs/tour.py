@@ -159,10 +159,10 @@ SCREENS = [
          layers=["KBLMenuScene"]),
     dict(name="message-box", steps=HOME_UP + [tap("home_page_btn_play")] + on("KBLMenuScene") +
          [level(6)] + on("MessageBoxSceen", 60), layers=["KBLMenuScene", "MessageBoxSceen"]),
-    # The seed draws the scenery: 2 a day one, 1 a night one.
+    # The seed draws the scenery: 2 a day one, 4 a night one.
     dict(name="play-day", seed=2, steps=to_level(2), layers=["KBLPlayScene", "BackgroundScene", "LevelScene"],
          sky="day"),
-    dict(name="play-night", seed=1, steps=to_level(4), layers=["KBLPlayScene", "BackgroundScene", "LevelScene"],
+    dict(name="play-night", seed=4, steps=to_level(4), layers=["KBLPlayScene", "BackgroundScene", "LevelScene"],
          sky="night"),
     dict(name="pause", seed=2, steps=to_level(2) + [tap("play_btn_pause")] + on("KBLPauseScene", 60),
          layers=["KBLPlayScene", "KBLPauseScene"]),

@@ -1,15 +1,14 @@
 #include "app/Config.h"
 
-#include <cstdlib>
-
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
+#include "engine/runtime/RandomStreams.h"
 #include "engine/runtime/WallClock.h"
 
 Config::Config()
 {
-    srand48(static_cast<long>(mw::WallClock::nowSeconds()));
+    mw::RandomStreams::seed(mw::RandomConsumer::Game, static_cast<std::uint64_t>(mw::WallClock::nowSeconds()));
     totalLevelCount_ = 500;
     ratingCount_ = 5;
     elementScale_ = 1.0f;
@@ -26,12 +25,7 @@ Config::Config()
 
 int Config::getRandomNumber(int lo, int hi) const
 {
-    if (hi == lo) {
-        return hi;
-    }
-    const int low = hi > lo ? lo : hi;
-    const long span = hi > lo ? static_cast<long>(hi) - lo : static_cast<long>(lo) - hi;
-    return static_cast<int>(low + lrand48() % span);
+    return mw::RandomStreams::stream(mw::RandomConsumer::Game).between(lo, hi);
 }
 
 mw::String* Config::convertTimeToString(int milliseconds, bool alwaysShowHours) const
@@ -52,16 +46,11 @@ mw::String* Config::convertTimeToString(int milliseconds, bool alwaysShowHours) 
 
 mw::Array* Config::componentByChar(const std::string& text, char separator) const
 {
-    mw::Array* parts = mw::Array::create();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            parts->addObject(mw::String::create(text.substr(start)));
-            break;
-        }
-        parts->addObject(mw::String::create(text.substr(start, end - start)));
-        start = end + 1;
-    }
-    return parts;
+    return mw::String::componentsSeparatedBy(text, separator);
+}
+
+LevelProgressRules Config::getLevelProgressRules() const
+{
+    return {getCurrentTotalLevelCount(), getTotalLevelCount(), getInitialUnlockedLevelCount(), getUnlockLevelCount(),
+            getTheTotalStarToUnlockLevel()};
 }

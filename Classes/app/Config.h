@@ -6,6 +6,8 @@
 #include "engine/math/Size.h"
 #include "engine/math/Vec2.h"
 
+#include "saves/LevelProgressRules.h"
+
 namespace mw {
 class Array;
 class String;
@@ -13,11 +15,11 @@ class String;
 
 /// The game's tuning constants and three small utilities. Exactly one exists,
 /// created by `GameApp` at launch; reach it through `GameApp::getConfig()`.
-/// Creating it seeds the process-wide random generator from the wall clock,
-/// so nothing random may be drawn before launch.
+/// Creating it seeds the game's random stream (`mw::RandomConsumer::Game`)
+/// from the wall clock, so nothing random may be drawn before launch.
 class Config : public mw::Ref {
 public:
-    /// Stores every constant and seeds srand48 with the wall clock's seconds.
+    /// Stores every constant and seeds the game's stream with the wall clock's seconds.
     Config();
 
     /// Number of the level being played; set by the play field.
@@ -70,6 +72,9 @@ public:
     virtual int getUnlockLevelCount() const { return 5; }
     /// A group stays locked while the stars counted for it are this many or fewer.
     virtual int getTheTotalStarToUnlockLevel() const { return 12; }
+    /// The stars that open a group, as the locked-level message box names
+    /// them: one more than the lock threshold.
+    int getStarsToOpenAGroup() const { return getTheTotalStarToUnlockLevel() + 1; }
     virtual std::string getLevelSeperateLine() const { return levelSeperateLine_; }
     virtual mw::Vec2 getGavity() const { return {0.0f, 5.0f}; }
     /// Number of playable levels.
@@ -77,7 +82,7 @@ public:
     virtual float getMenuButtonMoveSpeed() const { return 0.03f; }
 
     /// A uniform integer from lo up to but not including hi (from hi up to lo
-    /// when hi < lo; hi when they are equal), drawn from lrand48.
+    /// when hi < lo; hi when they are equal), drawn from the game's stream.
     int getRandomNumber(int lo, int hi) const;
 
     /// "MM:SS", or "H:MM:SS" when alwaysShowHours or the hours are not 0;
@@ -87,6 +92,9 @@ public:
     /// Splits text at every separator into an autoreleased list of strings;
     /// empty fields between separators are kept, a trailing separator adds none.
     mw::Array* componentByChar(const std::string& text, char separator) const;
+
+    /// The unlock rule's and the star record's numbers, for `DataHelper`.
+    LevelProgressRules getLevelProgressRules() const;
 
 private:
     int levelNo_ = 0;

@@ -10,6 +10,8 @@
 #include "engine/textures/Texture2D.h"
 
 #include "app/Config.h"
+#include "saves/DataHelper.h"
+#include "saves/GameDataMananger.h"
 #include "playfield/Level.h"
 #include "saves/AttemptHistory.h"
 #include "saves/GameStates.h"
@@ -34,12 +36,22 @@ GameApp::GameApp()
     attempts_ = AttemptHistory::create();
     screenSize_ = mw::Size(0.0f, 0.0f);
     appId_ = MARBLEWICK_APP_ID;
+    // The save files are loaded when a setting is first read, from the
+    // writable folder and host version of that moment.
+    GameDataMananger::setSharedMaker([this] {
+        return GameDataMananger::createWithDirectory(mw::FileUtils::getInstance()->getWritablePath(), appId_,
+                                                     getCurrentAppVersion());
+    });
+    givePromotionSettings();
 }
 
 GameApp::~GameApp()
 {
     // Running transfers end before the objects they report to.
     RecommendLayer::purgeSharedRecommendLayer();
+    RecommendLayer::setSettings({});
+    DataHelper::setGameProgress(nullptr, {});
+    GameDataMananger::setSharedMaker({});
     config_ = nullptr;
     sound_ = nullptr;
     gameStates_ = nullptr;
@@ -76,6 +88,9 @@ bool GameApp::applicationDidFinishLaunching()
     mw::Texture2D::setPVRImagesHavePremultipliedAlpha(true);
 
     config_ = mw::RefPtr<Config>::adopt(new Config());
+    // The writable folder is final now (hosts may set it after making the app).
+    givePromotionSettings();
+    DataHelper::setGameProgress(gameStates_.get(), config_->getLevelProgressRules());
     sound_ = Sound::create();
     gameStates_->setPlayCount(gameStates_->getPlayCount() + 1);
 
@@ -170,6 +185,34 @@ void GameApp::applicationDidBecomeActive()
     } else {
         sound_->stopSoundBackground();
     }
+}
+
+void GameApp::setAppID(const std::string& appId)
+{
+    appId_ = appId;
+    givePromotionSettings();
+}
+
+void GameApp::setRecommendFeedURL(const std::string& url)
+{
+    feedUrl_ = url;
+    givePromotionSettings();
+}
+
+void GameApp::givePromotionSettings()
+{
+    PromotionSettings settings;
+    settings.appID = appId_;
+    settings.feedURL = feedUrl_;
+    settings.pictureFolder = getAppImageSavePath()->getString();
+    settings.isOnline = [this] { return netStates_->getisInternetConnected(); };
+    settings.openURL = [this](const std::string& url) { openURL(mw::String::create(url)); };
+    settings.isInstalled = [this](const std::string& key) {
+        return checkInstalledApplication(mw::String::create(key));
+    };
+    // Drawn when a banner needs one, after launch has made the config.
+    settings.random = [this](int lo, int hi) { return config_ ? config_->getRandomNumber(lo, hi) : lo; };
+    RecommendLayer::setSettings(std::move(settings));
 }
 
 bool GameApp::callHost(const char* name, const char* signature, const std::vector<mw::HostValue>& args,

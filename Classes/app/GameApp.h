@@ -8,6 +8,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/HostBridge.h"
 
+#include "app/GameApplication.h"
+
 class AttemptHistory;
 class Config;
 class GameStates;
@@ -30,13 +32,16 @@ enum ADMOD_POS_INDEX {
 /// owner of the process-wide service objects (`Config`, `Sound`, `GameStates`,
 /// `NetStates`) and the only place that calls the host's static methods.
 ///
-/// Constructing it creates `NetStates` and `GameStates` and nothing else, so
-/// tests and tools may make one without launching; `Config` and `Sound` come
-/// with `applicationDidFinishLaunching`.
+/// Constructing it creates `NetStates` and `GameStates`, tells the save
+/// manager where the shared save files are (folder, app ID, version) and gives
+/// the promotion classes their settings, so tests and tools may make one
+/// without launching; `Config` and `Sound` come with
+/// `applicationDidFinishLaunching`, which also gives `DataHelper` the game's
+/// progress. Destroying it takes all of that back.
 class GameApp : public mw::Application {
 public:
     /// The host class whose static methods the bridge calls.
-    static constexpr const char* kHostClass = "com/quillbox/games/marblewick/MarblewickAnd";
+    static constexpr const char* kHostClass = kGameHostClass;
     /// Design resolution, points.
     static constexpr float kDesignWidth = 320.0f;
     static constexpr float kDesignHeight = 480.0f;
@@ -63,11 +68,12 @@ public:
     /// The interruption ends.
     virtual void applicationDidBecomeActive();
     virtual std::string getAppID() const { return appId_; }
-    virtual void setAppID(const std::string& appId) { appId_ = appId; }
+    /// Also hands the promotion classes their new settings.
+    virtual void setAppID(const std::string& appId);
     /// Where the promotion feed is fetched from; "" (the default) fetches
     /// nothing. Hosts set the build's feed address or one they were given.
     virtual std::string getRecommendFeedURL() const { return feedUrl_; }
-    virtual void setRecommendFeedURL(const std::string& url) { feedUrl_ = url; }
+    virtual void setRecommendFeedURL(const std::string& url);
     virtual mw::Size getScreenSize() const { return screenSize_; }
     virtual void setScreenSize(const mw::Size& size) { screenSize_ = size; }
     virtual bool getAddAdMob() const { return addAdMob_; }
@@ -125,6 +131,8 @@ private:
     bool callHost(const char* name, const char* signature, const std::vector<mw::HostValue>& args,
                   mw::HostValue* result = nullptr);
     void pauseForInterruption();
+    /// Gives the promotion classes this app's ID, feed, picture folder and services.
+    void givePromotionSettings();
     /// The play screen of the level set with `setWatchLevel`.
     mw::Scene* watchScene() const;
 
@@ -141,10 +149,3 @@ private:
     std::string feedUrl_;
     ADMOD_POS_INDEX showAdMobPos_ = ADMOD_POS_NONE;
 };
-
-/// Creates the game's application object, fetching no promotion feed; hosts call this once.
-mw::Application* createGameApplication();
-/// The same, fetching the promotion feed from feedUrl ("" fetches none).
-mw::Application* createGameApplication(const std::string& feedUrl);
-/// The same, launching into a watch of level watchLevel (see `GameApp::setWatchLevel`).
-mw::Application* createGameApplication(const std::string& feedUrl, int watchLevel, bool endWatchOnPanel);

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/base/Log.h"
 
-#include "app/Config.h"
-#include "app/GameApp.h"
 
 namespace {
 
@@ -92,11 +91,10 @@ void Bimble::update(float)
     if (b2Body* body = getBody()) {
         const bool moving =
             std::fabs(body->GetAngularVelocity()) > kMovingSpeed || std::fabs(body->GetLinearVelocity().y) > kMovingSpeed;
-        const Config* config = GameApp::sharedGameApp()->getConfig();
         for (const auto& face : faces_) {
             if (!moving) {
                 face->changeBimbleAnimationStyle(BimbleAnimationRandom);
-            } else if (config->getRandomNumber(0, 4) == 0) {
+            } else if (mw::RandomStreams::stream(mw::RandomConsumer::Simulation).between(0, 4) == 0) {
                 face->changeBimbleAnimationStyle(BimbleAnimationStruggle);
             }
         }

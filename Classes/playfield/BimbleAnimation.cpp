@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
@@ -12,9 +13,7 @@
 #include "engine/textures/Animation.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "app/Config.h"
 #include "playfield/FrameNamePattern.h"
-#include "app/GameApp.h"
 #include "assets/ResourceManager.h"
 
 namespace {
@@ -40,7 +39,7 @@ std::string resourceName(const char* key)
     return name != nullptr ? name->getString() : std::string();
 }
 
-int random(int lo, int hi) { return GameApp::sharedGameApp()->getConfig()->getRandomNumber(lo, hi); }
+int random(int lo, int hi) { return mw::RandomStreams::stream(mw::RandomConsumer::Simulation).between(lo, hi); }
 
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include "assets/ResourceItems.h"
 #include "playfield/LevelScene.h"
+#include "playfield/PhysicsUnits.h"
 
 namespace {
 constexpr float kSwingPoints = 30.0f;
@@ -68,7 +69,7 @@ bool HintGuide::waitIsOver(const LevelScene& field) const
 void HintGuide::pointAtNextPiece(const LevelScene& field)
 {
     const LevelSolution::Tap& tap = solution_.taps[step_];
-    const b2Vec2 point(tap.x / LevelScene::kPointsPerMetre, tap.y / LevelScene::kPointsPerMetre);
+    const b2Vec2 point(tap.x / PhysicsUnits::kPointsPerMetre, tap.y / PhysicsUnits::kPointsPerMetre);
     b2Body* body = field.pieceAt(point);
     PhysicsSprite* piece = body != nullptr ? PhysicsSprite::fromBody(body) : nullptr;
     if (piece == nullptr) {
@@ -87,7 +88,7 @@ void HintGuide::pointAtNextPiece(const LevelScene& field)
 void HintGuide::placeAtTarget()
 {
     const b2Vec2 spot = target_->getBody()->GetWorldPoint(localSpot_);
-    setPosition(spot.x * LevelScene::kPointsPerMetre, spot.y * LevelScene::kPointsPerMetre);
+    setPosition(spot.x * PhysicsUnits::kPointsPerMetre, spot.y * PhysicsUnits::kPointsPerMetre);
 }
 
 void HintGuide::follow(const LevelScene& field)

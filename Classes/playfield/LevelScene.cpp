@@ -1,8 +1,11 @@
 #include "playfield/LevelScene.h"
 
+#include "playfield/PhysicsUnits.h"
+
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
@@ -11,7 +14,6 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
 #include "engine/scene/LabelAtlas.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/textures/SpriteFrameCache.h"
 
 #include "playfield/Bimble.h"
@@ -22,7 +24,7 @@
 #include "playfield/HintGuide.h"
 #include "app/GameApp.h"
 #include "saves/GameStates.h"
-#include "screens/KBLMenuScene.h"
+#include "screens/ScreenHelper.h"
 #include "playfield/PhysicsSprite.h"
 #include "playfield/QueryCallback.h"
 #include "assets/ResourceManager.h"
@@ -127,7 +129,7 @@ void LevelScene::initPhysics()
     b2BodyDef groundDef;
     b2Body* ground = world_->CreateBody(&groundDef);
     b2EdgeShape edge;
-    edge.SetTwoSided(b2Vec2(0.0f, kGroundLine), b2Vec2(width / kPointsPerMetre, kGroundLine));
+    edge.SetTwoSided(b2Vec2(0.0f, kGroundLine), b2Vec2(width / PhysicsUnits::kPointsPerMetre, kGroundLine));
     ground->CreateFixture(&edge, 0.0f);
 
     if (TableBorder* table = TableBorder::create(world_.get(), mw::Vec2(width * 0.5f, 10))) {
@@ -190,7 +192,7 @@ void LevelScene::onTouchesBegan(const std::vector<mw::Touch*>& touches)
         return;
     }
     const mw::Vec2 local = convertTouchToNodeSpace(touches.front());
-    MouseDown(b2Vec2(local.x / kPointsPerMetre, local.y / kPointsPerMetre));
+    MouseDown(b2Vec2(local.x / PhysicsUnits::kPointsPerMetre, local.y / PhysicsUnits::kPointsPerMetre));
 }
 
 b2Body* LevelScene::pieceAt(const b2Vec2& p) const
@@ -331,7 +333,7 @@ void LevelScene::playDeathCry()
     if (sound == nullptr || !states()->getIsSounds() || !states()->getIsBimbleSound()) {
         return;
     }
-    if (config()->getRandomNumber(1, 3) == 1) {
+    if (mw::RandomStreams::stream(mw::RandomConsumer::Simulation).between(1, 3) == 1) {
         sound->playSoundBimbleDieNO();
     } else {
         sound->playSoundBimbleDieA();
@@ -374,8 +376,8 @@ void LevelScene::update(float dt)
     for (b2Body* body = world_->GetBodyList(); body != nullptr; body = body->GetNext()) {
         if (PhysicsSprite* sprite = PhysicsSprite::fromBody(body)) {
             const b2Vec2 position = body->GetPosition();
-            sprite->setPosition(position.x * kPointsPerMetre, position.y * kPointsPerMetre);
-            sprite->setRotation(body->GetAngle() * kRadiansToDegrees);
+            sprite->setPosition(position.x * PhysicsUnits::kPointsPerMetre, position.y * PhysicsUnits::kPointsPerMetre);
+            sprite->setRotation(body->GetAngle() * PhysicsUnits::kBodyAngleToSpriteRotation);
             sprite->update(dt);
         }
     }
@@ -452,7 +454,7 @@ void LevelScene::playCries(float dt)
         return;
     }
     if (callDue_) {
-        switch (config()->getRandomNumber(1, 6)) {
+        switch (mw::RandomStreams::stream(mw::RandomConsumer::Simulation).between(1, 6)) {
         case 1: sound->playSoundBimbleHelp(); break;
         case 2: sound->playSoundBimbleLetMeOut(); break;
         case 3: sound->playSoundBimbleSaveMe(); break;
@@ -465,7 +467,7 @@ void LevelScene::playCries(float dt)
         callDue_ = false;
     } else {
         callDue_ = true;
-        callCountdown_ = callIntervalBase_ * static_cast<float>(config()->getRandomNumber(1, 10));
+        callCountdown_ = callIntervalBase_ * static_cast<float>(mw::RandomStreams::stream(mw::RandomConsumer::Simulation).between(1, 10));
     }
 }
 
@@ -528,5 +530,5 @@ void LevelScene::keyBackClicked()
         sound->playSoundBtnClick();
     }
     MW_LOGD("test2");
-    mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(0.5f, KBLMenuScene::scene()));
+    ScreenHelper::showLevelSelect();
 }

@@ -34,8 +34,6 @@ class HintGuide;
 
 class LevelScene : public mw::Layer {
 public:
-    static constexpr float kPointsPerMetre = 32.0f;
-    static constexpr float kRadiansToDegrees = -57.29578f;  // body angle to sprite rotation
     static constexpr float kSlowGravity = -0.1f;            // m/s², before the first tap
     static constexpr float kGravity = -1.0f;                // m/s², after it
     static constexpr float kIdleFreezeSeconds = 50.0f;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -39,7 +40,7 @@ bool LevelSimulation::launch(const std::string& resourceDir, const std::string& 
     return loaded;
 }
 
-void LevelSimulation::seedRandom(long seed) { srand48(seed); }
+void LevelSimulation::seedRandom(long seed) { mw::RandomStreams::seedAll(static_cast<std::uint64_t>(seed)); }
 
 LevelSimulation::LevelSimulation(const std::string& fileName, int levelNo)
 {

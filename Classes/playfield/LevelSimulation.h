@@ -51,8 +51,8 @@ public:
     static bool launch(const std::string& resourceDir, const std::string& writableDir, long seed,
                        const mw::Size& framePixels = mw::Size(640, 960));
 
-    /// Seeds the game's random generator, as launch does: the same taps after
-    /// the same seed give the same play to the tick.
+    /// Seeds every random stream from seed, as a seeded host does: the same
+    /// taps after the same seed give the same play to the tick.
     static void seedRandom(long seed);
 
     /// Builds the play field for fileName (a path, or a name on the resource

@@ -32,7 +32,7 @@ std::optional<LevelSolution> LevelSolution::parse(const std::string& text, std::
     for (std::string line; std::getline(in, line);) {
         ++number;
         line = trimmed(line);
-        if (line.empty()) {
+        if (line.empty() || line[0] == '#') {
             continue;
         }
         if (line == kTimed) {
@@ -54,6 +54,16 @@ std::optional<LevelSolution> LevelSolution::parse(const std::string& text, std::
         return std::nullopt;
     }
     return solution;
+}
+
+std::optional<LevelSolution> LevelSolution::loadFile(const std::string& path, std::string& error)
+{
+    std::vector<std::uint8_t> bytes;
+    if (mw::FileUtils::readRegularFile(path, kMaxFileBytes, bytes) != mw::FileUtils::ReadStatus::Read) {
+        error = mw::formatString("cannot be read as a regular file of at most %zu bytes", kMaxFileBytes);
+        return std::nullopt;
+    }
+    return parse(std::string(bytes.begin(), bytes.end()), error);
 }
 
 std::optional<LevelSolution> LevelSolution::load(int levelNo)

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "app/Config.h"
-#include "app/GameApp.h"
 
 namespace {
 
@@ -58,30 +57,30 @@ bool Particle::initWithImage(const mw::Vec2& origin, int count, const std::vecto
         }
     }
 
-    const Config* config = GameApp::sharedGameApp()->getConfig();
+    mw::RandomStream& random = mw::RandomStreams::stream(mw::RandomConsumer::Simulation);
     const Range range = rangeFor(direction);
     const int sources = static_cast<int>(sourceSprites_.size());
     for (int i = 0; i < count_ && sources > 0; ++i) {
-        mw::Sprite* source = sourceSprites_[config->getRandomNumber(0, sources)].get();
+        mw::Sprite* source = sourceSprites_[random.between(0, sources)].get();
         const bool used = std::any_of(fragments_.begin(), fragments_.end(),
                                       [source](const mw::RefPtr<mw::Sprite>& f) { return f.get() == source; });
         fragments_.emplace_back(used ? mw::Sprite::createWithSpriteFrame(source->getSpriteFrame()) : source);
         scales_.push_back(scale);
-        speeds_.push_back(static_cast<float>(config->getRandomNumber(1, kSpeedBound)));
+        speeds_.push_back(static_cast<float>(random.between(1, kSpeedBound)));
 
-        mw::Vec2 d(static_cast<float>(config->getRandomNumber(range.xMin, range.xBound)),
-                   static_cast<float>(config->getRandomNumber(range.yMin, range.yBound)));
+        mw::Vec2 d(static_cast<float>(random.between(range.xMin, range.xBound)),
+                   static_cast<float>(random.between(range.yMin, range.yBound)));
         const float length = d.length();
         directions_.push_back(length > 0.0f ? mw::Vec2(d.x / length, d.y / length) : d);
         rotations_.push_back(0.0f);
 
         int lifetime;
         if (i > 2 * count_ / 3) {
-            lifetime = config->getRandomNumber(600, 700);
+            lifetime = random.between(600, 700);
         } else if (i > count_ / 3) {
-            lifetime = config->getRandomNumber(400, 500);
+            lifetime = random.between(400, 500);
         } else {
-            lifetime = config->getRandomNumber(100, 300);
+            lifetime = random.between(100, 300);
         }
         lifetimes_.push_back(static_cast<float>(lifetime));
         positions_.push_back(origin);

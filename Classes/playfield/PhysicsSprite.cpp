@@ -1,5 +1,7 @@
 #include "playfield/PhysicsSprite.h"
 
+#include "playfield/PhysicsUnits.h"
+
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -26,8 +28,8 @@ mw::AffineTransform PhysicsSprite::getNodeToParentTransform() const
         return Sprite::getNodeToParentTransform();
     }
     const b2Vec2 position = body_->GetPosition();
-    float x = position.x * kPointsPerMetre;
-    float y = position.y * kPointsPerMetre;
+    float x = position.x * PhysicsUnits::kPointsPerMetre;
+    float y = position.y * PhysicsUnits::kPointsPerMetre;
     const mw::Vec2 anchor = getAnchorPointInPoints();
     if (isIgnoreAnchorPointForPosition()) {
         x += anchor.x;

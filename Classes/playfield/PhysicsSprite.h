@@ -9,15 +9,13 @@
 
 /// A sprite joined to a Box2D body: it is drawn wherever the body is, turned
 /// with it, by computing its node-to-parent transform from the body on every
-/// draw (32 points make one metre). Without a body it is placed like any node.
+/// draw (`PhysicsUnits`). Without a body it is placed like any node.
 ///
 /// The body is not owned: the world owns it. Whoever destroys the body or its
 /// world clears it here first (`setBody(nullptr)`). The body's user data points
 /// back at the sprite (see `fromBody`).
 class PhysicsSprite : public mw::Sprite {
 public:
-    static constexpr float kPointsPerMetre = 32.0f;
-
     b2Body* getBody() const { return body_; }
     /// Joins the sprite to body (null detaches it).
     void setBody(b2Body* body) { body_ = body; }

@@ -1,5 +1,7 @@
 #include "playfield/PieceBody.h"
 
+#include "playfield/PhysicsUnits.h"
+
 #include <initializer_list>
 
 namespace {
@@ -121,7 +123,7 @@ b2Body* PieceBody::create(b2World* world, const Params& params)
 {
     b2BodyDef def;
     def.type = b2_dynamicBody;
-    def.position.Set(params.x / kPointsPerMetre, params.y / kPointsPerMetre);
+    def.position.Set(params.x / PhysicsUnits::kPointsPerMetre, params.y / PhysicsUnits::kPointsPerMetre);
     def.angle = 0.0f;
     def.allowSleep = true;
     def.awake = true;
@@ -136,8 +138,8 @@ b2Body* PieceBody::create(b2World* world, const Params& params)
 
     const bool bomb = params.kind == Kind::Bomb;
     const FixtureMaker maker{body, bomb ? kBombFriction : kWoodFriction, bomb ? kBombRestitution : 0.0f};
-    const float ux = params.gridWidth * 0.5f / kPointsPerMetre;
-    const float uy = params.gridHeight * 0.5f / kPointsPerMetre;
+    const float ux = params.gridWidth * 0.5f / PhysicsUnits::kPointsPerMetre;
+    const float uy = params.gridHeight * 0.5f / PhysicsUnits::kPointsPerMetre;
     addFixtures(maker, shapeFor(params.kind, params.widthRatio, params.heightRatio), params.widthRatio,
                 params.heightRatio, ux, uy);
 

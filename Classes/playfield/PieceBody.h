@@ -30,7 +30,6 @@ public:
         std::uintptr_t userData = 0;  ///< stored as the body's user data
     };
 
-    static constexpr float kPointsPerMetre = 32.0f;
     /// Degrees (clockwise on screen) to radians (counter-clockwise in the world).
     static constexpr float kDegreesToRadians = 0.017453292f;
 

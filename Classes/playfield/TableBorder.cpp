@@ -1,5 +1,7 @@
 #include "playfield/TableBorder.h"
 
+#include "playfield/PhysicsUnits.h"
+
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
 
@@ -29,15 +31,15 @@ bool TableBorder::initWithWorld(b2World* world, const mw::Vec2& position)
 
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position.Set(position.x / kPointsPerMetre, position.y / kPointsPerMetre);
+    def.position.Set(position.x / PhysicsUnits::kPointsPerMetre, position.y / PhysicsUnits::kPointsPerMetre);
     def.bullet = true;
     def.userData.pointer = userDataFor(this);
     b2Body* body = world->CreateBody(&def);
 
     const mw::Size size = GameApp::sharedGameApp()->getConfig()->getTableSize();
-    const float halfWidth = 0.5f * size.width / kPointsPerMetre;
-    const float top = 0.4f * size.height / kPointsPerMetre;
-    const float bottom = -0.5f * size.height / kPointsPerMetre;
+    const float halfWidth = 0.5f * size.width / PhysicsUnits::kPointsPerMetre;
+    const float top = 0.4f * size.height / PhysicsUnits::kPointsPerMetre;
+    const float bottom = -0.5f * size.height / PhysicsUnits::kPointsPerMetre;
     const b2Vec2 vertices[] = {{-halfWidth, top}, {-halfWidth, bottom}, {halfWidth, bottom}, {halfWidth, top}};
     b2PolygonShape plank;
     plank.Set(vertices, 4);
@@ -54,6 +56,6 @@ bool TableBorder::initWithWorld(b2World* world, const mw::Vec2& position)
 void TableBorder::setTablePosition(const mw::Vec2& position)
 {
     if (b2Body* body = getBody()) {
-        body->SetTransform(b2Vec2(position.x / kPointsPerMetre, position.y / kPointsPerMetre), 0.0f);
+        body->SetTransform(b2Vec2(position.x / PhysicsUnits::kPointsPerMetre, position.y / PhysicsUnits::kPointsPerMetre), 0.0f);
     }
 }

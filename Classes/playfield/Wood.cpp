@@ -1,9 +1,8 @@
 #include "playfield/Wood.h"
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/base/Log.h"
 
-#include "app/Config.h"
-#include "app/GameApp.h"
 
 Wood* Wood::Create(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation)
 {
@@ -21,12 +20,11 @@ bool Wood::initWithWord(b2World* world, int widthRatio, int heightRatio, const m
     world_ = world;
     widthRatio_ = widthRatio;
     heightRatio_ = heightRatio;
-    Config* config = GameApp::sharedGameApp()->getConfig();
 
     imageName_ = mw::formatString("wood_%d_%d", widthRatio, heightRatio);
     int tag = kTagWood;
     if (imageName_ == "wood_1_1") {
-        switch (config->getRandomNumber(1, 4)) {
+        switch (mw::RandomStreams::stream(mw::RandomConsumer::Simulation).between(1, 4)) {
         case 2:
             imageName_ += "_2";
             tag = kTagLittleWoodBox;

@@ -3,17 +3,39 @@
 #include <cjson/cJSON.h>
 #include <curl/curl.h>
 
-#include <unistd.h>
+#include "engine/runtime/AtomicFile.h"
 
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
-std::atomic<bool> gAbort{false};
 std::atomic<int> gRunning{0};
+
+// Every transfer alive, so that abortAll can abort each one; closed from
+// abortAll to resetAbort, while new transfers start aborted.
+struct Registry {
+    std::mutex lock;
+    std::vector<NetTransfer*> live;
+    bool closed = false;
+};
+
+Registry& registry()
+{
+    static Registry transfers;
+    return transfers;
+}
+
+bool registryClosed()
+{
+    Registry& transfers = registry();
+    const std::lock_guard<std::mutex> hold(transfers.lock);
+    return transfers.closed;
+}
 
 void initCurlOnce()
 {
@@ -25,7 +47,6 @@ void initCurlOnce()
 /// Where one transfer's body goes, with the running count the cap is held to.
 struct Body {
     std::string* text = nullptr;
-    std::FILE* file = nullptr;
     std::size_t received = 0;
     std::size_t cap = 0;
     bool capped = false;
@@ -40,26 +61,26 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
         return 0; // libcurl aborts the transfer
     }
     body->received += bytes;
-    if (body->text) {
-        return NetTransfer::writer(data, size, count, body->text);
-    }
-    if (!body->file) {
+    if (!body->text) {
         std::printf("!!! No stream\n");
         return 0;
     }
-    return std::fwrite(data, size, count, body->file) * size;
+    return NetTransfer::writer(data, size, count, body->text);
 }
 
-int abortCheck(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// libcurl asks at least once a second; a non-zero answer aborts the transfer.
+int abortCheck(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    return gAbort.load(std::memory_order_relaxed) ? 1 : 0;
+    return static_cast<const std::atomic<bool>*>(abort)->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
-/// One easy handle set up with the limits; performs a GET into body.
-CURLcode perform(const std::string& url, const TransferLimits& limits, Body& body, long& status)
+/// One easy handle set up with the limits; performs a GET into body until
+/// done or abort is set.
+CURLcode perform(const std::string& url, const TransferLimits& limits, Body& body, long& status,
+                 const std::atomic<bool>& abort)
 {
     status = 0;
-    if (gAbort.load()) {
+    if (abort.load()) {
         return CURLE_ABORTED_BY_CALLBACK;
     }
     initCurlOnce();
@@ -79,6 +100,7 @@ CURLcode perform(const std::string& url, const TransferLimits& limits, Body& bod
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // worker threads must not get SIGALRM
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortCheck);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&abort));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     const CURLcode code = curl_easy_perform(curl);
@@ -87,30 +109,29 @@ CURLcode perform(const std::string& url, const TransferLimits& limits, Body& bod
     return code;
 }
 
-/// A private temporary file beside path, opened for writing.
-std::FILE* openTemporaryBeside(const std::string& path, std::string& temporary)
-{
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    temporary = folder + "." + name + ".partXXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return nullptr;
-    }
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(temporary.c_str());
-    }
-    return file;
-}
-
 } // namespace
+
+bool NetTransfer::init()
+{
+    Registry& transfers = registry();
+    const std::lock_guard<std::mutex> hold(transfers.lock);
+    abort_.store(transfers.closed);
+    transfers.live.push_back(this);
+    return true;
+}
 
 NetTransfer::~NetTransfer()
 {
-    // A worker still running uses this object: the owner joins first.
+    {
+        Registry& transfers = registry();
+        const std::lock_guard<std::mutex> hold(transfers.lock);
+        std::erase(transfers.live, this);
+    }
+    // A worker still running uses this object: it is aborted and joined first.
+    abort();
+    if (worker_.joinable()) {
+        worker_.join();
+    }
     freeResultJSON();
 }
 
@@ -136,55 +157,50 @@ NetTransfer* NetTransfer::startJSON(const char* url, mw::Ref* target, Callback c
 {
     NetTransfer* transfer = prepare(target, std::move(callback), limits);
     transfer->url_ = url ? url : "";
-    return transfer->startWorker(transfer->jsonThread_, transfer->jsonStarted_, &NetTransfer::run) ? transfer : nullptr;
+    return transfer->startWorker(&NetTransfer::run) ? transfer : nullptr;
 }
 
 NetTransfer* NetTransfer::startDownload(const DownloadList& list, bool callBackAlways, mw::Ref* target,
-                                        Callback callback, TransferLimits limits)
+                                        Callback callback, TransferLimits limits, Check check)
 {
     NetTransfer* transfer = prepare(target, std::move(callback), limits);
     transfer->downloadList_ = list;
+    transfer->check_ = std::move(check);
     transfer->callBackAlways_ = callBackAlways;
-    return transfer->startWorker(transfer->downloadThread_, transfer->downloadStarted_, &NetTransfer::download)
-               ? transfer
-               : nullptr;
+    return transfer->startWorker(&NetTransfer::download) ? transfer : nullptr;
 }
 
-bool NetTransfer::startWorker(pthread_t& thread, bool& started, void* (*body)(void*))
+bool NetTransfer::startWorker(void (NetTransfer::*body)())
 {
     gRunning.fetch_add(1);
-    if (pthread_create(&thread, nullptr, body, this) != 0) {
+    state_.store(State::Running, std::memory_order_release);
+    try {
+        worker_ = std::jthread([this, body] { (this->*body)(); });
+    } catch (const std::system_error&) {
         // The transfer is still only in the deferred-release pool, which deletes it.
+        state_.store(State::Idle, std::memory_order_release);
         gRunning.fetch_sub(1);
         return false;
     }
-    started = true;
     return true;
 }
 
-void* NetTransfer::run(void* self)
+void NetTransfer::run()
 {
-    NetTransfer* transfer = static_cast<NetTransfer*>(self);
-    transfer->fetchJSON();
-    transfer->finishWorker();
-    return nullptr;
+    fetchJSON();
+    finishWorker(true);
 }
 
-void* NetTransfer::download(void* self)
+void NetTransfer::download()
 {
-    NetTransfer* transfer = static_cast<NetTransfer*>(self);
-    const bool ok = transfer->fetchFiles();
-    if (ok || transfer->callBackAlways_) {
-        transfer->finishWorker();
-    } else {
-        gRunning.fetch_sub(1);
-    }
-    return nullptr;
+    const bool ok = fetchFiles();
+    finishWorker(ok || callBackAlways_);
 }
 
-void NetTransfer::finishWorker()
+void NetTransfer::finishWorker(bool callBack)
 {
-    if (callback_) {
+    state_.store(State::Finished, std::memory_order_release);
+    if (callBack && callback_) {
         callback_();
     }
     gRunning.fetch_sub(1);
@@ -198,7 +214,7 @@ void NetTransfer::fetchJSON()
     body.text = &text;
     body.cap = limits_.maxBytes;
     long status = 0;
-    const CURLcode code = perform(url_, limits_, body, status);
+    const CURLcode code = perform(url_, limits_, body, status, abort_);
     if (code != CURLE_OK) {
         std::printf("!!! Failed to download: %s\n", url_.c_str());
         return;
@@ -209,62 +225,68 @@ void NetTransfer::fetchJSON()
 
 bool NetTransfer::fetchFiles()
 {
+    outcomes_.assign(downloadList_.size(), DownloadOutcome::Failed);
     bool all = true;
-    for (const auto& [url, path] : downloadList_) {
-        all = fetchFile(url, path, limits_) && all;
+    for (std::size_t i = 0; i < downloadList_.size(); ++i) {
+        outcomes_[i] = fetchFile(downloadList_[i].first, downloadList_[i].second, limits_, check_, abort_);
+        all = outcomes_[i] == DownloadOutcome::Saved && all;
     }
     return all;
 }
 
-bool NetTransfer::fetchFile(const std::string& url, const std::string& path, const TransferLimits& limits)
+NetTransfer::DownloadOutcome NetTransfer::fetchFile(const std::string& url, const std::string& path,
+                                                    const TransferLimits& limits, const Check& check,
+                                                    const std::atomic<bool>& abort)
 {
-    std::string temporary;
-    std::FILE* file = openTemporaryBeside(path, temporary);
-    if (!file) {
+    // The body is held in memory (within the cap) until it has been checked,
+    // and only then replaces the file at path, atomically. The temporary file
+    // is made first, so a folder that takes no file costs no request.
+    mw::AtomicFile file;
+    if (!file.open(path)) {
         std::printf("!!! Failed to create file on the disk\n");
-        return false;
+        return DownloadOutcome::Failed;
     }
+    std::string received;
     Body body;
-    body.file = file;
+    body.text = &received;
     body.cap = limits.maxBytes;
     long status = 0;
-    const CURLcode code = perform(url, limits, body, status);
-    const bool written = std::fclose(file) == 0;
-    bool ok = false;
+    const CURLcode code = perform(url, limits, body, status, abort);
     if (code != CURLE_OK) {
         std::printf("!!! Failed to download: %s\n", url.c_str());
-    } else if (status != 200 && status != 201) {
+        return body.capped ? DownloadOutcome::Refused : DownloadOutcome::Failed;
+    }
+    if (status != 200 && status != 201) {
         std::printf("!!! Response code: %ld\n", status);
-    } else if (!written) {
+        return DownloadOutcome::Refused;
+    }
+    const std::vector<std::uint8_t> bytes(received.begin(), received.end());
+    received.clear();
+    if (check && !check(url, path, bytes)) {
+        return DownloadOutcome::Refused;
+    }
+    if (!file.write(bytes.data(), bytes.size()) || !file.commit()) {
         std::printf("!!! Failed to create file on the disk\n");
-    } else {
-        ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+        return DownloadOutcome::Failed;
     }
-    if (!ok) {
-        unlink(temporary.c_str());
-    }
-    return ok;
+    return DownloadOutcome::Saved;
 }
 
 cJSON* NetTransfer::getResultJSON()
 {
-    if (!jsonStarted_) {
-        return result_;
-    }
-    jsonStarted_ = false;
-    if (pthread_join(jsonThread_, nullptr) != 0) {
-        return nullptr;
+    if (worker_.joinable()) {
+        worker_.join();
     }
     return result_;
 }
 
 bool NetTransfer::getResultDownload()
 {
-    if (!downloadStarted_) {
+    if (!worker_.joinable()) {
         return false;
     }
-    downloadStarted_ = false;
-    return pthread_join(downloadThread_, nullptr) == 0;
+    worker_.join();
+    return true;
 }
 
 void NetTransfer::freeResultJSON()
@@ -286,18 +308,31 @@ NetTransfer* NetTransfer::loadJSONSynchronous(const char* url, TransferLimits li
 
 bool NetTransfer::downloadFileSynchronous(const char* url, const char* path, TransferLimits limits)
 {
-    return fetchFile(url ? url : "", path ? path : "", limits);
+    const std::atomic<bool> abort{registryClosed()};
+    return fetchFile(url ? url : "", path ? path : "", limits, Check(), abort) == DownloadOutcome::Saved;
 }
 
 void NetTransfer::abortAll(double waitSeconds)
 {
-    gAbort.store(true);
+    {
+        Registry& transfers = registry();
+        const std::lock_guard<std::mutex> hold(transfers.lock);
+        transfers.closed = true;
+        for (NetTransfer* transfer : transfers.live) {
+            transfer->abort();
+        }
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
     while (gRunning.load() > 0 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
-void NetTransfer::resetAbort() { gAbort.store(false); }
+void NetTransfer::resetAbort()
+{
+    Registry& transfers = registry();
+    const std::lock_guard<std::mutex> hold(transfers.lock);
+    transfers.closed = false;
+}
 
 int NetTransfer::runningWorkers() { return gRunning.load(); }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <pthread.h>
-
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,16 +33,20 @@ struct TransferLimits {
 /// (saved to files), with libcurl's easy interface. Only http and https are
 /// spoken, also across redirects.
 ///
-/// The asynchronous forms run one POSIX worker thread per transfer and call
-/// the completion call-back on that worker as its last action: the call-back
-/// must only do what is safe off the main thread (the game's clear an atomic
-/// flag). The caller retains the returned transfer at once and keeps it until
-/// it has joined the worker with `getResultJSON` / `getResultDownload`.
+/// The asynchronous forms run one worker thread per transfer, owned by the
+/// transfer, and call the completion call-back on that worker as its last
+/// action: the call-back must only do what is safe off the main thread (the
+/// game's clear an atomic flag). The caller retains the returned transfer at
+/// once and joins the worker with `getResultJSON` / `getResultDownload`;
+/// destroying a transfer whose worker still runs aborts it and joins it,
+/// which takes about a second at most (never a transfer's time-out).
 ///
-/// A picture is written to a temporary file beside its destination and renamed
-/// into place only when it arrived whole with status 200 or 201; a failed or
-/// capped download leaves no file behind. `abortAll` ends every running
-/// transfer within about a second (at shutdown).
+/// A download is held in memory (within its cap) and replaces its destination
+/// atomically (mw::FileUtils::writeFileAtomically) only when it arrived whole
+/// with status 200 or 201 and passed the caller's check, which runs on the
+/// worker; any other download leaves no file behind. Each transfer has its own
+/// abort flag; `abortAll` sets it on every transfer alive (at shutdown), so all
+/// of them end within about a second.
 ///
 /// Messages go to standard output, as the other persistence and network
 /// classes write theirs.
@@ -50,6 +54,22 @@ class NetTransfer : public mw::Ref {
 public:
     using Callback = std::function<void()>;
     using DownloadList = std::vector<std::pair<std::string, std::string>>; ///< (url, destination path)
+    /// Decides on the worker whether a download that arrived whole is kept:
+    /// (url, destination path, body) → true to save it. Must be safe off the main thread.
+    using Check = std::function<bool(const std::string&, const std::string&, const std::vector<std::uint8_t>&)>;
+    /// How one download of a list ended.
+    enum class DownloadOutcome {
+        Saved,   ///< the destination holds the body
+        Failed,  ///< no answer: no connection, a time-out, an abort, or the disk refused the file
+        Refused, ///< the server's answer is not to be kept: an error status, over the cap, or refused by the check
+    };
+
+    /// Where a transfer's worker is.
+    enum class State {
+        Idle,     ///< no worker was started (or a synchronous transfer)
+        Running,  ///< the worker is fetching
+        Finished, ///< the worker has ended (joined or not)
+    };
 
     ~NetTransfer() override;
 
@@ -70,12 +90,13 @@ public:
         return startDownload(DownloadList{{url, path}}, false, target, bind(target, callback), limits);
     }
     /// Saves each url to its path in list order (failures do not stop the
-    /// batch); then the call-back once. An empty list calls back at once.
+    /// batch), keeping only what check (when given) accepts; then the
+    /// call-back once. An empty list calls back at once.
     template <typename T>
     static NetTransfer* downloadFileList(const DownloadList& list, T* target, void (T::*callback)(),
-                                         TransferLimits limits = TransferLimits::picture())
+                                         TransferLimits limits = TransferLimits::picture(), Check check = Check())
     {
-        return startDownload(list, true, target, bind(target, callback), limits);
+        return startDownload(list, true, target, bind(target, callback), limits, std::move(check));
     }
 
     /// Joins the JSON worker; the parsed tree (owned by this transfer), or null
@@ -84,6 +105,9 @@ public:
     /// Joins the download worker; true when the join succeeded (not whether
     /// the downloads did).
     bool getResultDownload();
+    /// How each download of the list ended, in list order; read after
+    /// `getResultDownload` has joined the worker.
+    const std::vector<DownloadOutcome>& getDownloadOutcomes() const { return outcomes_; }
     /// The parsed tree without joining (synchronous transfers).
     cJSON* getResultJSONSynchronous() const { return result_; }
     /// Deletes the parsed tree.
@@ -99,9 +123,14 @@ public:
     /// libcurl write call-back: appends to the std::string at text; 0 without one.
     static std::size_t writer(char* data, std::size_t size, std::size_t count, std::string* text);
 
-    /// Aborts every running transfer (they fail and their workers end within
+    /// Where this transfer's worker is.
+    State getState() const { return state_.load(std::memory_order_acquire); }
+    /// Makes this transfer fail: its worker ends within about a second.
+    void abort() { abort_.store(true, std::memory_order_relaxed); }
+
+    /// Aborts every transfer alive (they fail and their workers end within
     /// about a second) and waits up to `waitSeconds` for the workers to finish.
-    /// New transfers fail at once afterwards.
+    /// New transfers fail at once afterwards, until `resetAbort`.
     static void abortAll(double waitSeconds = 2.0);
     /// Allows transfers again after `abortAll` (tests).
     static void resetAbort();
@@ -110,7 +139,7 @@ public:
 
 private:
     NetTransfer() = default;
-    bool init() { return true; }
+    bool init();
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 
@@ -121,30 +150,33 @@ private:
     }
     static NetTransfer* startJSON(const char* url, mw::Ref* target, Callback callback, TransferLimits limits);
     static NetTransfer* startDownload(const DownloadList& list, bool callBackAlways, mw::Ref* target,
-                                      Callback callback, TransferLimits limits);
+                                      Callback callback, TransferLimits limits, Check check = Check());
     /// A new autoreleased transfer reporting to target.
     static NetTransfer* prepare(mw::Ref* target, Callback callback, TransferLimits limits);
-    /// Starts body on thread; started records that the thread is to be joined.
-    bool startWorker(pthread_t& thread, bool& started, void* (*body)(void*));
-    static void* run(void* self);
-    static void* download(void* self);
+    /// Starts body on this transfer's worker; false when no thread could start.
+    bool startWorker(void (NetTransfer::*body)());
+    void run();
+    void download();
 
     /// Fetches url_ into result_.
     void fetchJSON();
     /// Fetches every pair of the list; true when all of them arrived.
     bool fetchFiles();
-    static bool fetchFile(const std::string& url, const std::string& path, const TransferLimits& limits);
-    void finishWorker();
+    static DownloadOutcome fetchFile(const std::string& url, const std::string& path, const TransferLimits& limits,
+                                     const Check& check, const std::atomic<bool>& abort);
+    /// Marks the worker finished, calls back when callBack, and counts it out.
+    void finishWorker(bool callBack);
 
     Callback callback_;
     mw::Ref* target_ = nullptr; ///< not retained: the caller keeps it alive
-    pthread_t jsonThread_{};
-    pthread_t downloadThread_{};
-    bool jsonStarted_ = false;
-    bool downloadStarted_ = false;
+    std::atomic<bool> abort_{false};
+    std::atomic<State> state_{State::Idle};
     std::string url_;
     DownloadList downloadList_;
+    Check check_;
+    std::vector<DownloadOutcome> outcomes_; ///< written by the worker, read after the join
     bool callBackAlways_ = false;
     TransferLimits limits_ = TransferLimits::feed();
     cJSON* result_ = nullptr;
+    std::jthread worker_; ///< last: joined before the fields it uses go
 };

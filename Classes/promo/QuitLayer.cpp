@@ -7,8 +7,9 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
+#include "engine/textures/Texture2D.h"
+#include "engine/textures/TextureCache.h"
 
-#include "app/GameApp.h"
 #include "promo/RecommendInfo.h"
 #include "promo/RecommendLayer.h"
 #include "assets/ResourceItems.h"
@@ -68,8 +69,10 @@ mw::Sprite* QuitLayer::createPicture()
         return mw::Sprite::create(ResourceItems::name("quit_bg_quitGame"));
     }
     MW_LOGD("change bigsprite");
-    // Checked before decoding: a downloaded file may claim any size.
-    mw::Sprite* picture = RecommendInfo::isAcceptablePicture(file) ? mw::Sprite::create(file) : nullptr;
+    // Only a picture the banner already had decoded on the texture cache's
+    // worker: a downloaded file is never decoded here, on the main thread.
+    mw::Texture2D* texture = mw::TextureCache::getInstance()->getTextureForKey(file);
+    mw::Sprite* picture = texture ? mw::Sprite::createWithTexture(texture) : nullptr;
     if (picture) {
         showsRecommended_ = true;
         return picture;
@@ -142,14 +145,12 @@ void QuitLayer::exitCancelPress(mw::Ref*)
 void QuitLayer::closeAndOpen(const std::string& url)
 {
     mw::RefPtr<QuitLayer> self(this);
-    mw::String* link = mw::String::create(url);
+    const std::string link = url; // url may live in what the clean-up below releases
     removeFromParentAndCleanup(true);
     if (delegate_) {
         delegate_->quitLayerDidDissmiss(this);
     }
-    if (GameApp* game = GameApp::sharedGameApp()) {
-        game->openURL(link);
-    }
+    RecommendLayer::settings().openURL(link);
 }
 
 void QuitLayer::downPress(mw::Ref*)

@@ -1,13 +1,9 @@
 #include "promo/RecommendInfo.h"
 
 #include <cjson/cJSON.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <fstream>
 
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
@@ -15,8 +11,6 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/WallClock.h"
 
-#include "app/GameApp.h"
-#include "promo/NetStates.h"
 
 namespace {
 
@@ -24,26 +18,22 @@ constexpr const char* kFeedPollKey = "recommend_feed_poll";
 constexpr const char* kDownloadPollKey = "recommend_download_poll";
 constexpr float kPollSeconds = 0.1f;
 
-/// The seven members every app of the feed carries as text.
-constexpr std::array<const char*, 7> kAppMembers{"id", "name", "type", "description", "icon", "icon346x200", "url"};
-constexpr std::array<const char*, 5> kPictureExtensions{".png", ".jpg", ".jpeg", ".gif", ".webp"};
-
 mw::Scheduler* scheduler() { return mw::Director::getInstance()->getScheduler(); }
 
-std::string lowerCase(std::string text)
+std::string withSlash(std::string folder)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::uint32_t bigEndian32(const unsigned char* bytes)
-{
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) | bytes[3];
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
 }
 
 } // namespace
 
-RecommendInfo* RecommendInfo::create() { return mw::createAutoreleased<RecommendInfo>(); }
+RecommendInfo* RecommendInfo::create(PromotionSettings settings)
+{
+    return mw::createAutoreleased<RecommendInfo>(std::move(settings));
+}
 
 std::string RecommendInfo::textOf(const mw::Dictionary* dict, const char* key)
 {
@@ -54,7 +44,10 @@ std::string RecommendInfo::textOf(const mw::Dictionary* dict, const char* key)
 RecommendInfo::~RecommendInfo()
 {
     scheduler()->unscheduleAllForTarget(this);
-    // Workers use their transfer until they end: join before letting go.
+    // Workers use their transfer (and this object) until they end: join before letting go.
+    if (feedWorker_.joinable()) {
+        feedWorker_.join();
+    }
     if (feedTransfer_) {
         feedTransfer_->getResultJSON();
     }
@@ -65,193 +58,144 @@ RecommendInfo::~RecommendInfo()
 
 std::string RecommendInfo::cachePath()
 {
-    std::string folder = mw::FileUtils::getInstance()->getWritablePath();
-    if (!folder.empty() && folder.back() != '/') {
-        folder += '/';
-    }
-    return folder + kCacheFileName;
+    return withSlash(mw::FileUtils::getInstance()->getWritablePath()) + kCacheFileName;
+}
+
+std::string RecommendInfo::pictureFolder() const
+{
+    return withSlash(settings_.pictureFolder);
 }
 
 void RecommendInfo::requestRecommendInfo()
 {
-    GameApp* app = GameApp::sharedGameApp();
-    if (app && app->getNetStates() && app->getNetStates()->getisInternetConnected()) {
-        requestJSONData(app->getRecommendFeedURL());
+    if (settings_.isOnline()) {
+        requestJSONData(settings_.feedURL);
     }
 }
 
 void RecommendInfo::requestJSONData(const std::string& url)
 {
-    if (feedBusy_.exchange(true)) {
+    // A feed that has arrived but is not taken yet still counts as running.
+    if (feedTransfer_ || feedWorker_.joinable() || feedBusy_.exchange(true)) {
         return;
     }
+    url_ = url;
+    scheduler()->schedule([this](float dt) { threadUpdate(dt); }, this, kPollSeconds, kFeedPollKey, false);
     if (isNeedUpdateJSONDataFile()) {
         // A feed served from the cache keeps the feed busy for the rest of the
         // run: there is nothing newer to fetch before it goes stale.
-        useCachedFeed();
-        if (infoDict_ || isExistFile(cachePath())) {
-            return;
-        }
-    }
-    if (url.empty()) {
-        // No feed address (headless runs, tests): nothing is fetched.
-        feedBusy_.store(false);
+        const std::string path = cachePath();
+        const std::string folder = pictureFolder();
+        startFeedWorker(true, [path, folder](FeedReader::Feed& feed) { return FeedReader::readCache(path, folder, feed); });
         return;
     }
-    NetTransfer* transfer = NetTransfer::loadJSON(url.c_str(), this, &RecommendInfo::JSONdataArrived);
+    fetchFeed();
+}
+
+void RecommendInfo::fetchFeed()
+{
+    NetTransfer* transfer =
+        url_.empty() ? nullptr : NetTransfer::loadJSON(url_.c_str(), this, &RecommendInfo::JSONdataArrived);
     if (!transfer) {
+        // No feed address (headless runs, tests), or no thread: nothing is fetched.
         feedBusy_.store(false);
+        scheduler()->unschedule(kFeedPollKey, this);
         return;
     }
     feedTransfer_ = transfer;
-    scheduler()->schedule([this](float dt) { threadUpdate(dt); }, this, kPollSeconds, kFeedPollKey, false);
 }
 
-void RecommendInfo::useCachedFeed()
+template <typename Work>
+void RecommendInfo::startFeedWorker(bool fromCache, Work work)
 {
-    mw::String* text = getJSONDataFromFile();
-    cJSON* tree = text ? cJSON_ParseWithLength(text->getString().data(), text->getString().size()) : nullptr;
-    if (!tree) {
-        // A damaged copy would otherwise stand in for the feed for 48 hours.
-        MW_LOGW("RecommendInfo: cached feed %s does not parse; fetching it again", cachePath().c_str());
-        unlink(cachePath().c_str());
-        return;
-    }
-    MW_LOGD("jsong data data %s", text->getString().c_str());
-    createRecommendInfo(tree);
-    cJSON_Delete(tree);
+    workerFromCache_ = fromCache;
+    workerOk_ = false;
+    workerFeed_ = {};
+    feedWorkerDone_.store(false);
+    feedWorker_ = std::thread([this, work] {
+        workerOk_ = work(workerFeed_);
+        feedWorkerDone_.store(true, std::memory_order_release);
+    });
 }
 
 bool RecommendInfo::isNeedUpdateJSONDataFile() const
 {
     const std::string path = cachePath();
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+    const mw::FileUtils::FileStatus status = mw::FileUtils::statusOf(path);
+    if (status.kind != mw::FileUtils::FileKind::Regular || status.size == 0) {
+        if (status.kind != mw::FileUtils::FileKind::Missing && status.kind != mw::FileUtils::FileKind::Regular) {
+            MW_LOGW("RecommendInfo: %s is no regular file; it is left alone", path.c_str());
+        }
         return false;
     }
-    if (mw::WallClock::nowSeconds() - static_cast<std::int64_t>(info.st_mtime) <= kCacheSeconds) {
+    // A copy dated in the future (a clock set back) is stale, not fresh for ever.
+    const std::int64_t age = mw::WallClock::nowSeconds() - status.modifiedSeconds;
+    if (age >= 0 && age <= kCacheSeconds) {
         return true;
     }
-    return unlink(path.c_str()) != 0;
-}
-
-mw::String* RecommendInfo::getJSONDataFromFile() const
-{
-    std::ifstream in(cachePath(), std::ios::binary);
-    if (!in) {
-        return nullptr;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return nullptr;
-    }
-    return mw::String::create(std::move(text));
-}
-
-bool RecommendInfo::saveJSONDataToFile(const std::string& text) const
-{
-    const std::string path = cachePath();
-    std::string temporary = path + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        MW_LOGW("RecommendInfo: could not write %s", path.c_str());
-        return false;
-    }
-    return true;
+    return !mw::FileUtils::removeFile(path);
 }
 
 void RecommendInfo::threadUpdate(float)
 {
+    if (feedWorker_.joinable()) {
+        if (!feedWorkerDone_.load(std::memory_order_acquire)) {
+            return;
+        }
+        feedWorker_.join();
+        // The tree the worker read belongs to the transfer: let go of both now.
+        feedTransfer_ = nullptr;
+        const FeedReader::Feed feed = std::move(workerFeed_);
+        workerFeed_ = {};
+        if (workerOk_) {
+            takeFeed(feed);
+        }
+        if (workerFromCache_ && !workerOk_) {
+            fetchFeed();
+            return;
+        }
+        scheduler()->unschedule(kFeedPollKey, this);
+        return;
+    }
     if (isFeedBusy() || isDownloadBusy() || !feedTransfer_) {
         return;
     }
-    cJSON* tree = feedTransfer_->getResultJSON();
-    if (tree) {
-        if (char* printed = cJSON_Print(tree)) {
-            if (printed[0] != '\0') {
-                saveJSONDataToFile(printed);
-            }
-            cJSON_free(printed);
-        }
+    const cJSON* tree = feedTransfer_->getResultJSON();
+    if (!tree) {
+        feedTransfer_ = nullptr;
+        scheduler()->unschedule(kFeedPollKey, this);
+        return;
     }
-    createRecommendInfo(tree);
-    feedTransfer_ = nullptr;
-    scheduler()->unschedule(kFeedPollKey, this);
-}
-
-std::string RecommendInfo::pictureFileName(const std::string& url)
-{
-    const std::string address = url.substr(0, url.find_first_of("?#"));
-    const std::size_t slash = address.rfind('/');
-    const std::string name = slash == std::string::npos ? address : address.substr(slash + 1);
-    if (name.empty() || name.size() > kMaxPictureNameBytes || name == "." || name == "..") {
-        return {};
-    }
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f || c == '\\' || c == '/') {
-            return {};
-        }
-    }
-    const std::string lower = lowerCase(name);
-    for (const char* extension : kPictureExtensions) {
-        const std::string ext(extension);
-        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0) {
-            return name;
-        }
-    }
-    return {};
-}
-
-mw::Dictionary* RecommendInfo::createApp(const cJSON* item) const
-{
-    if (!cJSON_IsObject(item)) {
-        return nullptr;
-    }
-    mw::Dictionary* app = mw::Dictionary::create();
-    for (const char* member : kAppMembers) {
-        const cJSON* value = cJSON_GetObjectItemCaseSensitive(item, member);
-        if (!cJSON_IsString(value) || !value->valuestring) {
-            MW_LOGW("RecommendInfo: an app without a text \"%s\" is left out", member);
-            return nullptr;
-        }
-        app->setObject(mw::String::create(value->valuestring), member);
-    }
-    const GameApp* game = GameApp::sharedGameApp();
-    const std::string folder = game ? game->getAppImageSavePath()->getString() : std::string();
-    for (const char* member : {"icon", "icon346x200"}) {
-        const std::string name = pictureFileName(textOf(app, member));
-        if (name.empty()) {
-            MW_LOGW("RecommendInfo: app \"%s\" is left out: its \"%s\" is no plain picture file name",
-                    textOf(app, "id").c_str(), member);
-            return nullptr;
-        }
-        app->setObject(mw::String::create(folder + name), std::string(member) + "Name");
-    }
-    return app;
+    const std::string path = cachePath();
+    const std::string folder = pictureFolder();
+    startFeedWorker(false, [tree, path, folder](FeedReader::Feed& feed) {
+        feed = FeedReader::cacheAndDecode(tree, path, folder);
+        return true;
+    });
 }
 
 void RecommendInfo::createRecommendInfo(const cJSON* tree)
 {
-    if (!tree) {
-        return;
+    if (tree) {
+        takeFeed(FeedReader::decode(tree, pictureFolder()));
     }
-    const cJSON* apps = cJSON_GetObjectItemCaseSensitive(tree, "apps");
-    if (!cJSON_IsArray(apps)) {
+}
+
+void RecommendInfo::takeFeed(const FeedReader::Feed& feed)
+{
+    if (!feed.hasApps) {
         infoDict_ = nullptr;
         return;
     }
+    removeOtherPictures(feed);
     infoDict_ = mw::Dictionary::create();
     mw::Array* list = mw::Array::create();
-    const cJSON* item = nullptr;
-    cJSON_ArrayForEach(item, apps)
-    {
-        list->addObject(createApp(item));
+    for (const FeedReader::App& fields : feed.apps) {
+        mw::Dictionary* app = mw::Dictionary::create();
+        for (const auto& [key, text] : fields) {
+            app->setObject(mw::String::create(text), key);
+        }
+        list->addObject(app);
     }
     infoDict_->setObject(list, "apps");
     if (delegate_) {
@@ -260,11 +204,60 @@ void RecommendInfo::createRecommendInfo(const cJSON* tree)
     }
 }
 
+void RecommendInfo::removeOtherPictures(const FeedReader::Feed& feed)
+{
+    // The folder is the writable one: only names a picture of the feed could
+    // have are looked at, and of those only the ones no current app uses go,
+    // and then those past the total (older runs kept pictures without one),
+    // in feed order.
+    const std::string folder = pictureFolder();
+    if (folder.empty() || downloadTransfer_) {
+        return;
+    }
+    std::vector<std::string> current;
+    for (const FeedReader::App& app : feed.apps) {
+        for (const auto& [key, path] : app) {
+            if ((key == "iconName" || key == "icon346x200Name") &&
+                std::find(current.begin(), current.end(), path) == current.end()) {
+                current.push_back(path);
+            }
+        }
+    }
+    const auto remove = [](const std::string& path, const char* why) {
+        if (mw::FileUtils::removeFile(path)) {
+            MW_LOGI("RecommendInfo: removed %s, %s", path.c_str(), why);
+        }
+    };
+    std::vector<std::string> names;
+    mw::FileUtils::listDirectory(folder, names);
+    for (const std::string& name : names) {
+        const std::string path = folder + name;
+        if (FeedReader::pictureFileName(name) == name &&
+            mw::FileUtils::statusOf(path).kind == mw::FileUtils::FileKind::Regular &&
+            std::find(current.begin(), current.end(), path) == current.end()) {
+            remove(path, "a picture of no app in the feed");
+        }
+    }
+    std::uint64_t total = 0;
+    for (const std::string& path : current) {
+        const mw::FileUtils::FileStatus status = mw::FileUtils::statusOf(path);
+        if (status.kind != mw::FileUtils::FileKind::Regular) {
+            continue;
+        }
+        if (total + status.size > kMaxPictureBytes) {
+            remove(path, "past the pictures' total");
+        } else {
+            total += status.size;
+        }
+    }
+    pictureBytes_.store(total);
+}
+
 bool RecommendInfo::isExistFile(const std::string& path)
 {
     MW_LOGD("%s", path.c_str());
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+    const mw::FileUtils::FileStatus status = mw::FileUtils::statusOf(path);
+    return status.kind == mw::FileUtils::FileKind::Regular && status.size > 0;
 }
 
 float RecommendInfo::pictureScale()
@@ -273,29 +266,41 @@ float RecommendInfo::pictureScale()
     return mw::Director::getInstance()->getContentScaleFactor() / kPicturePixelsPerPoint;
 }
 
-bool RecommendInfo::isAcceptablePicture(const std::string& path)
+bool RecommendInfo::isAcceptablePicture(const std::vector<std::uint8_t>& bytes)
 {
-    // The signature and the IHDR chunk that must follow it: width and height
-    // are known before anything is decoded.
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    unsigned char header[24] = {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) {
+    mw::Image image;
+    std::string error;
+    if (!image.initWithData(bytes.data(), bytes.size(), &error)) {
         return false;
     }
-    if (!std::equal(std::begin(kSignature), std::end(kSignature), header) ||
-        std::string(reinterpret_cast<const char*>(header + 12), 4) != "IHDR") {
-        return false;
+    return image.getFormat() == mw::Image::Format::Png;
+}
+
+bool RecommendInfo::reservePictureBytes(const std::string& path, std::uint64_t size)
+{
+    const mw::FileUtils::FileStatus old = mw::FileUtils::statusOf(path);
+    const std::uint64_t replaced = old.kind == mw::FileUtils::FileKind::Regular ? old.size : 0;
+    std::uint64_t total = pictureBytes_.load();
+    for (;;) {
+        const std::uint64_t kept = total > replaced ? total - replaced : 0;
+        if (kept + size > kMaxPictureBytes) {
+            return false;
+        }
+        if (pictureBytes_.compare_exchange_weak(total, kept + size)) {
+            return true;
+        }
     }
-    const std::uint32_t width = bigEndian32(header + 16);
-    const std::uint32_t height = bigEndian32(header + 20);
-    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide;
+}
+
+bool RecommendInfo::isAppRefused(const mw::Dictionary* app) const
+{
+    return refusedPictures_.count(textOf(app, "iconName")) != 0 ||
+           refusedPictures_.count(textOf(app, "icon346x200Name")) != 0;
 }
 
 void RecommendInfo::requestCheckRecommendInfo(mw::Dictionary* app)
 {
-    const GameApp* game = GameApp::sharedGameApp();
-    if (!app || (game && game->getNetStates() && !game->getNetStates()->getisInternetConnected())) {
+    if (!app || !settings_.isOnline() || isAppRefused(app)) {
         return;
     }
     const std::string icon = textOf(app, "iconName");
@@ -327,13 +332,37 @@ void RecommendInfo::downloadImagefile(mw::Array* requests)
         const std::string url = textOf(request, "url");
         const std::string file = textOf(request, "filename");
         MW_LOGD("%s, \n %s", url.c_str(), file.c_str());
-        list.emplace_back(url, file);
+        const mw::FileUtils::FileKind kind = mw::FileUtils::statusOf(file).kind;
+        if (kind != mw::FileUtils::FileKind::Regular && kind != mw::FileUtils::FileKind::Missing) {
+            MW_LOGW("RecommendInfo: %s is no regular file; it is left alone and the picture refused", file.c_str());
+            refusedPictures_.insert(file);
+        }
+        if (refusedPictures_.count(file) == 0) {
+            list.emplace_back(url, file);
+        }
     }
     // A batch that has ended but is not joined yet still counts as running.
     if (list.empty() || downloadTransfer_ || downloadBusy_.exchange(true)) {
         return;
     }
-    NetTransfer* transfer = NetTransfer::downloadFileList(list, this, &RecommendInfo::dataArrived);
+    // Runs on the worker, before anything is written: this object outlives the
+    // worker, which its destructor joins.
+    NetTransfer::Check check = [this](const std::string& url, const std::string& path,
+                                      const std::vector<std::uint8_t>& bytes) {
+        if (!isAcceptablePicture(bytes)) {
+            std::printf("!!! %s is no PNG of at most %d x %d pixels that decodes\n", url.c_str(), kMaxPictureSide,
+                        kMaxPictureSide);
+            return false;
+        }
+        if (!reservePictureBytes(path, bytes.size())) {
+            std::printf("!!! %s would take the pictures past %llu bytes\n", url.c_str(),
+                        static_cast<unsigned long long>(kMaxPictureBytes));
+            return false;
+        }
+        return true;
+    };
+    NetTransfer* transfer = NetTransfer::downloadFileList(list, this, &RecommendInfo::dataArrived,
+                                                          TransferLimits::picture(), std::move(check));
     if (!transfer) {
         downloadBusy_.store(false);
         return;
@@ -345,26 +374,21 @@ void RecommendInfo::downloadImagefile(mw::Array* requests)
     MW_LOGD("download Request %d", downloadRequestCount_);
 }
 
-void RecommendInfo::removeUnacceptablePictures() const
-{
-    for (const auto& [url, file] : pendingPictures_) {
-        if (isExistFile(file) && !isAcceptablePicture(file)) {
-            MW_LOGW("RecommendInfo: %s from %s is no PNG of at most %d x %d pixels; removed", file.c_str(),
-                    url.c_str(), kMaxPictureSide, kMaxPictureSide);
-            unlink(file.c_str());
-        }
-    }
-}
-
 void RecommendInfo::dowloadUpdate(float)
 {
     if (isDownloadBusy() || !downloadTransfer_) {
         return;
     }
-    // The worker has ended: join it and check what it wrote even while a
-    // cached feed keeps the feed busy, so no thread or unchecked file is left.
+    // The worker has ended: join it even while a cached feed keeps the feed
+    // busy, so no thread is left.
     const bool joined = downloadTransfer_->getResultDownload();
-    removeUnacceptablePictures();
+    const std::vector<NetTransfer::DownloadOutcome>& outcomes = downloadTransfer_->getDownloadOutcomes();
+    for (std::size_t i = 0; i < outcomes.size() && i < pendingPictures_.size(); ++i) {
+        if (outcomes[i] == NetTransfer::DownloadOutcome::Refused) {
+            MW_LOGW("RecommendInfo: %s is refused for this run", pendingPictures_[i].first.c_str());
+            refusedPictures_.insert(pendingPictures_[i].second);
+        }
+    }
     downloadTransfer_ = nullptr;
     pendingPictures_.clear();
     scheduler()->unschedule(kDownloadPollKey, this);

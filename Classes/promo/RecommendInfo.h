@@ -2,15 +2,20 @@
 
 #include <atomic>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
+#include "engine/textures/Image.h"
 
+#include "promo/FeedReader.h"
 #include "promo/NetTransfer.h"
+#include "promo/PromotionSettings.h"
 #include "promo/RecommendInfoDelegate.h"
 
 struct cJSON;
@@ -19,14 +24,21 @@ struct cJSON;
 /// name, a text, two pictures and a store link.
 ///
 /// The last feed fetched is kept as "json.text" in the writable folder and
-/// used while it is at most 48 hours old (by the engine's wall clock); a copy
-/// that does not parse is deleted and fetched again. The feed becomes the info
-/// dictionary {"apps": [app, ...]}: every app holds the feed's seven members
-/// as text plus "iconName" and "icon346x200Name", the paths in the writable
-/// folder its two pictures are saved under. An app whose members are missing
-/// or not text, or whose picture addresses do not end in a plain image file
-/// name, is left out. Pictures are downloaded on request when not on disk;
-/// a picture that is not a PNG of at most 2048 x 2048 pixels is deleted.
+/// used while it is at most 48 hours old (by the engine's wall clock; a copy
+/// dated in the future is stale); a copy that is larger than the feed's own
+/// cap (1 MiB) or does not parse is deleted and fetched again. Reading and
+/// parsing the cache, and parsing, caching and checking a fetched feed, run
+/// on worker threads; the main thread only builds the info dictionary
+/// {"apps": [app, ...]} from the apps that passed (see FeedReader).
+///
+/// Pictures are downloaded on request when not on disk. A picture is kept
+/// only when, on the download's worker, it decoded as a PNG of at most
+/// 2048 x 2048 pixels (mw::Image, which never inflates more than the header
+/// promises) and it fits the pictures' total of `kMaxPictureBytes`. A
+/// picture refused (an error status, no PNG, too large, over the total) is
+/// not asked for again in this run, and its app is reported refused. When a
+/// feed is taken, the pictures of apps no longer in it are removed, and so
+/// are those past the total (kept by older runs), the later apps' first.
 ///
 /// Network work runs on `NetTransfer` workers, whose call-backs only clear the
 /// busy flags; polls every 0.1 s on the main loop join them and notify the
@@ -35,40 +47,43 @@ class RecommendInfo : public mw::Ref {
 public:
     static constexpr std::int64_t kCacheSeconds = 172800; ///< 48 hours
     static constexpr const char* kCacheFileName = "json.text";
-    static constexpr std::size_t kMaxPictureNameBytes = 128;
-    static constexpr int kMaxPictureSide = 2048; ///< pixels
+    static constexpr int kMaxPictureSide = mw::Image::kMaxPngDimension; ///< pixels
+    /// Most bytes the pictures of the current feed take on disk together.
+    static constexpr std::uint64_t kMaxPictureBytes = 16u << 20;
 
-    static RecommendInfo* create();
+    /// An autoreleased feed object that works with settings.
+    static RecommendInfo* create(PromotionSettings settings = {});
     ~RecommendInfo() override;
 
-    /// Asks for the feed at `GameApp::getRecommendFeedURL()` (when online).
+    /// Asks for the feed at the settings' feed address (when online).
     void requestRecommendInfo();
     /// Uses the cache when fresh, else fetches url; nothing while a request runs.
     void requestJSONData(const std::string& url);
     /// True when the cached copy is to be used; false when the feed must be
-    /// fetched (no cache, an empty one, or one over 48 hours old, which is deleted).
+    /// fetched (no cache, an empty one, no regular file, or one over 48 hours
+    /// old or dated in the future, which is deleted).
     bool isNeedUpdateJSONDataFile() const;
-    /// The cache file's text, or null when it cannot be read.
-    mw::String* getJSONDataFromFile() const;
-    /// Replaces the cache with text (written beside it, then renamed into place).
-    bool saveJSONDataToFile(const std::string& text) const;
-    /// Builds the info dictionary from a parsed feed and tells the delegate.
-    /// Nothing for a null tree; no dictionary when "apps" is not a list.
+    /// Builds the info dictionary from a parsed feed (on the calling thread)
+    /// and tells the delegate. Nothing for a null tree; no dictionary when
+    /// "apps" is not a list.
     void createRecommendInfo(const cJSON* tree);
-    /// Makes sure both pictures of app are on disk, downloading them if not.
+    /// Makes sure both pictures of app are on disk, downloading them if not;
+    /// nothing for an app refused in this run.
     void requestCheckRecommendInfo(mw::Dictionary* app);
-    /// Starts one download batch of {"url", "filename"} requests; dropped while one runs.
+    /// Starts one download batch of {"url", "filename"} requests; dropped while
+    /// one runs. Files refused in this run are left out, and so is a name held
+    /// by something other than a regular file (a folder, a FIFO, a link),
+    /// which is left alone and refused.
     void downloadImagefile(mw::Array* requests);
+    /// True when a picture of app was refused in this run.
+    bool isAppRefused(const mw::Dictionary* app) const;
     /// The text under key of an app or request dictionary; "" when absent.
     static std::string textOf(const mw::Dictionary* dict, const char* key);
-    /// True when path names a non-empty file.
+    /// True when path names a non-empty regular file.
     static bool isExistFile(const std::string& path);
-    /// The last path segment of a picture address when it is a plain image
-    /// file name (no separators, no dot names, no control characters, at most
-    /// 128 bytes, an image extension); "" otherwise.
-    static std::string pictureFileName(const std::string& url);
-    /// True when path is a PNG whose header declares at most 2048 x 2048 pixels.
-    static bool isAcceptablePicture(const std::string& path);
+    /// True when bytes are a picture the banner may show: a PNG of at most
+    /// 2048 x 2048 pixels that decodes (within the memory its header calls for).
+    static bool isAcceptablePicture(const std::vector<std::uint8_t>& bytes);
     /// Feed pictures are drawn at this many pixels per point: a 240 x 72 pixel
     /// banner covers 120 x 36 points of the design screen.
     static constexpr float kPicturePixelsPerPoint = 2.0f;
@@ -79,7 +94,7 @@ public:
     /// Worker call-backs: clear the busy flags (any thread).
     void JSONdataArrived() { feedBusy_.store(false, std::memory_order_release); }
     void dataArrived() { downloadBusy_.store(false, std::memory_order_release); }
-    /// Main-thread polls of the two transfers.
+    /// Main-thread polls of the feed steps and of the downloads.
     void threadUpdate(float dt);
     void dowloadUpdate(float dt);
 
@@ -92,16 +107,34 @@ public:
     bool isDownloadBusy() const { return downloadBusy_.load(std::memory_order_acquire); }
     /// The cache file's path.
     static std::string cachePath();
+    const PromotionSettings& getSettings() const { return settings_; }
 
 private:
     RecommendInfo() = default;
-    bool init() { return true; }
+    bool init(PromotionSettings settings)
+    {
+        settings_ = std::move(settings);
+        return true;
+    }
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 
-    void useCachedFeed();
-    mw::Dictionary* createApp(const cJSON* item) const;
-    void removeUnacceptablePictures() const;
+    /// Where the pictures go: the settings' picture folder, ending with "/" ("" for none).
+    std::string pictureFolder() const;
+    /// Starts fetching url_ (the feed stays busy), or ends the request without an address.
+    void fetchFeed();
+    /// Runs work on the feed worker; threadUpdate takes its result.
+    template <typename Work>
+    void startFeedWorker(bool fromCache, Work work);
+    /// Takes a feed the worker decoded: the info dictionary, the pictures of
+    /// other apps removed, the delegate told.
+    void takeFeed(const FeedReader::Feed& feed);
+    /// Removes the pictures of apps not in feed, then those past the total, and counts the rest.
+    void removeOtherPictures(const FeedReader::Feed& feed);
+    /// Worker side: true when a picture of size bytes replacing path keeps the total within kMaxPictureBytes.
+    bool reservePictureBytes(const std::string& path, std::uint64_t size);
+
+    PromotionSettings settings_;
 
     std::atomic<bool> feedBusy_{false};
     std::atomic<bool> downloadBusy_{false};
@@ -110,5 +143,14 @@ private:
     mw::RefPtr<NetTransfer> downloadTransfer_;
     mw::RefPtr<mw::Dictionary> infoDict_;
     RecommendInfoDelegate* delegate_ = nullptr;
-    NetTransfer::DownloadList pendingPictures_; ///< the batch running, checked when it ends
+    NetTransfer::DownloadList pendingPictures_; ///< the batch running
+    std::set<std::string> refusedPictures_;      ///< picture paths refused in this run
+    std::atomic<std::uint64_t> pictureBytes_{0}; ///< the current feed's pictures on disk
+
+    std::string url_; ///< the feed address of the running request
+    std::thread feedWorker_;
+    std::atomic<bool> feedWorkerDone_{false};
+    bool workerFromCache_ = false; ///< the worker reads the cache (else decodes a fetched feed)
+    bool workerOk_ = false;        ///< the worker found a usable feed (written by it, read after the join)
+    FeedReader::Feed workerFeed_;  ///< written by the worker, read after the join
 };

@@ -10,9 +10,6 @@
 #include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 
-#include "app/Config.h"
-#include "app/GameApp.h"
-#include "promo/NetStates.h"
 
 namespace {
 
@@ -24,13 +21,17 @@ mw::RefPtr<RecommendLayer>& shared()
     return layer;
 }
 
-bool online()
+PromotionSettings& givenSettings()
 {
-    const GameApp* game = GameApp::sharedGameApp();
-    return !game || !game->getNetStates() || game->getNetStates()->getisInternetConnected();
+    static PromotionSettings settings;
+    return settings;
 }
 
 } // namespace
+
+void RecommendLayer::setSettings(PromotionSettings settings) { givenSettings() = std::move(settings); }
+
+const PromotionSettings& RecommendLayer::settings() { return givenSettings(); }
 
 RecommendLayer* RecommendLayer::sharedRecommendLayer()
 {
@@ -81,7 +82,7 @@ bool RecommendLayer::init()
     }
     setTouchEnabled(true);
     setVisible(false);
-    info_ = RecommendInfo::create();
+    info_ = RecommendInfo::create(settings());
     info_->setDelegate(this);
     info_->requestRecommendInfo();
     return true;
@@ -89,15 +90,14 @@ bool RecommendLayer::init()
 
 mw::Array* RecommendLayer::filterApps(mw::Array* apps, const std::string& ownType, const mw::Ref* self) const
 {
-    const GameApp* game = GameApp::sharedGameApp();
+    const PromotionSettings& given = info_->getSettings();
     mw::Array* kept = mw::Array::create();
     for (mw::Ref* object : *apps) {
         auto* app = dynamic_cast<mw::Dictionary*>(object);
         if (!app || object == self) {
             continue;
         }
-        const mw::String* installedKey = mw::String::createWithFormat("%s:", RecommendInfo::textOf(app, "id").c_str());
-        if (game && game->checkInstalledApplication(installedKey)) {
+        if (given.isInstalled(RecommendInfo::textOf(app, "id") + ":")) {
             continue;
         }
         if (ownType == "1" || RecommendInfo::textOf(app, "type") == ownType) {
@@ -113,8 +113,7 @@ void RecommendLayer::recommendInfoRequestSucess(mw::Dictionary* info)
     if (!apps) {
         return;
     }
-    const GameApp* game = GameApp::sharedGameApp();
-    const std::string appId = game ? game->getAppID() : std::string();
+    const std::string& appId = info_->getSettings().appID;
     std::string ownType = "1";
     const mw::Ref* self = nullptr;
     for (mw::Ref* object : *apps) {
@@ -137,19 +136,27 @@ void RecommendLayer::recommendInfoRequestSucess(mw::Dictionary* info)
 
 void RecommendLayer::getCurAppInfo()
 {
-    if (!appList_ || appList_->count() == 0) {
+    // Apps whose pictures were refused in this run are not promoted again.
+    std::vector<mw::Dictionary*> choices;
+    if (appList_) {
+        for (mw::Ref* object : *appList_) {
+            auto* app = static_cast<mw::Dictionary*>(object);
+            if (!info_->isAppRefused(app)) {
+                choices.push_back(app);
+            }
+        }
+    }
+    if (choices.empty()) {
         loadFinished_ = false;
         info_->requestRecommendInfo();
         return;
     }
     std::size_t index = 0;
-    if (appList_->count() > 1) {
-        // The game's own seeded generator, so a seeded run picks the same apps.
-        const GameApp* game = GameApp::sharedGameApp();
-        const int count = static_cast<int>(appList_->count());
-        index = game && game->getConfig() ? static_cast<std::size_t>(game->getConfig()->getRandomNumber(0, count)) : 0;
+    if (choices.size() > 1) {
+        const int count = static_cast<int>(choices.size());
+        index = static_cast<std::size_t>(info_->getSettings().random(0, count));
     }
-    curApp_ = static_cast<mw::Dictionary*>(appList_->objectAtIndex(index));
+    curApp_ = choices[index];
     loadFinished_ = false;
     info_->requestCheckRecommendInfo(curApp_.get());
 }
@@ -166,18 +173,21 @@ void RecommendLayer::loadRecommendImage()
     if (!curApp_) {
         return;
     }
+    mw::TextureCache* cache = mw::TextureCache::getInstance();
+    // The quit dialog shows the large picture only from the texture cache, so
+    // that it never decodes a downloaded file on the main thread.
+    const std::string large = RecommendInfo::textOf(curApp_.get(), "icon346x200Name");
+    if (RecommendInfo::isExistFile(large) && !cache->getTextureForKey(large)) {
+        cache->addImageAsync(large, [](mw::Texture2D*) {});
+    }
     const std::string path = RecommendInfo::textOf(curApp_.get(), "iconName");
     if (!RecommendInfo::isExistFile(path)) {
         return;
     }
-    if (!RecommendInfo::isAcceptablePicture(path)) {
-        MW_LOGW("RecommendLayer: %s is no PNG of at most %d x %d pixels", path.c_str(), RecommendInfo::kMaxPictureSide,
-                RecommendInfo::kMaxPictureSide);
-        return;
-    }
-    // The call-back comes on a later frame: keep the banner alive until then.
+    // Decoded on the texture cache's worker. The call-back comes on a later
+    // frame: keep the banner alive until then.
     mw::RefPtr<RecommendLayer> self(this);
-    mw::TextureCache::getInstance()->addImageAsync(path, [self](mw::Texture2D* texture) { self->loadCallBack(texture); });
+    cache->addImageAsync(path, [self](mw::Texture2D* texture) { self->loadCallBack(texture); });
 }
 
 void RecommendLayer::loadCallBack(mw::Texture2D* texture)
@@ -226,7 +236,7 @@ void RecommendLayer::tick(float)
     }
     if (loadFinished_) {
         getCurAppInfo();
-        if (!online()) {
+        if (!info_->getSettings().isOnline()) {
             removeAllChildren(false);
         }
         return;
@@ -235,7 +245,7 @@ void RecommendLayer::tick(float)
     if (tickCount_ % 3 == 0) {
         getCurAppInfo();
     }
-    if (!online() && getParent()) {
+    if (!info_->getSettings().isOnline() && getParent()) {
         removeAllChildren(false);
     }
 }
@@ -262,8 +272,8 @@ bool RecommendLayer::onTouchBegan(mw::Touch* touch)
     const mw::Vec2 centre = banner_->getPosition();
     const mw::Rect area(centre.x - size.width * 0.5f, centre.y - size.height * 0.5f, size.width, size.height);
     if (area.containsPoint(convertTouchToNodeSpace(touch))) {
-        if (GameApp* game = GameApp::sharedGameApp()) {
-            game->openURL(curApp_->valueForKey("url"));
+        if (const mw::String* url = curApp_->valueForKey("url")) {
+            info_->getSettings().openURL(url->getString());
         }
     }
     return false;

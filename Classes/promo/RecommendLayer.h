@@ -9,6 +9,7 @@
 #include "promo/RecommendInfo.h"
 #include "promo/RecommendInfoDelegate.h"
 #include "promo/RecommendLayerDelegate.h"
+#include "promo/PromotionSettings.h"
 
 namespace mw {
 class Texture2D;
@@ -22,12 +23,21 @@ class Texture2D;
 /// comes on the stage and removes it when it leaves. It owns the feed
 /// (`RecommendInfo`), keeps the feed's apps that are not this game, not
 /// installed and of this game's category (all of them when none is), and picks
-/// another app at random (from the game's seeded generator) each time a screen
+/// another app whose pictures were not refused at random (the settings' seeded
+/// stream) each time a screen
 /// asks for it and every 20 seconds on the stage. Invisible until its first
-/// picture is shown.
+/// picture is shown. The banner, its feed and the quit dialog work with the
+/// one `PromotionSettings` value the app gives `setSettings`.
 class RecommendLayer : public mw::Layer, public RecommendInfoDelegate {
 public:
     static constexpr float kTickSeconds = 20.0f;
+
+    /// The promotion settings from now on; a banner built before keeps the
+    /// ones it was built with until it is purged. Set by the app when it is
+    /// made and when its feed address or ID change.
+    static void setSettings(PromotionSettings settings);
+    /// The settings the next banner (and the quit dialog) works with.
+    static const PromotionSettings& settings();
 
     /// The shared banner, built on the first call; every later call first picks
     /// a new current app. Not retained for the caller.
@@ -45,10 +55,12 @@ public:
     /// that claim every touch before the banner's own handler could see it.
     static void passTouch(mw::Touch* touch);
 
-    /// Picks the current app and makes sure its pictures are on disk; asks for
-    /// the feed again while there is no app.
+    /// Picks the current app among those whose pictures were not refused in
+    /// this run, and makes sure its pictures are on disk; asks for the feed
+    /// again while there is no such app.
     void getCurAppInfo();
-    /// Loads the current app's small picture (asynchronously) when it is on disk.
+    /// Loads the current app's small picture (asynchronously) when it is on
+    /// disk, and its large picture into the texture cache for the quit dialog.
     void loadRecommendImage();
     /// Shows texture (null: the file was no image; nothing changes).
     void loadCallBack(mw::Texture2D* texture);

@@ -1,7 +1,5 @@
 #include "saves/DataHelper.h"
 
-#include "app/Config.h"
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "saves/LevelData.h"
 #include "saves/NumberArray.h"
@@ -9,18 +7,29 @@
 #include "engine/base/Array.h"
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
 
 namespace {
 
-// The app's GameStates and Config; null (reported) before the app has launched.
-bool appServices(GameStates*& states, Config*& config)
+struct GameProgress {
+    mw::RefPtr<GameStates> states;
+    LevelProgressRules rules;
+};
+
+GameProgress& gameProgress()
 {
-    GameApp* app = GameApp::sharedGameApp();
-    states = app ? app->getGameStates() : nullptr;
-    config = app ? app->getConfig() : nullptr;
-    MW_ASSERT(states && config, "level progress needs a launched GameApp");
-    return states && config;
+    static GameProgress progress;
+    return progress;
+}
+
+// The game's GameStates and rules; false (reported) before the app gave them.
+bool given(GameStates*& states, LevelProgressRules& rules)
+{
+    states = gameProgress().states.get();
+    rules = gameProgress().rules;
+    MW_ASSERT(states, "level progress needs the game's states: the app gives them with setGameProgress");
+    return states != nullptr;
 }
 
 std::string recordText(mw::Array* items)
@@ -34,20 +43,25 @@ std::string recordText(mw::Array* items)
 
 } // namespace
 
+void DataHelper::setGameProgress(GameStates* states, const LevelProgressRules& rules)
+{
+    gameProgress() = GameProgress{mw::RefPtr<GameStates>(states), rules};
+}
+
 mw::Array* DataHelper::loadLevelStarData()
 {
     GameStates* states = nullptr;
-    Config* config = nullptr;
-    return appServices(states, config) ? loadLevelStarData(states->getLevelStarCount(), config) : nullptr;
+    LevelProgressRules rules;
+    return given(states, rules) ? loadLevelStarData(states->getLevelStarCount(), rules) : nullptr;
 }
 
-mw::Array* DataHelper::loadLevelStarData(const std::string& record, Config* config)
+mw::Array* DataHelper::loadLevelStarData(const std::string& record, const LevelProgressRules& rules)
 {
     if (record.empty()) {
         return nullptr;
     }
     mw::Array* items = mw::Array::create();
-    for (mw::Ref* piece : *config->componentByChar(record, ';')) {
+    for (mw::Ref* piece : *mw::String::componentsSeparatedBy(record, ';')) {
         const auto* text = static_cast<mw::String*>(piece);
         if (text->length() == 0) {
             continue;
@@ -62,22 +76,22 @@ mw::Array* DataHelper::loadLevelStarData(const std::string& record, Config* conf
 void DataHelper::saveLevelStarData(LevelData* won)
 {
     GameStates* states = nullptr;
-    Config* config = nullptr;
-    if (!appServices(states, config)) {
+    LevelProgressRules rules;
+    if (!given(states, rules)) {
         return;
     }
     std::string record = states->getLevelStarCount();
-    if (mergeLevelStarData(record, won, config)) {
+    if (mergeLevelStarData(record, won, rules)) {
         states->setLevelStarCount(record);
     }
 }
 
-bool DataHelper::mergeLevelStarData(std::string& record, LevelData* won, Config* config)
+bool DataHelper::mergeLevelStarData(std::string& record, LevelData* won, const LevelProgressRules& rules)
 {
     if (!won) {
         return false;
     }
-    mw::Array* items = loadLevelStarData(record, config);
+    mw::Array* items = loadLevelStarData(record, rules);
     if (items) {
         for (std::size_t i = 0; i < items->count(); ++i) {
             auto* item = static_cast<LevelData*>(items->objectAtIndex(i));
@@ -92,7 +106,7 @@ bool DataHelper::mergeLevelStarData(std::string& record, LevelData* won, Config*
         return false;
     }
     items = mw::Array::create();
-    for (int level = 1; level <= config->getCurrentTotalLevelCount(); ++level) {
+    for (int level = 1; level <= rules.playableLevels; ++level) {
         items->addObject(level == won->getLevelNo() ? won : LevelData::createWithValue(level, 0));
     }
     record = recordText(items);
@@ -102,17 +116,17 @@ bool DataHelper::mergeLevelStarData(std::string& record, LevelData* won, Config*
 NumberArray* DataHelper::loadLevelStarCount()
 {
     GameStates* states = nullptr;
-    Config* config = nullptr;
-    return appServices(states, config) ? loadLevelStarCount(states->getLevelStarCount(), config) : nullptr;
+    LevelProgressRules rules;
+    return given(states, rules) ? loadLevelStarCount(states->getLevelStarCount(), rules) : nullptr;
 }
 
-NumberArray* DataHelper::loadLevelStarCount(const std::string& record, Config* config)
+NumberArray* DataHelper::loadLevelStarCount(const std::string& record, const LevelProgressRules& rules)
 {
     NumberArray* stars = NumberArray::create();
-    const int total = config->getTotalLevelCount();
+    const int total = rules.scannedRecordItems;
     if (!record.empty()) {
         // Pieces are taken by position: the record lists the levels in order.
-        mw::Array* pieces = config->componentByChar(record, ';');
+        mw::Array* pieces = mw::String::componentsSeparatedBy(record, ';');
         LevelData* item = LevelData::create();
         for (int i = 0; i < total; ++i) {
             if (static_cast<std::size_t>(i) < pieces->count()) {
@@ -134,22 +148,22 @@ NumberArray* DataHelper::loadLevelStarCount(const std::string& record, Config* c
 bool DataHelper::loadLevelLockInfoWithLeveNo(int levelNo)
 {
     GameStates* states = nullptr;
-    Config* config = nullptr;
-    return appServices(states, config) &&
-           loadLevelLockInfoWithLeveNo(levelNo, loadLevelStarCount(states->getLevelStarCount(), config), config);
+    LevelProgressRules rules;
+    return given(states, rules) &&
+           loadLevelLockInfoWithLeveNo(levelNo, loadLevelStarCount(states->getLevelStarCount(), rules), rules);
 }
 
-bool DataHelper::loadLevelLockInfoWithLeveNo(int levelNo, NumberArray* stars, Config* config)
+bool DataHelper::loadLevelLockInfoWithLeveNo(int levelNo, NumberArray* stars, const LevelProgressRules& rules)
 {
     bool locked = false;
     int sum = 0;
-    for (int i = 0; i < config->getCurrentTotalLevelCount() && i < levelNo; ++i) {
+    for (int i = 0; i < rules.playableLevels && i < levelNo; ++i) {
         const int count = stars->intWithIndex(static_cast<std::size_t>(i));
         sum += count;
-        if (i < config->getInitialUnlockedLevelCount()) {
+        if (i < rules.initiallyOpenLevels) {
             locked = false;
-        } else if (i % config->getUnlockLevelCount() == 0) {
-            locked = config->getTheTotalStarToUnlockLevel() >= sum;
+        } else if (i % rules.levelsPerUnlock == 0) {
+            locked = rules.lockedAtMostStars >= sum;
             sum = count;
         }
     }

@@ -1,19 +1,16 @@
 #include "saves/GameDataMananger.h"
 
-#include "app/GameApp.h"
-
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/FileUtils.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <mutex>
+#include <utility>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,9 +21,6 @@ std::string joinPath(const std::string& directory, const std::string& name)
 {
     return !directory.empty() && directory.back() == '/' ? directory + name : directory + "/" + name;
 }
-// What zipUtility names its temporary files: "." + save name + ".tmp" + suffix.
-constexpr const char* kTemporaryPrefix = ".GameData";
-constexpr const char* kTemporaryMark = ".tmp";
 
 std::vector<std::string> splitAt(const std::string& text, char separator)
 {
@@ -71,38 +65,63 @@ bool parseNameNumber(const std::string& text, long long& value)
 enum class Entry { None, ReadableFile, UnreadableFile, NotAFile };
 
 // What stands at path: nothing, a regular file that can be opened for reading,
-// a regular file that cannot, or anything else (folder, link, device).
+// a regular file that cannot, or anything else (folder, link, FIFO, device).
 Entry entryAt(const std::string& path)
 {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        return errno == ENOENT ? Entry::None : Entry::NotAFile;
+    using Kind = mw::FileUtils::FileKind;
+    const mw::FileUtils::FileStatus status = mw::FileUtils::statusOf(path);
+    if (status.kind == Kind::Missing) {
+        return Entry::None;
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (status.kind != Kind::Regular) {
         return Entry::NotAFile;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) {
-        return Entry::UnreadableFile;
-    }
-    ::close(fd);
-    return Entry::ReadableFile;
+    return status.readable ? Entry::ReadableFile : Entry::UnreadableFile;
+}
+
+} // namespace
+
+namespace {
+
+// The shared instance and what builds it; the main thread and the tools' own
+// threads may ask for it, so both sit behind one lock.
+struct SharedManager {
+    std::mutex lock;
+    GameDataMananger::Maker maker;
+    mw::RefPtr<GameDataMananger> instance;
+};
+
+SharedManager& sharedManager()
+{
+    static SharedManager shared;
+    return shared;
 }
 
 } // namespace
 
 GameDataMananger* GameDataMananger::sharedGameDataMananger()
 {
-    // A function-local static: built once even with two first callers, released at exit.
-    static const mw::RefPtr<GameDataMananger> instance = [] {
-        GameApp* app = GameApp::sharedGameApp();
-        MW_ASSERT(app, "GameDataMananger needs the GameApp for the app ID and version");
-        const std::string appID = app ? app->getAppID() : std::string(MARBLEWICK_APP_ID);
-        const std::string version = app ? app->getCurrentAppVersion() : std::string("1.0");
-        return mw::RefPtr<GameDataMananger>::adopt(
-            new GameDataMananger(mw::FileUtils::getInstance()->getWritablePath(), appID, version));
-    }();
-    return instance.get();
+    SharedManager& shared = sharedManager();
+    const std::lock_guard<std::mutex> hold(shared.lock);
+    if (!shared.instance) {
+        MW_ASSERT(shared.maker, "GameDataMananger has no save folder: the app sets one with setSharedMaker");
+        shared.instance = shared.maker ? shared.maker()
+                                       : createWithDirectory(mw::FileUtils::getInstance()->getWritablePath(),
+                                                             MARBLEWICK_APP_ID, "1.0");
+    }
+    return shared.instance.get();
+}
+
+void GameDataMananger::setSharedMaker(Maker maker)
+{
+    mw::RefPtr<GameDataMananger> previous;
+    {
+        SharedManager& shared = sharedManager();
+        const std::lock_guard<std::mutex> hold(shared.lock);
+        shared.maker = std::move(maker);
+        previous = std::move(shared.instance);
+    }
+    // Released outside the lock: its last save may take a while.
 }
 
 mw::RefPtr<GameDataMananger> GameDataMananger::createWithDirectory(const std::string& directory,
@@ -142,17 +161,7 @@ std::string GameDataMananger::pathFor(const std::string& name) const
 void GameDataMananger::removeStaleTemporaries()
 {
     // Left behind only by a process killed in the middle of a save.
-    DIR* dir = ::opendir(writablePath_.c_str());
-    if (!dir) {
-        return;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.rfind(kTemporaryPrefix, 0) == 0 && name.find(kTemporaryMark) != std::string::npos) {
-            std::remove(pathFor(name).c_str());
-        }
-    }
-    ::closedir(dir);
+    mw::FileUtils::removeStaleTemporaries(writablePath_);
 }
 
 int GameDataMananger::getIntegerForKey(const std::string& key, int defaultValue) const
@@ -362,7 +371,7 @@ void GameDataMananger::removeIfExists(const std::string& name)
     long long index = 0;
     const std::string path = pathFor(name);
     if (parseFamilyName(name, tag, index) && entryAt(path) == Entry::ReadableFile) {
-        ::unlink(path.c_str());
+        mw::FileUtils::removeFile(path);
     }
 }
 
@@ -378,15 +387,13 @@ int GameDataMananger::findAllFiles(const std::string& directory)
 GameDataMananger::SaveFiles GameDataMananger::scanDirectory(const std::string& directory, bool* opened)
 {
     SaveFiles files;
-    DIR* dir = ::opendir(directory.c_str());
+    std::vector<std::string> names;
+    const bool listed = mw::FileUtils::listDirectory(directory, names);
     if (opened) {
-        *opened = dir != nullptr;
+        *opened = listed;
     }
-    if (!dir) {
-        return files;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
         if (name.empty() || name[0] == '.') {
             continue;
         }
@@ -405,7 +412,6 @@ GameDataMananger::SaveFiles GameDataMananger::scanDirectory(const std::string& d
             files.others.push_back(name);
         }
     }
-    ::closedir(dir);
     sortFileNames(files.family);
     sortFileNames(files.others);
     sortFileNames(files.blocked);
@@ -566,6 +572,5 @@ bool GameDataMananger::isFileExist(const std::string& path)
 
 bool GameDataMananger::isDirectory(const std::string& path)
 {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    return mw::FileUtils::statusOf(path).kind == mw::FileUtils::FileKind::Directory;
 }

@@ -5,6 +5,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,17 +24,21 @@
 /// first start under a new version puts a new name in front) and loaded
 /// strictly, newest first; only when none loads strictly does the newest that
 /// loads with the parser's recovery win. Copies that were read and found
-/// damaged, and family files past the four kept, are deleted; files that
-/// cannot be read at all (permissions, a folder at the name) are left alone
-/// and skipped. Other regular files whose name contains "GameData" are read
+/// damaged (a regular file larger than any save counts as damaged), and
+/// family files past the four kept, are deleted; what cannot be read at all
+/// (permissions; a folder, FIFO, link or device at the name, never opened in
+/// a way that could wait) is left alone and skipped. Before that, the stale
+/// temporary files a killed save left in the folder (mw::FileUtils' one
+/// pattern, and only that) are removed. Other regular files whose name contains "GameData" are read
 /// only when no family copy loads, and are never written or deleted. Every set
 /// saves at once, rewriting two to four copies; `saveDataFile` explains which.
 ///
 /// One writer per directory: the caller keeps the directory locked
 /// (mw::DirectoryLock) while a manager lives.
 ///
-/// The game reaches the one instance through `sharedGameDataMananger`; tools
-/// and tests may build their own over any directory with `createWithDirectory`.
+/// The game reaches its instance through `sharedGameDataMananger`, built from
+/// what the app gave `setSharedMaker`; tools and tests may build their own
+/// over any directory with `createWithDirectory`, as many as they like.
 class GameDataMananger : public mw::Ref {
 public:
     /// Version components and indexes of family names stay below this, so the
@@ -48,10 +53,21 @@ public:
         std::string backup3;
     };
 
-    /// The process-wide instance, built (and the save files loaded) on first
-    /// call from the writable directory, `GameApp::getAppID()` and
-    /// `GameApp::getCurrentAppVersion()`; destroyed at process exit.
+    /// Builds the shared instance when it is first needed; the app that wires
+    /// the game gives one with the save folder, app ID and version.
+    using Maker = std::function<mw::RefPtr<GameDataMananger>()>;
+
+    /// The process-wide instance, built by the maker given to `setSharedMaker`
+    /// on the first call (which loads the save files); it lives until the next
+    /// `setSharedMaker`. Without a maker it asserts and uses the writable
+    /// directory, the build's app ID and version "1.0". Not retained for the caller.
     static GameDataMananger* sharedGameDataMananger();
+
+    /// Replaces the maker of the shared instance and lets go of the instance
+    /// built so far (its release saves once more when its last save failed);
+    /// an empty maker leaves no source. Called by the app when it is made and
+    /// destroyed, and by tests that want a fresh manager.
+    static void setSharedMaker(Maker maker);
 
     /// A manager over directory with the given archive password and
     /// application version text; loads the save files at once. The caller owns

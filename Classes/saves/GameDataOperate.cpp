@@ -11,14 +11,13 @@
 #include <libxml/tree.h>
 #include <libxml/xmlstring.h>
 
+#include "engine/runtime/FileUtils.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,12 +42,15 @@ xmlDoc* parseDocument(const std::vector<std::uint8_t>& bytes, const std::string&
     if (!parser) {
         return nullptr;
     }
+    // The writer keeps every document within zipUtility::kMaxEntrySize, so the
+    // parser's own text limit (about 10 MB) is lifted to read all it writes;
+    // without a DTD nothing can expand past the input.
     bool sawDoctype = false;
     parser->_private = &sawDoctype;
     parser->sax->internalSubset = refuseDoctype;
     xmlDoc* document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(bytes.data()),
                                          static_cast<int>(bytes.size()), baseName.c_str(), "utf-8",
-                                         (strict ? 0 : XML_PARSE_RECOVER) | XML_PARSE_NONET |
+                                         (strict ? 0 : XML_PARSE_RECOVER) | XML_PARSE_NONET | XML_PARSE_HUGE |
                                              XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlFreeParserCtxt(parser);
     if (sawDoctype) {
@@ -84,35 +86,25 @@ bool hasSaveShape(const xmlDoc* document)
     return true;
 }
 
-// Opens and reads the whole file, so that what cannot be read for a reason
-// other than its bytes (permissions, a directory, an I/O error) is told apart
-// from a damaged file.
-GameDataOperate::LoadStatus checkReadable(const std::string& path)
+// Reads the whole archive once, bounded and without blocking, so that what
+// cannot be read for a reason other than its bytes (permissions, a folder or
+// a FIFO at the name, an I/O error) is told apart from a damaged file.
+GameDataOperate::LoadStatus readArchive(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT || errno == ENOTDIR ? GameDataOperate::LoadStatus::Missing
-                                                   : GameDataOperate::LoadStatus::Unreadable;
+    using Read = mw::FileUtils::ReadStatus;
+    switch (mw::FileUtils::readRegularFile(path, zipUtility::kMaxArchiveBytes, bytes)) {
+    case Read::Read:
+        return GameDataOperate::LoadStatus::Loaded;
+    case Read::Missing:
+        return GameDataOperate::LoadStatus::Missing;
+    case Read::TooLarge:
+        // Larger than any save the writer makes: it does not load, like any damaged copy.
+        return GameDataOperate::LoadStatus::Damaged;
+    case Read::NotRegular:
+    case Read::Unreadable:
+        break;
     }
-    struct stat status {};
-    GameDataOperate::LoadStatus result = GameDataOperate::LoadStatus::Loaded;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        result = GameDataOperate::LoadStatus::Unreadable;
-    } else {
-        char chunk[16 * 1024];
-        for (;;) {
-            const ssize_t got = ::read(fd, chunk, sizeof chunk);
-            if (got == 0) {
-                break;
-            }
-            if (got < 0 && errno != EINTR) {
-                result = GameDataOperate::LoadStatus::Unreadable;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return result;
+    return GameDataOperate::LoadStatus::Unreadable;
 }
 
 bool isValidKey(const std::string& key)
@@ -209,12 +201,13 @@ GameDataOperate::LoadStatus GameDataOperate::loadFile(const std::string& path, c
 GameDataOperate::LoadStatus GameDataOperate::loadDocument(const std::string& path, bool strict)
 {
     freeDocument();
-    const LoadStatus readable = checkReadable(path);
+    std::vector<std::uint8_t> file;
+    const LoadStatus readable = readArchive(path, file);
     if (readable != LoadStatus::Loaded) {
         return readable;
     }
     mw::RefPtr<zipUtility> archive = mw::RefPtr<zipUtility>::adopt(new zipUtility());
-    if (archive->unzipOpenFile(path, password_.c_str())) {
+    if (archive->unzipOpenData(std::move(file), password_.c_str())) {
         std::vector<std::uint8_t> bytes;
         if (archive->unzipFileToMemory(bytes)) {
             document_ = parseDocument(bytes, entryName_, strict);
@@ -252,12 +245,7 @@ bool GameDataOperate::isValidateXML() const
 
 bool GameDataOperate::isFileExist(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    return mw::FileUtils::statusOf(path).readable;
 }
 
 std::string GameDataOperate::serialize() const
@@ -381,17 +369,34 @@ bool GameDataOperate::setValue(const std::string& key, const std::string& text)
         return false;
     }
     xmlNode* element = findElement(key);
-    if (!element) {
+    const bool added = element == nullptr;
+    std::string previous;
+    if (added) {
         xmlNode* root = document_ ? xmlDocGetRootElement(document_) : nullptr;
         if (!root) {
             return false;
         }
         element = xmlNewDocNode(document_, nullptr, asXml(key), nullptr);
         xmlAddChild(root, element);
+    } else {
+        previous = getStringForKey(key, std::string());
     }
     // Clearing and adding raw text keeps '&' and '<' literal (escaped on output).
     xmlNodeSetContent(element, nullptr);
     xmlNodeAddContent(element, asXml(text));
+    // A document the archive would not take could never be saved or read back.
+    if (serialize().size() > zipUtility::kMaxEntrySize) {
+        MW_LOGE("refused value for key \"%s\": the document would pass %zu bytes", key.c_str(),
+                zipUtility::kMaxEntrySize);
+        if (added) {
+            xmlUnlinkNode(element);
+            xmlFreeNode(element);
+        } else {
+            xmlNodeSetContent(element, nullptr);
+            xmlNodeAddContent(element, asXml(previous));
+        }
+        return false;
+    }
     return true;
 }
 

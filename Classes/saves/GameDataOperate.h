@@ -29,8 +29,8 @@ public:
     enum class LoadStatus {
         Loaded,     ///< the document is loaded
         Missing,    ///< no file at the path
-        Unreadable, ///< the file is there but cannot be read (permissions, a directory, an I/O error)
-        Damaged,    ///< the file was read, and does not hold a document (of the asked strictness)
+        Unreadable, ///< something is there that cannot be read (permissions, a directory, a FIFO, a device, an I/O error)
+        Damaged,    ///< a regular file that does not hold a document (of the asked strictness), or one larger than any save
     };
 
     GameDataOperate();
@@ -60,7 +60,7 @@ public:
     /// True when there is a document with a root element.
     bool isValidateXML() const;
 
-    /// True when path can be opened for reading.
+    /// True when path is a regular file (not a link) that can be opened for reading.
     static bool isFileExist(const std::string& path);
 
     /// Writes the document as a protected archive to the remembered path.
@@ -85,9 +85,11 @@ public:
 
     /// Setters: set key's value in memory, appending its element when new.
     /// False (nothing changes, a line is logged) without a document, for a key
-    /// that is not a valid element name, or for a value that is not UTF-8 made
+    /// that is not a valid element name, for a value that is not UTF-8 made
     /// of XML characters (control characters other than tab, line feed and
-    /// carriage return, and NUL, are not).
+    /// carriage return, and NUL, are not), or when the serialised document
+    /// would pass zipUtility::kMaxEntrySize bytes, the most an archive holds
+    /// and the reader loads.
     bool setIntegerForKey(const std::string& key, int value);
     bool setDoubleForKey(const std::string& key, double value);
     bool setFloatForKey(const std::string& key, float value);

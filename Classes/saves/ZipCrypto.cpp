@@ -1,8 +1,9 @@
 #include "saves/ZipCrypto.h"
 
+#include "engine/runtime/RandomStreams.h"
+
 #include <zlib.h>
 
-#include <random>
 
 namespace {
 
@@ -52,9 +53,15 @@ void ZipCrypto::decrypt(std::uint8_t* bytes, std::size_t length)
 
 void ZipCrypto::makeHeader(std::uint8_t (&header)[kHeaderSize], std::uint32_t crc)
 {
-    std::random_device random;
+    // The header only has to differ between archives; the save layer's own
+    // stream (seeded once) makes that cheap and a seeded run reproducible.
+    mw::RandomStream& random = mw::RandomStreams::stream(mw::RandomConsumer::SaveHeaders);
+    std::uint64_t bits = random.next();
     for (std::size_t i = 0; i < kHeaderSize - 2; ++i) {
-        header[i] = static_cast<std::uint8_t>(random());
+        if (i == sizeof bits) {
+            bits = random.next();
+        }
+        header[i] = static_cast<std::uint8_t>(bits >> (8 * (i % sizeof bits)));
     }
     header[kHeaderSize - 2] = static_cast<std::uint8_t>(crc >> 16);
     header[kHeaderSize - 1] = static_cast<std::uint8_t>(crc >> 24);

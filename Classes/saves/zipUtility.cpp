@@ -2,37 +2,97 @@
 
 #include "saves/ZipCrypto.h"
 
+#include "engine/runtime/WallClock.h"
+
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <zlib.h>
 
+#include "engine/runtime/AtomicFile.h"
+#include "engine/runtime/FileUtils.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
-// Temporary name next to the target, hidden from the save-file scan by its dot.
-std::string temporaryTemplateFor(const std::string& path)
+// minizip works on a stream it opens by name; the game gives it a buffer in
+// memory instead, so that reading a file (bounded, never blocking) and writing
+// it (atomically) go through the engine's file utilities.
+using MemoryStream = zipUtility::MemoryStream;
+
+voidpf ZCALLBACK openMemory(voidpf opaque, const void*, int)
 {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return dir + "." + base + ".tmpXXXXXX";
+    return opaque;
 }
 
-// Makes the finished temporary file's bytes durable before it replaces the old copy.
-bool syncFile(const std::string& path)
+uLong ZCALLBACK readMemory(voidpf, voidpf stream, void* buffer, uLong size)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
+    auto* memory = static_cast<MemoryStream*>(stream);
+    const std::size_t left = memory->bytes->size() - std::min(memory->position, memory->bytes->size());
+    const std::size_t count = std::min<std::size_t>(size, left);
+    std::copy_n(memory->bytes->data() + memory->position, count, static_cast<std::uint8_t*>(buffer));
+    memory->position += count;
+    return static_cast<uLong>(count);
+}
+
+uLong ZCALLBACK writeMemory(voidpf, voidpf stream, const void* buffer, uLong size)
+{
+    auto* memory = static_cast<MemoryStream*>(stream);
+    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+    if (memory->bytes->size() < memory->position + size) {
+        memory->bytes->resize(memory->position + size);
     }
-    const bool ok = ::fdatasync(fd) == 0;
-    ::close(fd);
-    return ok;
+    std::copy_n(bytes, size, memory->bytes->data() + memory->position);
+    memory->position += size;
+    return size;
+}
+
+ZPOS64_T ZCALLBACK tellMemory(voidpf, voidpf stream)
+{
+    return static_cast<MemoryStream*>(stream)->position;
+}
+
+long ZCALLBACK seekMemory(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    auto* memory = static_cast<MemoryStream*>(stream);
+    const std::size_t size = memory->bytes->size();
+    ZPOS64_T base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR) {
+        base = memory->position;
+    } else if (origin == ZLIB_FILEFUNC_SEEK_END) {
+        base = size;
+    }
+    if (base + offset > size) {
+        return -1;
+    }
+    memory->position = static_cast<std::size_t>(base + offset);
+    return 0;
+}
+
+int ZCALLBACK closeMemory(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK errorMemory(voidpf, voidpf)
+{
+    return 0;
+}
+
+zlib_filefunc64_def memoryFunctions(MemoryStream& stream)
+{
+    zlib_filefunc64_def functions{};
+    functions.zopen64_file = openMemory;
+    functions.zread_file = readMemory;
+    functions.zwrite_file = writeMemory;
+    functions.ztell64_file = tellMemory;
+    functions.zseek64_file = seekMemory;
+    functions.zclose_file = closeMemory;
+    functions.zerror_file = errorMemory;
+    functions.opaque = &stream;
+    return functions;
 }
 
 } // namespace
@@ -44,17 +104,8 @@ zipUtility::~zipUtility()
     if (writer_) {
         zipClose(writer_, nullptr);
         writer_ = nullptr;
-        discardTemporary();
     }
     unzipCloseFile();
-}
-
-void zipUtility::discardTemporary()
-{
-    if (!temporaryPath_.empty()) {
-        ::unlink(temporaryPath_.c_str());
-        temporaryPath_.clear();
-    }
 }
 
 bool zipUtility::createZipFile(const std::string& path, const char* password)
@@ -62,24 +113,22 @@ bool zipUtility::createZipFile(const std::string& path, const char* password)
     if (password) {
         password_ = password;
     }
-    if (writer_ || path.empty()) {
+    if (writer_ || reader_ || path.empty()) {
         return false;
     }
-    std::string name = temporaryTemplateFor(path);
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
+    // The temporary file is made now, so that a folder that takes no file fails here.
+    if (!file_.open(path)) {
         return false;
     }
-    ::close(fd);
-    temporaryPath_ = name;
-    targetPath_ = path;
     entryFailed_ = false;
-    writer_ = zipOpen64(temporaryPath_.c_str(), APPEND_STATUS_CREATE);
+    bytes_.clear();
+    stream_ = MemoryStream{&bytes_, 0};
+    zlib_filefunc64_def functions = memoryFunctions(stream_);
+    writer_ = zipOpen2_64(path.c_str(), APPEND_STATUS_CREATE, nullptr, &functions);
     if (!writer_) {
-        discardTemporary();
-        return false;
+        file_.discard();
     }
-    return true;
+    return writer_ != nullptr;
 }
 
 bool zipUtility::addFileToZipWithMemory(const void* data, std::size_t length, const std::string& entryName)
@@ -96,9 +145,8 @@ bool zipUtility::addFileToZipWithMemory(const void* data, std::size_t length, co
     }
 
     zip_fileinfo info{};
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    // The time of writing as the engine's clock tells it: fixed in seeded runs.
+    const std::tm local = mw::WallClock::calendarTime();
     info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
     info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
     info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
@@ -163,13 +211,11 @@ bool zipUtility::closeZipFile()
     }
     bool ok = zipClose(writer_, nullptr) == ZIP_OK;
     writer_ = nullptr;
-    ok = ok && !entryFailed_ && syncFile(temporaryPath_);
-    ok = ok && ::rename(temporaryPath_.c_str(), targetPath_.c_str()) == 0;
-    if (ok) {
-        temporaryPath_.clear();
-    } else {
-        discardTemporary();
+    ok = ok && !entryFailed_ && file_.write(bytes_.data(), bytes_.size()) && file_.commit();
+    if (!ok) {
+        file_.discard();
     }
+    bytes_.clear();
     return ok;
 }
 
@@ -178,11 +224,27 @@ bool zipUtility::unzipOpenFile(const std::string& path, const char* password)
     if (password) {
         password_ = password;
     }
-    if (reader_) {
+    std::vector<std::uint8_t> bytes;
+    if (mw::FileUtils::readRegularFile(path, kMaxArchiveBytes, bytes) != mw::FileUtils::ReadStatus::Read) {
         return false;
     }
-    reader_ = unzOpen64(path.c_str());
+    return unzipOpenData(std::move(bytes), nullptr);
+}
+
+bool zipUtility::unzipOpenData(std::vector<std::uint8_t> archive, const char* password)
+{
+    if (password) {
+        password_ = password;
+    }
+    if (reader_ || writer_) {
+        return false;
+    }
+    bytes_ = std::move(archive);
+    stream_ = MemoryStream{&bytes_, 0};
+    zlib_filefunc64_def functions = memoryFunctions(stream_);
+    reader_ = unzOpen2_64("archive", &functions);
     if (!reader_) {
+        bytes_.clear();
         return false;
     }
     unz_global_info64 global{};
@@ -352,5 +414,6 @@ bool zipUtility::unzipCloseFile()
     }
     const bool ok = unzClose(reader_) == UNZ_OK;
     reader_ = nullptr;
+    bytes_.clear();
     return ok;
 }

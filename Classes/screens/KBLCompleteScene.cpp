@@ -268,7 +268,7 @@ void KBLCompleteScene::btnNextPressed(mw::Ref*)
     }
     if (DataHelper::loadLevelLockInfoWithLeveNo(levelNo_ + 1)) {
         if (!messageBox_) {
-            messageBox_ = MessageBoxSceen::create(KBLPlayScene::kUnlockStarsText, ResourceItems::visibleCentre());
+            messageBox_ = MessageBoxSceen::create(std::to_string(config()->getStarsToOpenAGroup()), ResourceItems::visibleCentre());
         }
         if (messageBox_ && messageBox_->getParent() == nullptr) {
             addChild(messageBox_.get());

@@ -21,7 +21,7 @@
 #include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "screens/KBLHelpScene.h"
-#include "screens/KBLMenuScene.h"
+#include "screens/ScreenHelper.h"
 #include "screens/KBLRateScene.h"
 #include "promo/QuitLayer.h"
 #include "promo/RecommendLayer.h"
@@ -231,7 +231,7 @@ void KBLMainScene::btnPlayPressed(mw::Ref*)
 {
     ResourceItems::playClick();
     app()->showInterAd();
-    mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(kFadeSeconds, KBLMenuScene::scene()));
+    ScreenHelper::showLevelSelect();
 }
 
 void KBLMainScene::btnMorePressed(mw::Ref*)

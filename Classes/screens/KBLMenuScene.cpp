@@ -102,7 +102,7 @@ void KBLMenuScene::initLevelItems()
         const int number = i + 1;
         const bool last = number == levelCount_;
         // The screen asks the same rule the play screen's next buttons ask.
-        const bool locked = DataHelper::loadLevelLockInfoWithLeveNo(number, stars, config());
+        const bool locked = DataHelper::loadLevelLockInfoWithLeveNo(number, stars, config()->getLevelProgressRules());
         Level* level = Level::create(number, locked, !last);
         if (MenuEntry* button = MenuEntry::create(kEntryLevel, level, stars->intWithIndex(static_cast<std::size_t>(i)),
                                                   [this](mw::Ref* sender) { playLevelGame(sender); })) {
@@ -389,9 +389,8 @@ void KBLMenuScene::playLevelGame(mw::Ref* sender)
 void KBLMenuScene::showMessageBox()
 {
     if (!messageBox_) {
-        // The box names the stars that open a group: one more than the lock threshold.
-        const std::string needed = std::to_string(config()->getTheTotalStarToUnlockLevel() + 1);
-        messageBox_ = MessageBoxSceen::create(needed, ResourceItems::visibleCentre());
+        messageBox_ = MessageBoxSceen::create(std::to_string(config()->getStarsToOpenAGroup()),
+                                              ResourceItems::visibleCentre());
         if (!messageBox_) {
             return;
         }

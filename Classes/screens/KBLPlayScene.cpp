@@ -1,6 +1,7 @@
 #include "screens/KBLPlayScene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
@@ -24,6 +25,7 @@
 #include "playfield/LevelSolution.h"
 #include "playfield/SolutionWatch.h"
 #include "screens/MessageBoxSceen.h"
+#include "screens/PlayHudLayout.h"
 #include "assets/ResourceItems.h"
 #include "screens/ScreenHelper.h"
 #include "assets/Sound.h"
@@ -352,17 +354,21 @@ void KBLPlayScene::setPlayItemsEnabled(bool enabled)
 void KBLPlayScene::layoutHud()
 {
     const int levelNo = playLayer_ ? playLayer_->getLevel()->getLevelNo() : level_->getLevelNo();
-    const bool tutorial = playLayer_ && playLayer_->getIsTrial();
-    if (levelNo == 1 && tutorial) {
-        helpItem_->setVisible(true);
-        nextItem_->setVisible(false);
-        retryItem_->setPosition(ResourceItems::position("play_btn_next"));
-        return;
-    }
-    helpItem_->setVisible(false);
+    const bool tutorial = levelNo == 1 && playLayer_ && playLayer_->getIsTrial();
     const bool last = levelNo == config()->getCurrentTotalLevelCount();
-    nextItem_->setVisible(!last);
-    retryItem_->setPosition(ResourceItems::position(last ? "play_btn_next" : "play_btn_retry"));
+    const std::pair<mw::MenuItem*, const char*> items[] = {{pauseItem_.get(), "play_btn_pause_normal"},
+                                                           {retryItem_.get(), "play_btn_retry_normal"},
+                                                           {nextItem_.get(), "play_btn_next_normal"},
+                                                           {helpItem_.get(), "play_btn_help_normal"}};
+    for (const auto& [item, key] : items) {
+        item->setVisible(false);
+        for (const PlayHudLayout::Button& button : PlayHudLayout::visibleButtons(tutorial, last)) {
+            if (button.normalKey == key) {
+                item->setVisible(true);
+                item->setPosition(ResourceItems::position(button.positionKey));
+            }
+        }
+    }
 }
 
 void KBLPlayScene::coverLevel()
@@ -408,7 +414,7 @@ void KBLPlayScene::nextItemPressed(mw::Ref*)
     const int next = level_->getLevelNo() + 1;
     if (DataHelper::loadLevelLockInfoWithLeveNo(next)) {
         if (!messageBox_) {
-            messageBox_ = MessageBoxSceen::create(kUnlockStarsText, ResourceItems::visibleCentre());
+            messageBox_ = MessageBoxSceen::create(std::to_string(config()->getStarsToOpenAGroup()), ResourceItems::visibleCentre());
             if (messageBox_) {
                 messageBox_->setDelegate(this);
             }

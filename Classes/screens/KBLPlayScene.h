@@ -65,9 +65,6 @@ public:
     static constexpr int kPauseZOrder = 2;
     static constexpr int kHelpZOrder = 2;
     static constexpr int kMessageBoxZOrder = 0;
-    /// Stars the player needs in the previous group to open a locked level,
-    /// the text of the locked-level message box.
-    static constexpr const char* kUnlockStarsText = "13";
 
     /// Seconds the level-complete panel of a watch that ends there stays up.
     static constexpr float kWatchPanelSeconds = 4.0f;

@@ -1,5 +1,7 @@
 #include "engine/base/String.h"
 
+#include "engine/base/Array.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,21 @@ bool String::isEqual(const Ref* other) const
 {
     const auto* string = dynamic_cast<const String*>(other);
     return string != nullptr && string->text_ == text_;
+}
+
+Array* String::componentsSeparatedBy(const std::string& text, char separator)
+{
+    Array* parts = Array::create();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        parts->addObject(String::create(text.substr(start, end - start)));
+        start = end + 1;
+    }
+    return parts;
 }
 
 } // namespace mw

@@ -6,6 +6,8 @@
 
 namespace mw {
 
+class Array;
+
 /// An immutable piece of text as a reference-counted object, the value type of
 /// `Dictionary` and `Array` entries read from property lists.
 ///
@@ -21,6 +23,9 @@ public:
     static String* create(std::string text);
     /// An autoreleased string holding the printf-style formatted text.
     static String* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    /// Splits text at every separator into an autoreleased list of strings;
+    /// empty fields between separators are kept, a trailing separator adds none.
+    static Array* componentsSeparatedBy(const std::string& text, char separator);
 
     const char* getCString() const { return text_.c_str(); }
     const std::string& getString() const { return text_; }

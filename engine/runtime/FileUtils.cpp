@@ -4,16 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include <dirent.h>
+
 #include "engine/base/Log.h"
+#include "engine/runtime/AtomicFile.h"
 #include "engine/runtime/ResourceArchive.h"
 
 namespace mw {
 namespace {
+
+constexpr const char* kTemporaryMark = ".tmp";
 
 std::string withTrailingSlash(std::string directory)
 {
@@ -164,43 +170,9 @@ std::vector<std::uint8_t> FileUtils::getDataFromFile(const std::string& path, st
         }
         return data;
     }
-    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        MW_LOGW("cannot open \"%s\": %s", fullPath.c_str(), std::strerror(errno));
-        return {};
-    }
     std::vector<std::uint8_t> data;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (!ok) {
-        MW_LOGW("\"%s\" is not a regular file", fullPath.c_str());
-    } else if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
-        MW_LOGW("\"%s\" is %lld bytes, over the limit of %zu", fullPath.c_str(), static_cast<long long>(info.st_size),
-                maxBytes);
-        ok = false;
-    } else {
-        // Read until end of file, never past the cap, in case the file grows meanwhile.
-        data.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t filled = 0;
-        while (ok && filled < data.size()) {
-            const ssize_t n = ::read(fd, data.data() + filled, data.size() - filled);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                MW_LOGW("cannot read \"%s\": %s", fullPath.c_str(), std::strerror(errno));
-                ok = false;
-            } else if (n == 0) {
-                data.resize(filled);
-                break;
-            } else {
-                filled += static_cast<std::size_t>(n);
-            }
-        }
-    }
-    ::close(fd);
-    if (!ok) {
-        return {};
+    if (readRegularFile(fullPath, maxBytes, data) == ReadStatus::Missing) {
+        MW_LOGW("file \"%s\" not found", fullPath.c_str());
     }
     return data;
 }
@@ -230,6 +202,150 @@ void FileUtils::setWritablePath(const std::string& directory)
 {
     std::lock_guard lock(mutex_);
     writablePath_ = withTrailingSlash(directory);
+}
+
+FileUtils::FileStatus FileUtils::statusOf(const std::string& path)
+{
+    FileStatus status;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        status.kind = errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Other;
+        return status;
+    }
+    status.kind = S_ISREG(info.st_mode) ? FileKind::Regular : S_ISDIR(info.st_mode) ? FileKind::Directory : FileKind::Other;
+    status.size = status.kind == FileKind::Regular ? static_cast<std::uint64_t>(info.st_size) : 0;
+    status.modifiedSeconds = static_cast<std::int64_t>(info.st_mtime);
+    status.readable = status.kind == FileKind::Regular && ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0;
+    return status;
+}
+
+bool FileUtils::listDirectory(const std::string& directory, std::vector<std::string>& names)
+{
+    names.clear();
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) {
+        return false;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.push_back(name);
+        }
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& path)
+{
+    if (statusOf(path).kind == FileKind::Directory) {
+        return false;
+    }
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+FileUtils::ReadStatus FileUtils::readRegularFile(const std::string& path, std::size_t maxBytes,
+                                                 std::vector<std::uint8_t>& data)
+{
+    data.clear();
+    // O_NONBLOCK: opening a FIFO must not wait for a writer, nor a device for its line.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return ReadStatus::Missing;
+        }
+        MW_LOGW("cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+        return errno == ENXIO ? ReadStatus::NotRegular : ReadStatus::Unreadable;
+    }
+    struct stat info {};
+    ReadStatus status = ReadStatus::Read;
+    if (::fstat(fd, &info) != 0) {
+        MW_LOGW("cannot examine \"%s\": %s", path.c_str(), std::strerror(errno));
+        status = ReadStatus::Unreadable;
+    } else if (!S_ISREG(info.st_mode)) {
+        MW_LOGW("\"%s\" is not a regular file; skipped", path.c_str());
+        status = ReadStatus::NotRegular;
+    } else if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        MW_LOGW("\"%s\" is %lld bytes, over the limit of %zu; skipped", path.c_str(),
+                static_cast<long long>(info.st_size), maxBytes);
+        status = ReadStatus::TooLarge;
+    } else {
+        // Read to the end of the file, one byte past the cap at most, in case it grows meanwhile.
+        data.resize(static_cast<std::size_t>(info.st_size) + 1);
+        std::size_t filled = 0;
+        while (filled < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + filled, data.size() - filled);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                MW_LOGW("cannot read \"%s\": %s", path.c_str(), std::strerror(errno));
+                status = ReadStatus::Unreadable;
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            filled += static_cast<std::size_t>(n);
+        }
+        data.resize(filled);
+        if (status == ReadStatus::Read && filled > maxBytes) {
+            MW_LOGW("\"%s\" grew over the limit of %zu while it was read; skipped", path.c_str(), maxBytes);
+            status = ReadStatus::TooLarge;
+        }
+    }
+    ::close(fd);
+    if (status != ReadStatus::Read) {
+        data.clear();
+    }
+    return status;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, std::size_t size)
+{
+    AtomicFile file;
+    if (file.open(path) && file.write(data, size) && file.commit()) {
+        return true;
+    }
+    MW_LOGW("cannot write \"%s\": %s", path.c_str(), file.error().c_str());
+    return false;
+}
+
+std::string FileUtils::temporaryTemplateFor(const std::string& name)
+{
+    return "." + name + kTemporaryMark + "XXXXXX";
+}
+
+bool FileUtils::isTemporaryName(const std::string& name)
+{
+    // "." + at least one character + ".tmp" + six characters of mkstemp's alphabet.
+    constexpr std::size_t kSuffix = 6;
+    const std::size_t mark = std::char_traits<char>::length(kTemporaryMark);
+    if (name.size() < 2 + mark + kSuffix || name[0] != '.' ||
+        name.compare(name.size() - kSuffix - mark, mark, kTemporaryMark) != 0) {
+        return false;
+    }
+    for (std::size_t i = name.size() - kSuffix; i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& directory)
+{
+    std::vector<std::string> names;
+    listDirectory(directory, names);
+    int removed = 0;
+    for (const std::string& name : names) {
+        const std::string path = withTrailingSlash(directory) + name;
+        if (isTemporaryName(name) && statusOf(path).kind == FileKind::Regular && ::unlink(path.c_str()) == 0) {
+            MW_LOGI("removed the stale temporary file %s", path.c_str());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 std::string FileUtils::getExecutableDirectory()

@@ -48,8 +48,9 @@ public:
     /// or a file of the resource archive.
     bool isFileExist(const std::string& path) const;
 
-    /// The whole content of path (resolved as above). Empty, with a logged
-    /// reason, when the file is missing, unreadable, or larger than maxBytes.
+    /// The whole content of path (resolved as above), read as `readRegularFile`
+    /// reads. Empty, with a logged reason, when the file is missing, is no
+    /// regular file, is unreadable, or is larger than maxBytes.
     std::vector<std::uint8_t> getDataFromFile(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes) const;
     /// The same as text.
     std::string getStringFromFile(const std::string& path, std::size_t maxBytes = kDefaultMaxBytes) const;
@@ -61,6 +62,65 @@ public:
     /// Replaces the writable directory; a missing trailing "/" is added, and ""
     /// restores the default.
     void setWritablePath(const std::string& directory);
+
+    /// What stands at a path.
+    enum class FileKind {
+        Missing,   ///< nothing
+        Regular,   ///< a regular file
+        Directory, ///< a directory
+        Other,     ///< a symbolic link (never followed), FIFO, socket or device
+    };
+    struct FileStatus {
+        FileKind kind = FileKind::Missing;
+        std::uint64_t size = 0;          ///< bytes, for a regular file
+        std::int64_t modifiedSeconds = 0; ///< modification time, seconds since the Unix epoch
+        bool readable = false;            ///< a regular file this process may open for reading
+    };
+    /// The status of path itself (a link is reported as Other, not followed).
+    /// A path that cannot be examined (no permission on a folder above it)
+    /// counts as Other, so that it is neither written nor taken for missing.
+    static FileStatus statusOf(const std::string& path);
+
+    /// The names in directory ("." and ".." left out), in no particular order.
+    /// False, with names empty, when the directory cannot be opened.
+    static bool listDirectory(const std::string& directory, std::vector<std::string>& names);
+
+    /// Removes the file at path: a regular file, or a link itself (never what
+    /// it points to); never a directory. True when nothing stands there afterwards.
+    static bool removeFile(const std::string& path);
+
+    /// What `readRegularFile` found.
+    enum class ReadStatus {
+        Read,       ///< data holds the whole file
+        Missing,    ///< no file at path
+        NotRegular, ///< a directory, FIFO, socket or device (after links)
+        TooLarge,   ///< a regular file over the size the caller allows
+        Unreadable, ///< no permission, or an I/O error
+    };
+    /// Reads the file at path (no search path) when it is a regular file of at
+    /// most maxBytes. The file is opened without blocking, so a FIFO or a
+    /// device at the name is refused without waiting for a writer, and
+    /// nothing past maxBytes is ever read. Links are followed (resources may
+    /// be linked); a link to a device is NotRegular. Every outcome but Read
+    /// and Missing is logged.
+    static ReadStatus readRegularFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& data);
+
+    /// Replaces the file at path with size bytes at data, atomically: written
+    /// to a temporary file beside it (see AtomicFile), flushed to disk and
+    /// renamed over path, so a reader sees the old file or the new one, never
+    /// a part. False (path unchanged, a line logged) on any failure.
+    static bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
+
+    /// The one temporary-name pattern of everything written atomically:
+    /// "." + the file's name + ".tmp" + six characters, beside the file.
+    /// The name template (ending in "XXXXXX") for a file named name.
+    static std::string temporaryTemplateFor(const std::string& name);
+    /// True when name (no folder) has the temporary-name pattern.
+    static bool isTemporaryName(const std::string& name);
+    /// Removes the regular files of the temporary-name pattern directly in
+    /// directory, which only a process killed while writing leaves behind.
+    /// Nothing else is touched. The number removed.
+    static int removeStaleTemporaries(const std::string& directory);
 
     /// The absolute folder of the running program's executable file (links
     /// resolved), ending with "/"; "" where the system does not say.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "engine/runtime/RandomStreams.h"
+
 namespace mw {
 
 namespace {
@@ -25,7 +27,7 @@ bool ParticleSystem::initWithTotalParticles(unsigned int count)
     }
     totalParticles_ = count;
     particles_.reserve(count);
-    setRandomSeed(lrand48());
+    setRandomSeed(static_cast<long>(RandomStreams::stream(RandomConsumer::Particles).next() >> 33));
     return true;
 }
 

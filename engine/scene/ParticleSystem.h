@@ -24,8 +24,8 @@ namespace mw {
 ///
 /// The system simulates while it is on the stage (it schedules its own update in
 /// `onEnter`). Random draws come from the system's own 48-bit generator, seeded
-/// from the C library's `lrand48` when the system is built, so a run seeded with
-/// `srand48` is reproducible; `setRandomSeed` fixes it directly.
+/// from the particles' stream (`RandomStreams`) when the system is built, so a
+/// run whose host seeded the streams is reproducible; `setRandomSeed` fixes it directly.
 class ParticleSystem : public Node {
 public:
     /// How particles move.

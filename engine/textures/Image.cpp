@@ -59,6 +59,96 @@ std::string checkPngChunks(const std::uint8_t* data, std::size_t size)
     return "PNG is truncated (no end chunk)";
 }
 
+// The bytes a PNG's image data must inflate to: one filter byte and the packed
+// pixels of every row, of every Adam7 pass when interlaced. 0 for a header
+// whose colour type and bit depth do not go together.
+std::uint64_t pngInflatedSize(std::uint32_t width, std::uint32_t height, std::uint8_t depth, std::uint8_t colour,
+                              bool interlaced)
+{
+    unsigned channels = 0;
+    switch (colour) {
+    case 0: channels = 1; break;
+    case 2: channels = 3; break;
+    case 3: channels = 1; break;
+    case 4: channels = 2; break;
+    case 6: channels = 4; break;
+    default: return 0;
+    }
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) {
+        return 0;
+    }
+    const std::uint64_t bits = std::uint64_t{channels} * depth;
+    const auto rows = [&](std::uint64_t w, std::uint64_t h) { return w == 0 || h == 0 ? 0 : h * (1 + (w * bits + 7) / 8); };
+    if (!interlaced) {
+        return rows(width, height);
+    }
+    static constexpr std::uint32_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::uint64_t total = 0;
+    for (const auto& pass : kPasses) {
+        const std::uint64_t w = width > pass[0] ? (width - pass[0] + pass[2] - 1) / pass[2] : 0;
+        const std::uint64_t h = height > pass[1] ? (height - pass[1] + pass[3] - 1) / pass[3] : 0;
+        total += rows(w, h);
+    }
+    return total;
+}
+
+// Inflates a PNG's image data (every IDAT, in order) into a small scratch
+// buffer, counting: it must give exactly the bytes the header promises. No
+// more than that is ever inflated, so a picture that would inflate to
+// gigabytes costs nothing, and a truncated one is found. "" when sound; the
+// chunks were checked before.
+std::string checkPngInflation(const std::uint8_t* data, std::size_t size)
+{
+    const std::uint64_t expected =
+        pngInflatedSize(readBe32(data + 16), readBe32(data + 20), data[24], data[25], data[28] == 1);
+    if (expected == 0 || data[28] > 1) {
+        return "PNG header has an unknown colour type, bit depth or interlace method";
+    }
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) {
+        return "zlib could not start";
+    }
+    std::uint8_t scratch[16 * 1024];
+    std::uint64_t produced = 0;
+    int status = Z_OK;
+    std::size_t at = sizeof kPngSignature;
+    while (status == Z_OK && size - at >= 12) {
+        const std::size_t length = readBe32(data + at);
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) {
+            stream.next_in = const_cast<Bytef*>(data + at + 8);
+            stream.avail_in = static_cast<uInt>(length);
+            while (status == Z_OK && stream.avail_in > 0) {
+                // Room for one byte past the promise, to see a stream that goes on.
+                const std::uint64_t room = std::min<std::uint64_t>(sizeof scratch, expected + 1 - produced);
+                stream.next_out = scratch;
+                stream.avail_out = static_cast<uInt>(room);
+                status = inflate(&stream, Z_NO_FLUSH);
+                produced += room - stream.avail_out;
+                if (produced > expected) {
+                    inflateEnd(&stream);
+                    return "PNG image data inflates to more than its header promises";
+                }
+                if (status == Z_BUF_ERROR && stream.avail_out > 0) {
+                    status = Z_OK; // needs the next chunk's input
+                    break;
+                }
+            }
+        } else if (std::memcmp(data + at + 4, "IEND", 4) == 0) {
+            break;
+        }
+        at += 12 + length;
+    }
+    inflateEnd(&stream);
+    if (status != Z_OK && status != Z_STREAM_END) {
+        return "PNG image data is corrupt";
+    }
+    if (status != Z_STREAM_END || produced != expected) {
+        return "PNG image data is truncated";
+    }
+    return {};
+}
+
 std::uint32_t readLe32(const std::uint8_t* p)
 {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[3]} << 24);
@@ -215,6 +305,9 @@ bool Image::decodePng(const std::uint8_t* data, std::size_t size, std::string& e
         return false;
     }
     error = checkPngChunks(data, size);
+    if (error.empty()) {
+        error = checkPngInflation(data, size);
+    }
     if (!error.empty()) {
         MW_LOGW("image refused: %s", error.c_str());
         return false;

@@ -23,7 +23,11 @@ namespace mw {
 /// A PNG's width and height are read from its header before anything is
 /// decoded, and a PNG wider or taller than kMaxPngDimension (pictures come
 /// from outside, from downloads) is refused, as is empty data, each with a
-/// log line.
+/// log line. Before a PNG is decoded its image data is inflated once into a
+/// small buffer and must give exactly the bytes its header promises: data
+/// that would inflate to more (a decompression bomb) is refused as soon as it
+/// passes that amount, and truncated data is refused too, so decoding a PNG
+/// never takes more memory than its header's width and height call for.
 class Image {
 public:
     enum class Format { None, Png, PvrCcz };

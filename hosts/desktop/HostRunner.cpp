@@ -8,6 +8,7 @@
 
 #include "Screenshot.h"
 #include "StageReport.h"
+#include "app/GameApplication.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/DesktopHostBridge.h"
@@ -16,10 +17,11 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/DirectoryLock.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/DirectoryLock.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/FixedStepTimer.h"
+#include "engine/runtime/RandomStreams.h"
 #include "engine/runtime/TableHostBridge.h"
 #include "engine/runtime/WallClock.h"
 #include "engine/textures/AnimationCache.h"
@@ -91,16 +93,17 @@ void HostRunner::registerHost(mw::TableHostBridge& bridge, std::function<void()>
         // A scripted run must not start browsers or mail programs.
         services.openUrl = [](const std::string& url) { MW_LOGI("host: would open %s", url.c_str()); };
     }
-    mw::registerDesktopHostMethods(bridge, kHostClass, std::move(services));
+    mw::registerDesktopHostMethods(bridge, kGameHostClass, std::move(services));
     mw::Director::getInstance()->setHostBridge(&bridge);
 }
 
 bool HostRunner::launch()
 {
-    // The game seeds its random numbers from the clock when it launches.
+    // Every random stream derives from the seed; the game's own stream is
+    // seeded again from the (fixed) clock when the game launches.
     const long seed = options_.seed.value_or(kHeadlessSeed);
     if (options_.headless || options_.seed) {
-        srand48(seed);
+        mw::RandomStreams::seedAll(static_cast<std::uint64_t>(seed));
         mw::WallClock::setFixedSeconds(seed);
     }
     application_.reset(factory_());

@@ -35,8 +35,8 @@ class TableHostBridge;
 /// display's refresh rate. A frame whose ticks include a screenshot or a quit
 /// ends with that tick. With a seed (default 1 when headless) the game's clock
 /// is fixed at the seed plus the seconds played, so a run is the same on every
-/// machine; the seed goes to srand48 and the game's clock before the
-/// application is created.
+/// machine; the seed goes to the engine's random streams and the game's clock
+/// before the application is created.
 ///
 /// Each screenshot's log line says what the picture shows (see describeStage);
 /// at exit an info line tells the longest frame and the memory in use.
@@ -45,8 +45,6 @@ public:
     /// Makes the application object; the runner owns it.
     using ApplicationFactory = std::function<mw::Application*()>;
 
-    /// The host class whose static methods the game calls.
-    static constexpr const char* kHostClass = "com/quillbox/games/marblewick/MarblewickAnd";
     /// What contactUs opens.
     static constexpr const char* kContactUrl = "mailto:support@quillbox.games?subject=Marblewick";
     /// The seed of a headless run that names none.

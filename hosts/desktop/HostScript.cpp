@@ -4,11 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include "engine/base/Log.h"
+#include "engine/runtime/FileUtils.h"
 
 namespace {
 
@@ -93,6 +93,10 @@ std::optional<HostScript> HostScript::parse(const std::string& text, std::string
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.size() > kMaxLineBytes) {
+            error = mw::formatString("line %d: longer than %zu bytes", number, kMaxLineBytes);
+            return std::nullopt;
+        }
         std::istringstream words(line);
         std::vector<std::string> tokens;
         for (std::string token; words >> token;) {
@@ -116,14 +120,25 @@ std::optional<HostScript> HostScript::parse(const std::string& text, std::string
 
 std::optional<HostScript> HostScript::load(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    using Read = mw::FileUtils::ReadStatus;
+    std::vector<std::uint8_t> bytes;
+    switch (mw::FileUtils::readRegularFile(path, kMaxScriptBytes, bytes)) {
+    case Read::Read:
+        return parse(std::string(bytes.begin(), bytes.end()), error);
+    case Read::Missing:
+        error = "no such file";
+        break;
+    case Read::NotRegular:
+        error = "not a regular file";
+        break;
+    case Read::TooLarge:
+        error = mw::formatString("larger than %zu bytes", kMaxScriptBytes);
+        break;
+    case Read::Unreadable:
         error = "cannot read the script";
-        return std::nullopt;
+        break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), error);
+    return std::nullopt;
 }
 
 bool HostScript::has(long long tick, Action action) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,9 +34,16 @@ public:
         int line = 0;    ///< where it stands in the script, from 1
     };
 
-    /// Parses a script; nullopt, with error naming the line, on the first bad line.
+    /// Largest script file read, in bytes, and longest line, in bytes.
+    static constexpr std::size_t kMaxScriptBytes = 8u << 20;
+    static constexpr std::size_t kMaxLineBytes = 8u << 10;
+
+    /// Parses a script; nullopt, with error naming the line, on the first bad
+    /// line (also one longer than kMaxLineBytes).
     static std::optional<HostScript> parse(const std::string& text, std::string& error);
-    /// Reads and parses a file; nullopt with error when it cannot be read or is bad.
+    /// Reads and parses a file; nullopt with error when it is missing, is no
+    /// regular file (it is opened without blocking, so a FIFO is refused at
+    /// once), is larger than kMaxScriptBytes, cannot be read or is bad.
     static std::optional<HostScript> load(const std::string& path, std::string& error);
 
     /// Every command, by tick; commands of one tick in the order written.

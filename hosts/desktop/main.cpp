@@ -4,19 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApplication.h"
+
 #include "HostOptions.h"
 #include "HostRunner.h"
 #include "HostScript.h"
 #include "ResourceLocation.h"
 #include "engine/runtime/ScratchFolder.h"
-
-namespace mw {
-class Application;
-}
-
-/// The game's application object fetching its promotion feed from feedUrl
-/// ("" fetches none); the game library provides it.
-mw::Application* createGameApplication(const std::string& feedUrl, int watchLevel, bool endWatchOnPanel);
 
 int main(int argc, char** argv)
 {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "app/GameApplication.h"
+
 #include "JniAudioEngine.h"
 #include "JniHostBridge.h"
 #include "engine/base/Log.h"
@@ -30,14 +32,12 @@
 #include "engine/platform/gles2/Gles2Renderer.h"
 #endif
 
-/// The game's application object; the game library provides it.
-mw::Application* createGameApplication(const std::string& feedUrl);
 
 namespace {
 
 constexpr jint kKeycodeBack = 4; // android.view.KeyEvent.KEYCODE_BACK
 constexpr float kLongestFrame = 0.1f;
-constexpr const char* kHostClass = "com/quillbox/games/marblewick/MarblewickAnd";
+constexpr const char* kHostClass = kGameHostClass;
 
 JniHostBridge& hostBridge()
 {

@@ -51,7 +51,8 @@ testsupport::CommandResult checkSyntax(const std::string& compiler, const std::s
     command += " -Wall -Wextra -Wpedantic -Wno-unused-parameter -Werror";
     command += " -isystem " + shellQuoted(MW_ANDROID_JNI_INCLUDE);
     command += " -isystem " + shellQuoted(MW_ANDROID_NDK_INCLUDE);
-    command += " -I" + shellQuoted(MW_SOURCE_DIR) + " -I" + shellQuoted(kJniFolder.string());
+    command += " -I" + shellQuoted(MW_SOURCE_DIR) + " -I" + shellQuoted(std::string(MW_SOURCE_DIR) + "/Classes") +
+               " -I" + shellQuoted(kJniFolder.string());
     command += " -x c++ " + shellQuoted(unit);
     return testsupport::runCommand(command);
 }

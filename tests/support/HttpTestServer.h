@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -54,6 +56,7 @@ public:
                 text.erase(text.find_last_not_of("\r\n") + 1);
                 std::lock_guard lock(mutex_);
                 requests_.push_back(text);
+                arrived_.notify_all();
             }
         });
     }
@@ -64,11 +67,15 @@ public:
     /// "http://127.0.0.1:PORT" + path.
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
 
-    /// Whether a request for path (without query) has arrived.
+    /// Whether the server was asked for path. The server says so on a pipe
+    /// before it answers, and the line may still be on its way when the
+    /// client is done: it is waited for, up to a few seconds.
     bool saw(const std::string& path) const
     {
-        std::lock_guard lock(mutex_);
-        return std::find(requests_.begin(), requests_.end(), "GET " + path) != requests_.end();
+        std::unique_lock lock(mutex_);
+        return arrived_.wait_for(lock, std::chrono::seconds(3), [&] {
+            return std::find(requests_.begin(), requests_.end(), "GET " + path) != requests_.end();
+        });
     }
 
     int requestCount() const
@@ -99,6 +106,7 @@ private:
     std::FILE* stream_ = nullptr;
     std::thread reader_;
     mutable std::mutex mutex_;
+    mutable std::condition_variable arrived_;
     std::vector<std::string> requests_;
 };
 

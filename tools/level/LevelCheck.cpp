@@ -1,23 +1,31 @@
 #include "LevelCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/runtime/FileUtils.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/textures/SpriteFrameCache.h"
 
+#include "app/Config.h"
+#include "app/GameApp.h"
+#include "assets/ResourceItems.h"
 #include "playfield/Bimble.h"
 #include "playfield/Bomp.h"
 #include "playfield/LevelFileReader.h"
 #include "playfield/LevelSimulation.h"
 #include "playfield/PhysicsSprite.h"
+#include "playfield/PhysicsUnits.h"
 #include "playfield/PieceBody.h"
+#include "playfield/LevelSolution.h"
 #include "PieceGeometry.h"
+#include "screens/PlayHudLayout.h"
 #include "playfield/Wood.h"
 
 namespace {
@@ -25,8 +33,13 @@ namespace {
 // The table spans 36 to 284 points across on the 320-point screen.
 constexpr float kTableLeft = 36.0f;
 constexpr float kTableRight = 284.0f;
-constexpr float kPointsPerMetre = 32.0f;
-constexpr float kDegreesPerRadian = 57.29578f;
+constexpr float kPointsPerMetre = PhysicsUnits::kPointsPerMetre;
+constexpr float kDegreesPerRadian = PhysicsUnits::kDegreesPerRadian;
+// The design screen, points; outlines may reach this far past its edges
+// (rounding in the level files).
+constexpr float kScreenWidth = 320.0f;
+constexpr float kScreenHeight = 480.0f;
+constexpr float kOffScreenSlack = 0.5f;
 
 std::vector<std::string> framesFor(const LevelFileReader::Record& r)
 {
@@ -133,6 +146,56 @@ public:
         }
     }
 
+    // What a player sees where the pieces start: nothing under the play
+    // screen's buttons, the cages whole on the screen, faces in every cage.
+    void checkScreen(LevelSimulation& play)
+    {
+        const bool tutorial = play.getLevelScene()->getIsTrial();
+        const bool last =
+            play.getLevel()->getLevelNo() == GameApp::sharedGameApp()->getConfig()->getCurrentTotalLevelCount();
+        std::vector<std::pair<std::string, mw::Rect>> buttons;
+        for (const PlayHudLayout::Button& b : PlayHudLayout::visibleButtons(tutorial, last)) {
+            const mw::RefPtr<mw::MenuItemImage> item = ResourceItems::item(b.normalKey, b.selectedKey, b.positionKey, {});
+            if (item) {
+                buttons.emplace_back(b.normalKey, item->getBoundingBox());
+            } else {
+                warning(0, "no frame for the button " + b.normalKey + ": its place is not checked");
+            }
+        }
+        for (b2Body* body : pieces(play)) {
+            const bool cage = PhysicsSprite::fromBody(body)->getTag() == Bimble::kTagBimble;
+            for (const auto& [name, rect] : buttons) {
+                if (PieceGeometry::reaches(body, rect, 0.0f)) {
+                    error(lineOf(body), mw::formatString("starts under the button %s (%.0f to %.0f across, %.0f to "
+                                                         "%.0f up)",
+                                                         name.c_str(), rect.getMinX(), rect.getMaxX(), rect.getMinY(),
+                                                         rect.getMaxY()));
+                }
+            }
+            const mw::Rect box = PieceGeometry::bounds(body);
+            const float off = std::max({-box.getMinX(), box.getMaxX() - kScreenWidth, -box.getMinY(),
+                                        box.getMaxY() - kScreenHeight});
+            if (off > kOffScreenSlack) {
+                const std::string text = mw::formatString("reaches %.1f points off the screen (%.1f to %.1f across, "
+                                                          "%.1f to %.1f up)",
+                                                          off, box.getMinX(), box.getMaxX(), box.getMinY(),
+                                                          box.getMaxY());
+                if (cage) {
+                    error(lineOf(body), "a cage " + text);
+                } else {
+                    warning(lineOf(body), text);
+                }
+            }
+        }
+        for (mw::Ref* piece : *play.getLevel()->getBimbleList()) {
+            auto* cage = static_cast<Bimble*>(piece);
+            if (cage->getFaces().empty()) {
+                warning(lineOf(cage->getBody()),
+                        "a cage of this size shows no face: the player sees an empty cage");
+            }
+        }
+    }
+
     // Left alone for 50 seconds, nothing should move, and the level should not end.
     void checkStill(LevelSimulation& play)
     {
@@ -224,15 +287,12 @@ private:
 
 bool readSolution(const std::string& file, std::vector<LevelSimulation::Tap>& taps, std::string& error)
 {
-    std::ifstream in(file);
-    std::string line;
-    std::string text;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line[0] != '#') {
-            text += line + " ";
-        }
+    const std::optional<LevelSolution> solution = LevelSolution::loadFile(file, error);
+    if (!solution) {
+        return false;
     }
-    return LevelSimulation::parseTaps(text, taps, error);
+    taps = solution->taps;
+    return true;
 }
 
 } // namespace
@@ -309,6 +369,7 @@ int LevelCheck::run(const std::string& fileName, int levelNo, std::ostream& out)
             LevelSimulation play(fileName, levelNo);
             check.mapPieces(created, play.getLevel());
             check.checkOverlaps(play);
+            check.checkScreen(play);
             check.checkStill(play);
         }
         const std::string solution = solutionFileFor(fileName);

@@ -10,11 +10,14 @@
 /// file, refused records (unknown types among them), ice (it has no piece), a
 /// piece whose frame is missing from the loaded atlases (such records create
 /// and count nothing), no cage or no barrier (the pieces would not be shown),
-/// pieces whose outlines overlap by more than kMaxOverlap at the start, and,
+/// pieces whose outlines overlap by more than kMaxOverlap at the start, a piece
+/// that starts under one of the play screen's buttons (as the play screen lays
+/// them out for the level), a cage reaching off the screen, and,
 /// when the level has a stored solution (`solutions/N.taps` beside `N.txt`),
 /// a tap that lies less than kTapDepth inside the piece it hits or a solution
 /// that does not win with three stars. Warnings: sizes without a shape (they
-/// fall through the table), pieces whose centre is off the table, a piece that
+/// fall through the table), pieces whose centre is off the table, other pieces
+/// reaching off the screen, a cage size that shows no face, a piece that
 /// moves more than kMaxDrift or turns more than kMaxTurn in the first 50
 /// seconds untouched, and a level that ends untouched.
 ///

@@ -21,6 +21,8 @@
 #include "app/GameApp.h"
 #include "playfield/LevelFileReader.h"
 #include "playfield/PhysicsSprite.h"
+#include "playfield/PhysicsUnits.h"
+#include "LevelPlay.h"
 #include "PieceGeometry.h"
 #include "playfield/Wood.h"
 
@@ -29,13 +31,6 @@ namespace {
 using Tap = LevelSimulation::Tap;
 using Clock = std::chrono::steady_clock;
 
-// Least depth of a tap inside the piece it is meant for, points.
-constexpr float kTapDepth = 5.0f;
-// Rest, as the win check sees it, plus no turning.
-constexpr float kRestAngularSpeed = 0.01f;  // rad/s
-// The design screen, points.
-constexpr float kScreenWidth = 320.0f;
-constexpr float kScreenHeight = 480.0f;
 // Rest states remembered per first move.
 constexpr std::size_t kSeenSlots = std::size_t(1) << 18;
 
@@ -248,9 +243,7 @@ public:
         LevelSolver::Result result;
         LevelSimulation::seedRandom(options_.seed);
         LevelSimulation sim(options_.file, options_.levelNo);
-        constexpr int kSettleFrom = LevelSolver::kFirstTapTick - LevelSolver::kMinGapTicks;
-        advance(sim, kSettleFrom);
-        settle(sim, kSettleFrom);
+        player(sim).settleStart();
         shared_->states.fetch_add(1, std::memory_order_relaxed);
         const std::vector<Tap> moves = movesOf(sim);
         result.firstMoves = static_cast<int>(moves.size());
@@ -350,103 +343,24 @@ public:
     {
         LevelSimulation::seedRandom(options_.seed);
         LevelSimulation sim(options_.file, options_.levelNo);
-        const std::vector<PhysicsSprite*> order = barriersInFileOrder(sim);
-        constexpr int kSettleFrom = LevelSolver::kFirstTapTick - LevelSolver::kMinGapTicks;
-        advance(sim, kSettleFrom);
-        settle(sim, kSettleFrom);
+        LevelPlay play = player(sim);
+        const std::vector<PhysicsSprite*> order = play.barriersInFileOrder(options_.file);
+        play.settleStart();
         for (PhysicsSprite* piece : order) {
-            const b2Body* body = piece->getBody();
-            if (!playing() || body == nullptr) {
-                continue;
-            }
-            const mw::Vec2 at = PieceGeometry::tapPoint(body);
             const int from = sim.getTicks();
-            sim.addTap({from, std::round(at.x), std::round(at.y)});
-            settle(sim, from);
+            if (LevelPlay::playing() && play.tap(piece)) {
+                play.settle(from);
+            }
         }
-        advance(sim, options_.maxTicks);
+        play.advance(options_.maxTicks);
         return sim.getOutcome();
     }
 
 private:
-    // Every block and bomb, in the order of the records that made them: each
-    // record is matched with the piece that starts where it says. Before the
-    // first tick only: the pieces have not moved yet.
-    std::vector<PhysicsSprite*> barriersInFileOrder(LevelSimulation& sim) const
-    {
-        std::vector<PhysicsSprite*> pieces;
-        Level* level = sim.getLevel();
-        for (mw::Array* list : {level->getWoodList(), level->getBompList()}) {
-            for (mw::Ref* piece : *list) {
-                pieces.push_back(static_cast<PhysicsSprite*>(piece));
-            }
-        }
-        std::vector<PhysicsSprite*> ordered;
-        for (const LevelFileReader::Record& r : LevelFileReader::readFile(options_.file).records) {
-            auto nearest = pieces.end();
-            float best = 1.0f;  // points
-            for (auto it = pieces.begin(); it != pieces.end(); ++it) {
-                const b2Body* body = (*it)->getBody();
-                const float d = body == nullptr ? best
-                                                : (body->GetPosition() - b2Vec2(r.x / 32.0f, r.y / 32.0f)).Length() * 32.0f;
-                if (d < best) {
-                    best = d;
-                    nearest = it;
-                }
-            }
-            if (nearest != pieces.end()) {
-                ordered.push_back(*nearest);
-                pieces.erase(nearest);
-            }
-        }
-        return ordered;
-    }
+    LevelPlay player(LevelSimulation& sim) const { return LevelPlay(sim, options_.maxTicks, &shared_->ticks); }
 
-    void tick(LevelSimulation& sim)
-    {
-        sim.tick();
-        shared_->ticks.fetch_add(1, std::memory_order_relaxed);
-    }
-
-    void advance(LevelSimulation& sim, int untilTick)
-    {
-        while (sim.getTicks() < untilTick && playing()) {
-            tick(sim);
-        }
-    }
-
-    static bool playing() { return GameApp::sharedGameApp()->getGameStates()->getGameState() == GAME_PLAYING; }
-
-    static bool atRest(LevelSimulation& sim)
-    {
-        const LevelScene* scene = sim.getLevelScene();
-        if (scene->getDebrisCount() > 0 || scene->getPendingRemovals() > 0) {
-            return false;
-        }
-        for (const b2Body* body = scene->getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
-            if (body->GetLinearVelocity().Length() > LevelScene::kRestSpeed ||
-                std::fabs(body->GetAngularVelocity()) > kRestAngularSpeed) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // Ticks from tick `from` until the field rests (after the least gap) or the
-    // longest wait has passed, or the play has ended.
-    void settle(LevelSimulation& sim, int from)
-    {
-        while (playing() && sim.getTicks() < options_.maxTicks) {
-            const int since = sim.getTicks() - from;
-            if ((since >= LevelSolver::kMinGapTicks && atRest(sim)) || since >= LevelSolver::kMaxWaitTicks) {
-                return;
-            }
-            tick(sim);
-        }
-    }
-
-    // The open moves: a tap at the heart of every block and bomb still there,
-    // in file order, rounded to whole points.
+    // The open moves: a tap at the heart of every block and bomb still there
+    // and on the screen, in file order.
     static std::vector<Tap> movesOf(LevelSimulation& sim)
     {
         std::vector<Tap> moves;
@@ -454,17 +368,9 @@ private:
         for (mw::Array* list : {level->getWoodList(), level->getBompList()}) {
             for (mw::Ref* piece : *list) {
                 auto* sprite = static_cast<PhysicsSprite*>(piece);
-                const b2Body* body = sprite->getBody();
-                if (body == nullptr || !isBarrier(sprite->getTag())) {
-                    continue;
-                }
-                const mw::Vec2 at = PieceGeometry::tapPoint(body);
-                const mw::Vec2 rounded(std::round(at.x), std::round(at.y));
-                // A player can only tap what is on the screen.
-                const bool onScreen = rounded.x >= 0.0f && rounded.x <= kScreenWidth && rounded.y >= 0.0f &&
-                                      rounded.y <= kScreenHeight;
-                if (onScreen && PieceGeometry::depthInside(body, rounded) >= kTapDepth) {
-                    moves.push_back({sim.getTicks(), rounded.x, rounded.y});
+                Tap move{sim.getTicks(), 0.0f, 0.0f};
+                if (isBarrier(sprite->getTag()) && LevelPlay::aimAt(sprite, move)) {
+                    moves.push_back(move);
                 }
             }
         }
@@ -481,8 +387,8 @@ private:
             }
             const b2Vec2 p = body->GetPosition();
             hash = mix(hash, static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(body)));
-            hash = mix(hash, std::lround(p.x * 32.0f));
-            hash = mix(hash, std::lround(p.y * 32.0f));
+            hash = mix(hash, std::lround(p.x * PhysicsUnits::kPointsPerMetre));
+            hash = mix(hash, std::lround(p.y * PhysicsUnits::kPointsPerMetre));
             hash = mix(hash, std::lround(std::remainder(body->GetAngle(), 2.0 * M_PI) * 180.0 / M_PI / 2.0));
         }
         return hash;
@@ -495,15 +401,15 @@ private:
         const int from = sim.getTicks();
         sim.addTap(move);
         taps_.push_back(move);
-        settle(sim, from);
+        player(sim).settle(from);
         Level* level = sim.getLevel();
         if (level->getLevelLives() < Level::kStartLives) {
             report.lost = true;
             return report;
         }
-        if (playing() && level->getTotalBarrierCount() <= 0) {
+        if (LevelPlay::playing() && level->getTotalBarrierCount() <= 0) {
             // Nothing left to tap: the play ends when everything rests.
-            advance(sim, options_.maxTicks);
+            player(sim).advance(options_.maxTicks);
         }
         const GAME_STATE state = GameApp::sharedGameApp()->getGameStates()->getGameState();
         if (state == GAME_WIN) {

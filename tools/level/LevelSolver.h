@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelPlay.h"
 #include "playfield/LevelSimulation.h"
 
 /// Searches the tap sequences of a level with the real play field for a win
@@ -25,11 +26,11 @@
 class LevelSolver {
 public:
     /// Earliest first tap, ticks: the slow start settles the pieces first.
-    static constexpr int kFirstTapTick = 30;
+    static constexpr int kFirstTapTick = LevelPlay::kFirstTapTick;
     /// Least time between two taps, ticks.
-    static constexpr int kMinGapTicks = 20;
+    static constexpr int kMinGapTicks = LevelPlay::kMinGapTicks;
     /// Longest wait for the field to come to rest after a tap, ticks.
-    static constexpr int kMaxWaitTicks = 480;
+    static constexpr int kMaxWaitTicks = LevelPlay::kMaxWaitTicks;
 
     struct Options {
         std::string file;        ///< level file (path or name on the resource path)

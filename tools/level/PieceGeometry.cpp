@@ -1,11 +1,13 @@
 #include "PieceGeometry.h"
 
+#include "playfield/PhysicsUnits.h"
+
 #include <algorithm>
 #include <cfloat>
 
 namespace {
 
-constexpr float kPointsPerMetre = 32.0f;
+constexpr float kPointsPerMetre = PhysicsUnits::kPointsPerMetre;
 
 // Depth of local point q inside shape, metres (negative outside).
 float shapeDepth(const b2Shape* shape, const b2Vec2& q)
@@ -118,4 +120,62 @@ float PieceGeometry::overlap(const b2Body* a, const b2Body* b)
         }
     }
     return deepest;
+}
+
+mw::Rect PieceGeometry::bounds(const b2Body* body)
+{
+    const b2Transform& xf = body->GetTransform();
+    b2Vec2 low(FLT_MAX, FLT_MAX);
+    b2Vec2 high(-FLT_MAX, -FLT_MAX);
+    for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        const b2Shape* shape = f->GetShape();
+        if (shape->GetType() == b2Shape::e_circle) {
+            const b2Vec2 c = b2Mul(xf, static_cast<const b2CircleShape*>(shape)->m_p);
+            const b2Vec2 r(shape->m_radius, shape->m_radius);
+            low = b2Min(low, c - r);
+            high = b2Max(high, c + r);
+        } else if (shape->GetType() == b2Shape::e_polygon) {
+            const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+            for (int i = 0; i < polygon->m_count; ++i) {
+                const b2Vec2 v = b2Mul(xf, polygon->m_vertices[i]);
+                low = b2Min(low, v);
+                high = b2Max(high, v);
+            }
+        }
+    }
+    if (low.x > high.x) {
+        low = high = body->GetPosition();
+    }
+    return mw::Rect(low.x * kPointsPerMetre, low.y * kPointsPerMetre, (high.x - low.x) * kPointsPerMetre,
+                    (high.y - low.y) * kPointsPerMetre);
+}
+
+bool PieceGeometry::reaches(const b2Body* body, const mw::Rect& rect, float margin)
+{
+    // The rectangle shrunk by the margin, as a polygon without skin.
+    const float halfWidth = rect.size.width * 0.5f - margin;
+    const float halfHeight = rect.size.height * 0.5f - margin;
+    if (halfWidth <= 0.0f || halfHeight <= 0.0f) {
+        return false;
+    }
+    b2PolygonShape box;
+    box.SetAsBox(halfWidth / kPointsPerMetre, halfHeight / kPointsPerMetre);
+    box.m_radius = 0.0f;
+    const b2Transform at(b2Vec2((rect.origin.x + rect.size.width * 0.5f) / kPointsPerMetre,
+                                (rect.origin.y + rect.size.height * 0.5f) / kPointsPerMetre),
+                         b2Rot(0.0f));
+    for (const b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+        b2PolygonShape outline;
+        const b2Shape* shape = f->GetShape();
+        if (shape->GetType() == b2Shape::e_polygon) {
+            // The outline as drawn, without the collision skin.
+            outline = *static_cast<const b2PolygonShape*>(shape);
+            outline.m_radius = 0.0f;
+            shape = &outline;
+        }
+        if (b2TestOverlap(shape, 0, &box, 0, body->GetTransform(), at)) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 
 /// Geometry of play pieces for the level tools, in design points (32 points
@@ -27,4 +28,12 @@ public:
 
     /// The larger overlap of any fixture of a with any fixture of b, points.
     static float overlap(const b2Body* a, const b2Body* b);
+
+    /// The smallest upright rectangle around body's outline, design points;
+    /// an empty rectangle at the body's position when it has no shape.
+    static mw::Rect bounds(const b2Body* body);
+
+    /// Whether body's outline reaches into rect (design points) by more than
+    /// margin points.
+    static bool reaches(const b2Body* body, const mw::Rect& rect, float margin);
 };

@@ -7,6 +7,8 @@
 //   marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--robust] [--seed N] [--level N]
 //     (--robust: only wins that 19 of 20 replays with taps moved by up to 2 ticks and 3 points also win)
 //   marblewick-level in-order FILE [--seed N] [--level N]
+//   marblewick-level rate FILE... [--orders N] [--seed N] [--jobs N] [--json] [--markdown]
+//     (seeded adversaries at rest, hurried and careless; --markdown: the levels' README table)
 //
 // Every command takes --resources DIR (default: the installed resources beside
 // the program, else the build's). Points are design points, origin bottom
@@ -43,6 +45,8 @@
 
 #include "scenery/BackgroundScene.h"
 #include "LevelCheck.h"
+#include "LevelRater.h"
+#include "LevelReadme.h"
 #include "playfield/LevelSimulation.h"
 #include "LevelSolver.h"
 #include "ResourceLocation.h"
@@ -59,6 +63,7 @@ void usage(std::ostream& out)
                  "                  [--taps \"...\"] [--frames DIR]\n"
                  "  marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--robust] [--seed N] [--level N]\n"
                  "  marblewick-level in-order FILE [--seed N] [--level N]   (every block and bomb in file order)\n"
+                 "  marblewick-level rate FILE... [--orders N] [--seed N] [--jobs N] [--json] [--markdown]\n"
                  "  marblewick-level --help | --version\n"
                  "options for all: --resources DIR, --log LEVEL\n";
 }
@@ -78,8 +83,8 @@ bool parseOptions(int argc, char** argv, Options& options)
 {
     static const char* const kKnown[] = {"--seed",      "--level", "--ticks",  "--taps", "--out", "--tick",
                                          "--resources", "--log",   "--budget", "--jobs", "--frame", "--scenery",
-                                         "--frames"};
-    static const char* const kFlags[] = {"--json", "--all", "--robust"};
+                                         "--frames", "--orders"};
+    static const char* const kFlags[] = {"--json", "--all", "--robust", "--markdown"};
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         bool flag = false;
@@ -466,6 +471,49 @@ int inOrder(const Options& options, const std::string& resources)
     return 0;
 }
 
+int rate(const Options& options, const std::string& resources)
+{
+    LevelRater::Options rater;
+    long orders = rater.orders;
+    long seed = rater.seed;
+    long jobs = rater.jobs;
+    if (options.files.empty() ||
+        (options.values.count("--orders") && (!parseInt(options.get("--orders"), orders) || orders < 1 || orders > 100000)) ||
+        (options.values.count("--seed") && !parseInt(options.get("--seed"), seed)) ||
+        (options.values.count("--jobs") && (!parseInt(options.get("--jobs"), jobs) || jobs < 1 || jobs > 256))) {
+        usage(std::cerr);
+        return 2;
+    }
+    rater.orders = static_cast<int>(orders);
+    rater.seed = seed;
+    rater.jobs = static_cast<int>(jobs);
+    for (const std::string& file : options.files) {
+        rater.levels.push_back({file, levelFromName(file)});
+    }
+    std::vector<LevelRater::Figures> figures;
+    {
+        QuietStdout quiet;
+        ScratchDirectory scratch;
+        if (!startGame(options, resources, scratch, seed)) {
+            return 1;
+        }
+        for (const std::string& file : options.files) {
+            if (!levelFileFound(file)) {
+                return 1;
+            }
+        }
+        figures = LevelRater::rate(rater);
+    }
+    if (options.values.count("--markdown")) {
+        std::cout << LevelReadme::table(figures, rater);
+    } else if (options.values.count("--json")) {
+        std::cout << LevelRater::json(figures);
+    } else {
+        std::cout << LevelRater::text(figures);
+    }
+    return 0;
+}
+
 int check(const Options& options, const std::string& resources)
 {
     if (options.files.empty()) {
@@ -532,6 +580,9 @@ int main(int argc, char** argv)
     }
     if (command == "solve") {
         return solve(options, resources);
+    }
+    if (command == "rate") {
+        return rate(options, resources);
     }
     if (command == "in-order") {
         return inOrder(options, resources);

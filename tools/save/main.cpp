@@ -20,6 +20,7 @@
 #include "saves/GameDataOperate.h"
 #include "saves/GameStates.h"
 #include "saves/NumberArray.h"
+#include "saves/zipUtility.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
@@ -186,9 +187,10 @@ int set(const Options& options, const std::string& key, const std::string& value
                      lock.error().c_str());
         return 1;
     }
-    if (!options.force) {
+    {
+        // Checked on a copy first: a manager, once made, writes the family again when it is let go.
         Peek peek(options);
-        if (peek.anySaveFile() && !peek.loads()) {
+        if (!options.force && peek.anySaveFile() && !peek.loads()) {
             std::fprintf(stderr,
                          "marblewick-save: no save file in %s loads with app ID %s and version %s; a set would "
                          "start from an empty document and delete the copies that do not load as damaged. Nothing "
@@ -196,12 +198,22 @@ int set(const Options& options, const std::string& key, const std::string& value
                          options.dir.c_str(), options.appID.c_str(), options.version.c_str());
             return 1;
         }
+        if (!peek.loads()) {
+            peek.document->createDefaultXMLDoc();
+        }
+        if (!peek.document->setStringForKey(key, value)) {
+            std::fprintf(stderr,
+                         "marblewick-save: cannot set \"%s\": not an XML element name, the value is not UTF-8 "
+                         "text, or the save document would pass %zu bytes, the most the game loads; nothing was "
+                         "changed\n",
+                         key.c_str(), zipUtility::kMaxEntrySize);
+            return 1;
+        }
     }
     mw::RefPtr<GameDataMananger> manager =
         GameDataMananger::createWithDirectory(options.dir, options.appID, options.version);
     if (!manager->getDataOperate()->setStringForKey(key, value)) {
-        std::fprintf(stderr, "cannot set \"%s\": not an XML element name, or the value is not UTF-8 text\n",
-                     key.c_str());
+        std::fprintf(stderr, "marblewick-save: cannot set \"%s\"\n", key.c_str());
         return 1;
     }
     if (!manager->saveDataFile()) {
@@ -218,9 +230,9 @@ int stars(const Options& options, FILE* out)
     const std::string record =
         peek.loads() ? peek.document->getStringForKey(GameStates::kKeyLevelStar, std::string()) : std::string();
     mw::RefPtr<Config> config = mw::RefPtr<Config>::adopt(new Config());
-    NumberArray* counts = DataHelper::loadLevelStarCount(record, config);
+    NumberArray* counts = DataHelper::loadLevelStarCount(record, config->getLevelProgressRules());
     for (int level = 1; level <= config->getCurrentTotalLevelCount(); ++level) {
-        const bool locked = DataHelper::loadLevelLockInfoWithLeveNo(level, counts, config);
+        const bool locked = DataHelper::loadLevelLockInfoWithLeveNo(level, counts, config->getLevelProgressRules());
         std::fprintf(out, "level %d: %d%s\n", level, counts->intWithIndex(static_cast<std::size_t>(level - 1)),
                      locked ? " locked" : "");
     }

@@ -132,7 +132,7 @@ TEST_F(HintGuideTest, ATapOnAnotherPieceOrNoPieceUnderATapEndsTheHints)
     }
 }
 
-TEST(LevelSolution, ReadsTheTapsLineAndAnOptionalTimedLineBeforeIt)
+TEST(LevelSolution, ReadsTapsOverLinesWithCommentsAndAnOptionalTimedLineBeforeThem)
 {
     struct Case {
         const char* text;
@@ -144,6 +144,11 @@ TEST(LevelSolution, ReadsTheTapsLineAndAnOptionalTimedLineBeforeIt)
         {"30:190,65 165:130,86 207:211,45\n", true, false, 3},
         {"timed\n30:190,65 165:130,86\n", true, true, 2},
         {"\n  timed \r\n\n30:190.5,65.25\n", true, true, 1},
+        {"# level 9\n30:138,45 85:182.5,45\n\n499:178,111\n", true, false, 3},
+        {"# a bomb in mid-air\r\n  timed \r\n30:100,45 38:200,45\r\n", true, true, 2},
+        {"30:100\n", false, false, 0},
+        {"timed 30:100,45\n", false, false, 0},
+        {"-1:100,45\n", false, false, 0},
         {"30:190,65\ntimed\n", false, false, 0},
         {"30:190,65 oops\n", false, false, 0},
         {"slow\n30:190,65\n", false, false, 0},

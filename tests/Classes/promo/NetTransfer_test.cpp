@@ -72,6 +72,17 @@ protected:
         return NetTransfer::runningWorkers() == 0;
     }
 
+    /// A feed transfer that the server holds open, once the server has its request.
+    mw::RefPtr<NetTransfer> startHanging()
+    {
+        mw::RefPtr<NetTransfer> transfer =
+            NetTransfer::loadJSON(server_->url("/hang").c_str(), &target_, &Target::arrived);
+        while (transfer && !server_->saw("/hang")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return transfer;
+    }
+
     fs::path dir_;
     std::unique_ptr<testsupport::HttpTestServer> server_;
     Target target_;
@@ -170,12 +181,8 @@ TEST_F(NetTransferTest, HostileServersEndWithinTheLimitsAndLeaveNothing)
 
 TEST_F(NetTransferTest, AbortEndsAHangingTransferWithinASecond)
 {
-    mw::RefPtr<NetTransfer> transfer =
-        NetTransfer::loadJSON(server_->url("/hang").c_str(), &target_, &Target::arrived);
+    mw::RefPtr<NetTransfer> transfer = startHanging();
     ASSERT_NE(transfer, nullptr);
-    while (!server_->saw("/hang")) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
     const auto start = Clock::now();
     NetTransfer::abortAll();
     EXPECT_EQ(NetTransfer::runningWorkers(), 0);
@@ -184,6 +191,22 @@ TEST_F(NetTransferTest, AbortEndsAHangingTransferWithinASecond)
     // Once aborted, nothing new goes out until allowed again.
     EXPECT_FALSE(NetTransfer::downloadFileSynchronous(server_->url("/small.png").c_str(), out("small.png").c_str()));
     EXPECT_FALSE(server_->saw("/small.png"));
+}
+
+// The transfer owns its worker: letting go of a hanging one aborts only it
+// and joins it well within its time-out, and a transfer beside it goes on.
+TEST_F(NetTransferTest, DroppingAHangingTransferAbortsAndJoinsOnlyIt)
+{
+    mw::RefPtr<NetTransfer> hanging = startHanging();
+    ASSERT_NE(hanging, nullptr);
+    EXPECT_EQ(hanging->getState(), NetTransfer::State::Running);
+    mw::AutoreleasePool::getInstance().drain();
+    const auto start = Clock::now();
+    hanging = nullptr;
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(NetTransfer::downloadFileSynchronous(server_->url("/small.png").c_str(), out("small.png").c_str()))
+        << "the abort was this transfer's own";
+    EXPECT_TRUE(waitForWorkers(std::chrono::seconds(2)));
 }
 
 } // namespace

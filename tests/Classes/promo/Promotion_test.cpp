@@ -180,6 +180,7 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
     struct Case {
         const char* name;
         std::string largePicture; ///< "" for none, else the bytes on disk
+        bool decoded;             ///< the banner had it decoded into the texture cache
         bool recommended;
     };
     serveFeed(app("one", "1", "one.png", "one_big.png"));
@@ -188,7 +189,10 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
     NetTransfer::abortAll(); // the pictures are ours to place below
     std::ifstream png(std::string(MW_RESOURCE_DIR) + "/quit_bg_quitGame.png", std::ios::binary);
     const std::string pngBytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-    const Case cases[] = {{"no file", "", false}, {"an empty file", "\n", false}, {"a picture", pngBytes, true}};
+    const Case cases[] = {{"no file", "", false, false},
+                          {"an empty file", "\n", false, false},
+                          {"a picture on disk, not decoded yet", pngBytes, false, false},
+                          {"a picture the banner decoded", pngBytes, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         opened.clear();
@@ -196,6 +200,11 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
         fs::remove(dir_ / "save" / "one_big.png");
         if (!c.largePicture.empty()) {
             std::ofstream(dir_ / "save" / "one_big.png", std::ios::binary) << (c.largePicture == "\n" ? "" : c.largePicture);
+        }
+        if (c.decoded) {
+            const std::string large = (dir_ / "save" / "one_big.png").string();
+            banner->loadRecommendImage();
+            ASSERT_TRUE(runUntil([&] { return mw::TextureCache::getInstance()->getTextureForKey(large) != nullptr; }));
         }
         // Held here: closing drops the stage's reference, and the checks below read the dialog after that.
         const mw::RefPtr<QuitLayer> dialog(QuitLayer::create());
@@ -244,3 +253,22 @@ TEST_F(PromotionTest, BackClosesTheDialogAsCancelAndATapBesideThePictureDoesNoth
 }
 
 } // namespace
+
+TEST_F(PromotionTest, AnAppWhosePictureWasRefusedIsLeftOutOfTheBannersChoiceForTheRun)
+{
+    // Without a launched game there is no Config, so the banner picks the first app it may.
+    serveFeed(app("gone", "1", server_->url("/missing.png"), server_->url("/small.png?large")) + "," +
+              app("good", "1", server_->url("/small.png"), server_->url("/small.png?large")));
+    RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
+    RecommendInfo* info = banner->getRecommendInfo();
+    ASSERT_TRUE(runUntil([&] { return banner->getAppList() && banner->getAppList()->count() == 2; }));
+    auto* gone = static_cast<mw::Dictionary*>(banner->getAppList()->objectAtIndex(0));
+    ASSERT_TRUE(runUntil([&] { return info->isAppRefused(gone); })) << "the 404 refuses it";
+    EXPECT_TRUE(server_->saw("/missing.png"));
+    for (int i = 0; i < 5; ++i) {
+        banner->getCurAppInfo();
+        ASSERT_NE(banner->getCurAppDict(), nullptr);
+        EXPECT_EQ(banner->getCurAppDict()->valueForKey("id")->getString(), "good");
+        ASSERT_TRUE(runUntil([&] { return !info->isDownloadBusy(); }));
+    }
+}

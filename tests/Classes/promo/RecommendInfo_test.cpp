@@ -20,7 +20,6 @@
 #include "engine/runtime/Scheduler.h"
 #include "engine/runtime/WallClock.h"
 
-#include "app/GameApp.h"
 #include "promo/RecommendInfo.h"
 #include "support/HttpTestServer.h"
 #include "support/TestFolder.h"
@@ -56,20 +55,26 @@ protected:
         serveFeed("{\"apps\": [" + app("a", "http://h/p/a_icon.png", "a_big.png") + "]}");
         server_ = std::make_unique<testsupport::HttpTestServer>((dir_ / "served").string());
         NetTransfer::resetAbort();
-        game_ = std::make_unique<GameApp>();
-        info_ = RecommendInfo::create();
+        info_ = RecommendInfo::create(settings());
         info_->setDelegate(&delegate_);
     }
     void TearDown() override
     {
         NetTransfer::resetAbort();
         info_ = nullptr;
-        game_.reset();
         server_.reset();
         mw::WallClock::setFixedSeconds(std::nullopt);
         mw::Director::getInstance()->reset();
         mw::AutoreleasePool::getInstance().drain();
         fs::remove_all(dir_);
+    }
+
+    /// The feed's settings: pictures go to the save folder.
+    PromotionSettings settings() const
+    {
+        PromotionSettings given;
+        given.pictureFolder = (dir_ / "save").string() + "/";
+        return given;
     }
 
     void serveFeed(const std::string& text) { std::ofstream(dir_ / "served" / "feed.json") << text; }
@@ -116,7 +121,6 @@ protected:
 
     fs::path dir_;
     std::unique_ptr<testsupport::HttpTestServer> server_;
-    std::unique_ptr<GameApp> game_;
     mw::RefPtr<RecommendInfo> info_;
     RecordingDelegate delegate_;
 };
@@ -129,11 +133,13 @@ TEST_F(RecommendInfoTest, TheFeedIsFetchedCachedAndThenReused)
     EXPECT_EQ(appIds(), std::vector<std::string>{"a"});
     EXPECT_EQ(savedFiles(), std::vector<std::string>{"json.text"});
 
-    mw::RefPtr<RecommendInfo> second = RecommendInfo::create();
+    mw::RefPtr<RecommendInfo> second = RecommendInfo::create(settings());
     RecordingDelegate secondDelegate;
     second->setDelegate(&secondDelegate);
     second->requestJSONData(server_->url("/files/feed.json"));
-    EXPECT_EQ(secondDelegate.requests, 1) << "a fresh cache answers at once";
+    EXPECT_EQ(secondDelegate.requests, 0) << "the cache is read and parsed on a worker";
+    ASSERT_TRUE(pollUntil([&] { return secondDelegate.requests == 1; }));
+    EXPECT_TRUE(second->isFeedBusy()) << "a feed from the cache stays busy";
     EXPECT_EQ(server_->requestCount(), 1);
 }
 
@@ -142,7 +148,7 @@ TEST_F(RecommendInfoTest, TheCacheServesFor48HoursByTheEngineClock)
     const struct {
         std::int64_t age;
         bool fetched;
-    } cases[] = {{172800, false}, {172801, true}};
+    } cases[] = {{172800, false}, {172801, true}, {-1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age);
         std::ofstream(saved("json.text")) << "{\"apps\": [" << app("cached", "c.png", "cb.png") << "]}";
@@ -150,23 +156,38 @@ TEST_F(RecommendInfoTest, TheCacheServesFor48HoursByTheEngineClock)
         ASSERT_EQ(::stat(saved("json.text").c_str(), &st), 0);
         mw::WallClock::setFixedSeconds(static_cast<std::int64_t>(st.st_mtime) + c.age);
         EXPECT_EQ(info_->isNeedUpdateJSONDataFile(), !c.fetched);
-        EXPECT_EQ(fs::exists(saved("json.text")), !c.fetched) << "a stale cache is deleted";
+        EXPECT_EQ(fs::exists(saved("json.text")), !c.fetched) << "a stale cache (or one from the future) is deleted";
     }
     std::ofstream(saved("json.text")).close();
     EXPECT_FALSE(info_->isNeedUpdateJSONDataFile()) << "an empty cache counts as none";
 }
 
-TEST_F(RecommendInfoTest, ACachedFeedThatDoesNotParseIsFetchedAgain)
+TEST_F(RecommendInfoTest, ACachedFeedThatDoesNotParseOrPassesTheFeedsCapIsFetchedAgain)
 {
-    std::ofstream(saved("json.text")) << "{\"apps\": [ <html>";
-    info_->requestJSONData(server_->url("/files/feed.json"));
-    ASSERT_TRUE(pollUntil([&] { return delegate_.requests == 1; }));
-    EXPECT_EQ(appIds(), std::vector<std::string>{"a"});
-    std::ifstream cache(saved("json.text"));
-    const std::string text((std::istreambuf_iterator<char>(cache)), std::istreambuf_iterator<char>());
-    cJSON* tree = cJSON_Parse(text.c_str());
-    EXPECT_NE(tree, nullptr) << "the damaged copy was replaced";
-    cJSON_Delete(tree);
+    const std::string valid = "{\"apps\": [" + app("cached", "c.png", "cb.png") + "]}";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {{"does not parse", "{\"apps\": [ <html>"},
+                 {"one byte over 1 MiB", valid + std::string((1u << 20) + 1 - valid.size(), ' ')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mw::RefPtr<RecommendInfo> info = RecommendInfo::create();
+        RecordingDelegate delegate;
+        info->setDelegate(&delegate);
+        std::ofstream(saved("json.text")) << c.text;
+        info->requestJSONData(server_->url("/files/feed.json"));
+        ASSERT_TRUE(pollUntil([&] { return delegate.requests == 1; }));
+        auto* apps = dynamic_cast<mw::Array*>(info->getInfoDict()->objectForKey("apps"));
+        ASSERT_EQ(apps->count(), 1u);
+        EXPECT_EQ(static_cast<mw::Dictionary*>(apps->objectAtIndex(0))->valueForKey("id")->getString(), "a")
+            << "the feed came from the server";
+        std::ifstream cache(saved("json.text"));
+        const std::string text((std::istreambuf_iterator<char>(cache)), std::istreambuf_iterator<char>());
+        cJSON* tree = cJSON_Parse(text.c_str());
+        EXPECT_NE(tree, nullptr) << "the damaged copy was replaced";
+        cJSON_Delete(tree);
+    }
 }
 
 TEST_F(RecommendInfoTest, NoServerOrNoFeedLeavesNoInfoAndAllowsARetry)
@@ -206,12 +227,13 @@ TEST_F(RecommendInfoTest, AppsWithBadMembersOrPictureNamesAreLeftOut)
     EXPECT_EQ(delegate_.requests, 1);
 }
 
-TEST_F(RecommendInfoTest, OnlyCompleteValidPicturesAreKept)
+TEST_F(RecommendInfoTest, OnlyPicturesThatDecodeWithinTheirBoundAreKeptAndARefusedOneIsAskedForOnce)
 {
     const struct {
         const char* path;
         bool kept;
-    } cases[] = {{"/small.png", true}, {"/huge.png", false}, {"/not-image.png", false}, {"/missing.png", false}};
+    } cases[] = {{"/small.png", true},      {"/huge.png", false},    {"/bomb.png", false},
+                 {"/truncated.png", false}, {"/not-image.png", false}, {"/missing.png", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         for (const auto& entry : fs::directory_iterator(dir_ / "save")) {
@@ -219,7 +241,8 @@ TEST_F(RecommendInfoTest, OnlyCompleteValidPicturesAreKept)
         }
         build("{\"apps\": [" + app("a", server_->url(c.path), server_->url("/small.png?large")) + "]}");
         auto* apps = static_cast<mw::Array*>(info_->getInfoDict()->objectForKey("apps"));
-        info_->requestCheckRecommendInfo(static_cast<mw::Dictionary*>(apps->objectAtIndex(0)));
+        auto* app = static_cast<mw::Dictionary*>(apps->objectAtIndex(0));
+        info_->requestCheckRecommendInfo(app);
         const int checks = delegate_.checks;
         ASSERT_TRUE(pollUntil([&] { return delegate_.checks == checks + 1; }));
         const std::string name = fs::path(c.path).filename().string();
@@ -229,7 +252,103 @@ TEST_F(RecommendInfoTest, OnlyCompleteValidPicturesAreKept)
         }
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(savedFiles(), expected);
+        EXPECT_EQ(info_->isAppRefused(app), !c.kept);
+
+        // The banner asks again every 20 s: a refused picture is not fetched again.
+        const int requests = server_->requestCount();
+        info_->requestCheckRecommendInfo(app);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        mw::Director::getInstance()->getScheduler()->update(0.1f);
+        EXPECT_EQ(server_->requestCount(), requests);
+        EXPECT_EQ(delegate_.checks, checks + (c.kept ? 2 : 1)) << "a kept pair is reported at once";
     }
+}
+
+TEST_F(RecommendInfoTest, APictureNameHeldByAFifoIsLeftAloneAndRefusedWithoutARequest)
+{
+    build("{\"apps\": [" + app("a", server_->url("/files/icon.png"), server_->url("/small.png")) + "]}");
+    ASSERT_EQ(::mkfifo(saved("icon.png").c_str(), 0600), 0);
+    auto* app = static_cast<mw::Dictionary*>(static_cast<mw::Array*>(info_->getInfoDict()->objectForKey("apps"))->objectAtIndex(0));
+    info_->requestCheckRecommendInfo(app);
+    const int checks = delegate_.checks;
+    ASSERT_TRUE(pollUntil([&] { return delegate_.checks == checks + 1; }));
+    EXPECT_TRUE(info_->isAppRefused(app));
+    struct stat status {};
+    ASSERT_EQ(::lstat(saved("icon.png").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "left alone";
+    EXPECT_FALSE(server_->saw("/files/icon.png"));
+    EXPECT_TRUE(server_->saw("/small.png"));
+}
+
+TEST_F(RecommendInfoTest, PicturesStayWithinTheirTotalAndThoseOfAppsNoLongerInTheFeedAreRemoved)
+{
+    std::ofstream(saved("gone.png")) << "a picture of an app the feed dropped";
+    std::ofstream(saved("notes.txt")) << "no picture name";
+    std::string feed = "{\"apps\": [";
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i);
+        feed += (i ? ", " : "") + app("app" + n, server_->url("/noise/i" + n + ".png"), server_->url("/noise/l" + n + ".png"));
+    }
+    build(feed + "]}");
+    EXPECT_FALSE(fs::exists(saved("gone.png")));
+    EXPECT_TRUE(fs::exists(saved("notes.txt")));
+
+    auto* apps = static_cast<mw::Array*>(info_->getInfoDict()->objectForKey("apps"));
+    int refused = 0;
+    for (mw::Ref* object : *apps) {
+        auto* app = static_cast<mw::Dictionary*>(object);
+        const int checks = delegate_.checks;
+        info_->requestCheckRecommendInfo(app);
+        ASSERT_TRUE(pollUntil([&] { return delegate_.checks == checks + 1; }));
+        refused += info_->isAppRefused(app);
+    }
+    const auto total = [&] {
+        std::uintmax_t bytes = 0;
+        for (const auto& entry : fs::directory_iterator(dir_ / "save")) {
+            bytes += entry.path().extension() == ".png" ? entry.file_size() : 0;
+        }
+        return bytes;
+    };
+    EXPECT_GT(total(), 8u << 20);
+    EXPECT_LE(total(), RecommendInfo::kMaxPictureBytes);
+    EXPECT_GE(refused, 1) << "eight pictures of 3.3 MB do not fit in 16 MiB";
+
+    // Pictures an older run kept past the total go when the next feed arrives, the later apps' first.
+    for (int i = 0; i < 4; ++i) {
+        for (const char* kind : {"i", "l"}) {
+            const std::string name = kind + std::to_string(i) + ".png";
+            if (!fs::exists(saved(name))) {
+                fs::copy_file(saved("i0.png"), saved(name));
+            }
+        }
+    }
+    ASSERT_GT(total(), RecommendInfo::kMaxPictureBytes);
+    build(feed + "]}");
+    EXPECT_LE(total(), RecommendInfo::kMaxPictureBytes);
+    EXPECT_TRUE(fs::exists(saved("i0.png")));
+    EXPECT_FALSE(fs::exists(saved("l3.png")));
+}
+
+TEST_F(RecommendInfoTest, PictureNamesThatCouldBeTheGamesOwnFilesLeaveNoFile)
+{
+    std::string feed = "{\"apps\": [";
+    const char* names[] = {"GameData_evil.png", "x_gamedata.png", "json.text.png", ".hidden.png", ".json.text.tmpAbC123.png"};
+    for (const char* name : names) {
+        feed += app(name, server_->url(std::string("/files/") + name), server_->url("/small.png")) + ", ";
+    }
+    serveFeed(feed + app("fine", server_->url("/small.png"), server_->url("/small.png?large")) + "]}");
+    for (const char* name : names) {
+        std::ifstream png(std::string(MW_RESOURCE_DIR) + "/quit_bg_quitGame.png", std::ios::binary);
+        std::ofstream(dir_ / "served" / name, std::ios::binary) << png.rdbuf();
+    }
+    info_->requestJSONData(server_->url("/files/feed.json"));
+    ASSERT_TRUE(pollUntil([&] { return delegate_.requests == 1; }));
+    EXPECT_EQ(appIds(), std::vector<std::string>{"fine"});
+    for (mw::Ref* object : *static_cast<mw::Array*>(info_->getInfoDict()->objectForKey("apps"))) {
+        info_->requestCheckRecommendInfo(static_cast<mw::Dictionary*>(object));
+    }
+    ASSERT_TRUE(pollUntil([&] { return delegate_.checks == 1; }));
+    EXPECT_EQ(savedFiles(), (std::vector<std::string>{"json.text", "small.png"}));
 }
 
 TEST_F(RecommendInfoTest, ARequestWhileTheFeedIsBusyDoesNothing)

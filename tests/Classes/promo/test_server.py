@@ -16,6 +16,17 @@ import zlib
 ROOT = sys.argv[1] if len(sys.argv) > 1 else "."
 
 
+BOMB = None
+
+
+def bomb():
+    """A 2048 x 2048 RGBA PNG whose image data inflates to 64 MiB, four times what its header promises."""
+    global BOMB
+    if BOMB is None:
+        BOMB = png(2048, 2048, idat=zlib.compress(b"\x00" * (64 << 20), 9))
+    return BOMB
+
+
 def png(width, height, idat=None):
     """A PNG whose header declares width x height; idat defaults to one real row of data."""
     def chunk(kind, data):
@@ -84,6 +95,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send(200, png(4, 2), "image/png")
             elif route == "/huge.png":
                 self.send(200, png(65535, 32768, idat=zlib.compress(b"")), "image/png")
+            elif route == "/bomb.png":
+                self.send(200, bomb(), "image/png")
+            elif route == "/truncated.png":
+                rows = b"".join(b"\x00" + os.urandom(4 * 64) for _ in range(64))
+                self.send(200, png(64, 64, idat=zlib.compress(rows)[:4000]), "image/png")
+            elif route.startswith("/noise/"):
+                # About 3.3 MB that deflate cannot shrink: under the 4 MiB of one picture.
+                rows = b"".join(b"\x00" + os.urandom(4 * 900) for _ in range(900))
+                self.send(200, png(900, 900, idat=zlib.compress(rows, 1)), "image/png")
             elif route == "/not-image.png":
                 self.send(200, b"this is no picture\n" * 4, "image/png")
             else:

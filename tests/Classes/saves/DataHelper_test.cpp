@@ -25,7 +25,7 @@ std::string recordWith(const std::vector<int>& stars)
 
 class DataHelperTest : public SavesTest {
 protected:
-    DataHelperTest() : config_(mw::RefPtr<Config>::adopt(new Config())) {}
+    DataHelperTest() : config_(mw::RefPtr<Config>::adopt(new Config())->getLevelProgressRules()) {}
 
     bool locked(const std::vector<int>& stars, int level)
     {
@@ -33,7 +33,7 @@ protected:
                                                        config_);
     }
 
-    mw::RefPtr<Config> config_;
+    LevelProgressRules config_;
 };
 
 } // namespace

@@ -198,11 +198,17 @@ TEST_F(GameDataManangerTest, EverySetRewritesAndStrayFilesAreLeftAlone)
 {
     runOnce(dir_.path(), 1);
     savetest::writeText(dir_.file(".GameData_1_0_0_4.xml.tmpAbC123"), "left by a killed save");
+    savetest::writeText(dir_.file(".json.text.tmpq1W2e3"), "left by a killed feed cache write");
+    savetest::writeText(dir_.file(".icon.png.tmp000000"), "left by a killed download");
+    savetest::writeText(dir_.file("json.text.AbC123"), "not of the pattern");
     savetest::writeText(dir_.file(".hidden_GameData"), "not ours");
     ::mkdir(dir_.file("images").c_str(), 0700);
     savetest::writeText(dir_.file("images/picture.png"), "png");
     auto manager = start(dir_.path());
     EXPECT_EQ(dir_.names().count(".GameData_1_0_0_4.xml.tmpAbC123"), 0u) << "stale temporary removed";
+    EXPECT_EQ(dir_.names().count(".json.text.tmpq1W2e3"), 0u);
+    EXPECT_EQ(dir_.names().count(".icon.png.tmp000000"), 0u);
+    EXPECT_EQ(dir_.names().count("json.text.AbC123"), 1u) << "only names of the one pattern";
     EXPECT_EQ(dir_.names().count(".hidden_GameData"), 1u);
 
     std::remove(dir_.file("GameData_1_0_0_4.xml").c_str());

@@ -96,6 +96,30 @@ TEST_F(GameDataOperateTest, ValuesReadBackThroughTheArchive)
     operate->discard();
 }
 
+TEST_F(GameDataOperateTest, ADocumentAtTheArchiveLimitRoundTripsAndOnePastItIsRefused)
+{
+    // Past libxml2's own 10 MB text limit, up to the most an archive holds.
+    const std::string path = dir_.file("GameData_1_0_0_3.xml");
+    auto operate = emptyDocumentAt(path);
+    ASSERT_TRUE(operate->setStringForKey("big", "x"));
+    const std::size_t frame = operate->serialize().size() - 1;
+    const std::string atLimit(zipUtility::kMaxEntrySize - frame, 'x');
+    ASSERT_TRUE(operate->setStringForKey("big", atLimit));
+    ASSERT_EQ(operate->serialize().size(), zipUtility::kMaxEntrySize);
+    ASSERT_TRUE(operate->flush());
+
+    EXPECT_FALSE(operate->setStringForKey("big", atLimit + "x")) << "the writer refuses what the archive cannot hold";
+    EXPECT_FALSE(operate->setIntegerForKey("more", 1));
+    EXPECT_FALSE(operate->hasKey("more")) << "a refused new key leaves no element";
+    EXPECT_EQ(operate->getStringForKey("big", ""), atLimit) << "a refused value leaves the old one";
+    operate->discard();
+
+    auto reader = makeOperate();
+    ASSERT_EQ(reader->loadFile(path, kAppID, true), GameDataOperate::LoadStatus::Loaded);
+    EXPECT_EQ(reader->getStringForKey("big", ""), atLimit);
+    reader->discard();
+}
+
 TEST_F(GameDataOperateTest, TextIsReadLeniently)
 {
     struct Case {

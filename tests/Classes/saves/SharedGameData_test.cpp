@@ -9,8 +9,8 @@
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/TableHostBridge.h"
 
-// The one test in this program that builds the process-wide manager: from the
-// GameApp's app ID, the host's version and the engine's writable directory.
+// The process-wide manager is built from the GameApp's app ID, the host's
+// version and the engine's writable directory.
 TEST(SharedGameDataTest, TheGameStatesOfTheAppSaveUnderItsIdAndVersion)
 {
     savetest::TempDir dir;
@@ -34,4 +34,23 @@ TEST(SharedGameDataTest, TheGameStatesOfTheAppSaveUnderItsIdAndVersion)
     ASSERT_TRUE(operate->openFileWithAppID(dir.file("GameData_2_1_7_4.xml"), "com.example.shared", false));
     EXPECT_EQ(operate->getIntegerForKey(GameStates::kKeyPlayCount, 0), 1);
     operate->discard();
+}
+
+// Each app gives the shared manager its own folder: a second app in the same
+// process saves where it was told, not where the first one did.
+TEST(SharedGameDataTest, EachAppSavesInTheFolderItWasMadeFor)
+{
+    savetest::TempDir first;
+    savetest::TempDir second;
+    for (const savetest::TempDir* dir : {&first, &second}) {
+        mw::FileUtils::getInstance()->setWritablePath(dir->path());
+        GameApp app;
+        app.getGameStates()->setPlayCount(dir == &first ? 1 : 2);
+    }
+    for (const auto& [dir, count] : {std::pair{&first, 1}, std::pair{&second, 2}}) {
+        auto operate = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
+        ASSERT_TRUE(operate->openFileWithAppID(dir->file("GameData_1_0_0_1.xml"), savetest::kAppID, false));
+        EXPECT_EQ(operate->getIntegerForKey(GameStates::kKeyPlayCount, 0), count);
+        operate->discard();
+    }
 }

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
@@ -191,7 +192,7 @@ TEST_F(SceneryTest, FlyHoversForTwoSecondsThenKeepsWithinRangeOfHome)
 {
     const mw::Vec2 home(133, 389);
     for (long seed : {1L, 2L, 3L, 4L}) {
-        srand48(seed);
+        mw::RandomStreams::seedAll(static_cast<std::uint64_t>(seed));
         Mosquito* fly = Mosquito::create(home);
         ASSERT_NE(fly, nullptr);
         scene_->addChild(fly);
@@ -224,7 +225,7 @@ TEST_F(SceneryTest, FlyPastTheEdgeOfItsRangeNeverHeadsFurtherOut)
     const mw::Vec2 home(47, 380);
     const mw::Vec2 outside = home - mw::Vec2(Mosquito::kRange + 1, Mosquito::kRange + 1);
     for (long seed = 1; seed <= 20; ++seed) {
-        srand48(seed);
+        mw::RandomStreams::seedAll(static_cast<std::uint64_t>(seed));
         Mosquito* fly = Mosquito::create(home);
         ASSERT_NE(fly, nullptr);
         scene_->addChild(fly);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -9,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/runtime/AtomicFile.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/ResourceArchive.h"
 
@@ -85,6 +89,109 @@ TEST_F(FileUtilsTest, WholeFileReadHonoursTheCap)
     EXPECT_TRUE(files->getDataFromFile("missing.txt").empty());
     EXPECT_TRUE(files->getDataFromFile((root / "first").string()).empty());
     EXPECT_TRUE(files->getDataFromFile("/dev/zero").empty()) << "not a regular file";
+}
+
+TEST_F(FileUtilsTest, BoundedReadTakesOnlyRegularFilesWithinTheCapAndNeverWaits)
+{
+    using Read = mw::FileUtils::ReadStatus;
+    ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root / "zero");
+    fs::create_symlink(root / "second" / "a.txt", root / "link.txt");
+    {
+        std::ofstream sparse(root / "sparse");
+    }
+    fs::resize_file(root / "sparse", std::uintmax_t{2} << 30);
+    const struct {
+        const char* name;
+        fs::path path;
+        Read status;
+        std::size_t size;
+    } cases[] = {
+        {"regular", root / "second" / "a.txt", Read::Read, 11},
+        {"link to a regular file", root / "link.txt", Read::Read, 11},
+        {"missing", root / "nothing", Read::Missing, 0},
+        {"FIFO without a writer", root / "fifo", Read::NotRegular, 0},
+        {"folder", root / "first", Read::NotRegular, 0},
+        {"link to /dev/zero", root / "zero", Read::NotRegular, 0},
+        {"2 GB sparse file", root / "sparse", Read::TooLarge, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> data{1, 2, 3};
+        EXPECT_EQ(mw::FileUtils::readRegularFile(c.path.string(), 1u << 20, data), c.status);
+        EXPECT_EQ(data.size(), c.size);
+    }
+    std::vector<std::uint8_t> data;
+    EXPECT_EQ(mw::FileUtils::readRegularFile((root / "second" / "a.txt").string(), 10, data), Read::TooLarge);
+}
+
+TEST_F(FileUtilsTest, StatusListingAndRemovalNeverFollowLinks)
+{
+    using Kind = mw::FileUtils::FileKind;
+    fs::create_symlink(root / "second" / "a.txt", root / "link.txt");
+    EXPECT_EQ(mw::FileUtils::statusOf((root / "second" / "a.txt").string()).kind, Kind::Regular);
+    EXPECT_EQ(mw::FileUtils::statusOf((root / "second" / "a.txt").string()).size, 11u);
+    EXPECT_TRUE(mw::FileUtils::statusOf((root / "second" / "a.txt").string()).readable);
+    EXPECT_EQ(mw::FileUtils::statusOf((root / "first").string()).kind, Kind::Directory);
+    EXPECT_EQ(mw::FileUtils::statusOf((root / "link.txt").string()).kind, Kind::Other);
+    EXPECT_EQ(mw::FileUtils::statusOf((root / "nothing").string()).kind, Kind::Missing);
+
+    std::vector<std::string> names;
+    ASSERT_TRUE(mw::FileUtils::listDirectory(root.string(), names));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "link.txt", "second"}));
+    EXPECT_FALSE(mw::FileUtils::listDirectory((root / "nothing").string(), names));
+    EXPECT_TRUE(names.empty());
+
+    EXPECT_TRUE(mw::FileUtils::removeFile((root / "link.txt").string()));
+    EXPECT_TRUE(fs::exists(root / "second" / "a.txt")) << "the link went, not what it names";
+    EXPECT_FALSE(mw::FileUtils::removeFile((root / "first").string())) << "never a folder";
+    EXPECT_TRUE(fs::exists(root / "first"));
+    EXPECT_TRUE(mw::FileUtils::removeFile((root / "nothing").string()));
+}
+
+TEST_F(FileUtilsTest, AtomicWritesReplaceWholeAndLeaveNoTemporary)
+{
+    const fs::path target = root / "out.bin";
+    std::ofstream(target) << "old";
+    ASSERT_TRUE(mw::FileUtils::writeFileAtomically(target.string(), "new", 3));
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
+    EXPECT_FALSE(mw::FileUtils::writeFileAtomically((root / "nowhere" / "x").string(), "x", 1));
+    {
+        mw::AtomicFile unfinished;
+        ASSERT_TRUE(unfinished.open(target.string()));
+        EXPECT_TRUE(mw::FileUtils::isTemporaryName(fs::path(unfinished.temporaryPath()).filename().string()))
+            << unfinished.temporaryPath();
+        unfinished.write("partial", 7);
+    }
+    std::vector<std::string> names;
+    mw::FileUtils::listDirectory(root.string(), names);
+    EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n[0] == '.'; }), 0)
+        << "a write never committed leaves nothing";
+    std::ifstream again(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "new");
+}
+
+TEST_F(FileUtilsTest, OnlyStaleTemporariesOfTheOnePatternAreRemoved)
+{
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {".GameData_1_0_0_4.xml.tmpAbC123", true}, {".json.text.tmpq1W2e3", true}, {".icon.png.tmp000000", true},
+        {".hidden", false},                        {"json.text.AbC123", false},    {".x.tmpAbC12", false},
+        {".x.tmpAbC1234", false},                  {"x.tmpAbC123", false},         {".x.tmpAb-123", false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(root / c.name) << "left";
+    }
+    fs::create_directories(root / ".folder.tmpAbC123");
+    EXPECT_EQ(mw::FileUtils::removeStaleTemporaries(root.string()), 3);
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(root / c.name), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(fs::exists(root / ".folder.tmpAbC123")) << "only regular files";
 }
 
 // Files held in memory, as an APK's assets are held in the package.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/Director.h"
@@ -322,13 +323,13 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles)
         return out;
     };
 
-    srand48(7);
+    RandomStreams::seedAll(7);
     RefPtr<ParticleSystemQuad> a = spray();
-    srand48(7);
+    RandomStreams::seedAll(7);
     RefPtr<ParticleSystemQuad> b = spray();
     const std::vector<float> first = positions(*a);
     ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first, positions(*b)) << "seeded from the C library's generator";
+    EXPECT_EQ(first, positions(*b)) << "seeded from the particles' stream";
 
     RefPtr<ParticleSystemQuad> c = spray();
     RefPtr<ParticleSystemQuad> d = spray();

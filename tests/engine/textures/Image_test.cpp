@@ -175,4 +175,43 @@ TEST(Image, PngSizesAreBoundedBeforeDecodingAndEmptyDataIsRefused)
     mw::Log::setSink({});
 }
 
+TEST(Image, PngImageDataMustInflateToExactlyWhatItsHeaderPromises)
+{
+    const Bytes rows = fixtures::pngRows(64, 64, fixtures::pattern(64, 64));
+    Bytes more = rows;
+    more.resize(rows.size() + (8u << 20), 0); // a bomb in small: 8 MiB past the promise
+    const Bytes fewer(rows.begin(), rows.end() - 257);
+    const Bytes whole = fixtures::deflate(rows);
+    const Bytes firstHalf(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    const Bytes secondHalf(whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2), whole.end());
+    // Adam7 splits 5 x 3 pixels into passes of 1x1, 1x1, none, 1x1, 3x1, 2x2 and 5x1; all zero is a valid picture.
+    Bytes interlacedRows;
+    for (const auto& [w, h] : {std::pair{1, 1}, {1, 1}, {1, 0}, {1, 1}, {3, 1}, {2, 2}, {5, 1}}) {
+        for (int y = 0; y < h && w > 0; ++y) {
+            interlacedRows.insert(interlacedRows.end(), 1 + static_cast<std::size_t>(w) * 4, 0);
+        }
+    }
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* refusal; ///< nullptr when the picture decodes
+    } cases[] = {
+        {"exact", fixtures::pngWithImageData(64, 64, {whole}), nullptr},
+        {"split over two chunks", fixtures::pngWithImageData(64, 64, {firstHalf, secondHalf}), nullptr},
+        {"interlaced", fixtures::pngWithImageData(5, 3, {fixtures::deflate(interlacedRows)}, 1), nullptr},
+        {"inflates past the promise", fixtures::pngWithImageData(64, 64, {fixtures::deflate(more)}),
+         "inflates to more than its header promises"},
+        {"ends short", fixtures::pngWithImageData(64, 64, {fixtures::deflate(fewer)}), "truncated"},
+        {"stream cut off", fixtures::pngWithImageData(64, 64, {firstHalf}), "truncated"},
+    };
+    for (const auto& c : cases) {
+        mw::Image image;
+        std::string error;
+        EXPECT_EQ(image.initWithData(c.file.data(), c.file.size(), &error), c.refusal == nullptr) << c.name << ": " << error;
+        if (c.refusal) {
+            EXPECT_NE(error.find(c.refusal), std::string::npos) << c.name << ": " << error;
+        }
+    }
+}
+
 } // namespace

@@ -53,7 +53,9 @@ inline Bytes pattern(int width, int height)
     return rgba;
 }
 
-inline Bytes png(int width, int height, const Bytes& rgba)
+/// A PNG of the given header (8-bit RGBA) whose image data are the idats
+/// chunks given, in order.
+inline Bytes pngWithImageData(int width, int height, const std::vector<Bytes>& idats, std::uint8_t interlace = 0)
 {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     auto chunk = [&out](const char* type, const Bytes& body) {
@@ -66,17 +68,30 @@ inline Bytes png(int width, int height, const Bytes& rgba)
     Bytes header;
     putBe32(header, static_cast<std::uint32_t>(width));
     putBe32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});
+    header.insert(header.end(), {8, 6, 0, 0, interlace});
     chunk("IHDR", header);
+    for (const Bytes& idat : idats) {
+        chunk("IDAT", idat);
+    }
+    chunk("IEND", {});
+    return out;
+}
+
+/// The filtered rows of rgba (filter 0), as a PNG's image data holds them before deflate.
+inline Bytes pngRows(int width, int height, const Bytes& rgba)
+{
     Bytes raw;
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
         const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4;
         raw.insert(raw.end(), row, row + width * 4);
     }
-    chunk("IDAT", deflate(raw));
-    chunk("IEND", {});
-    return out;
+    return raw;
+}
+
+inline Bytes png(int width, int height, const Bytes& rgba)
+{
+    return pngWithImageData(width, height, {deflate(pngRows(width, height, rgba))});
 }
 
 /// Every field of a .pvr.ccz file, valid by default.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/RandomStreams.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
@@ -38,7 +39,7 @@ namespace fs = std::filesystem;
 // What the test application saw.
 struct Probe {
     bool launchResult = true;
-    double firstRandom = -1;
+    std::uint64_t firstRandom = 0;
     long long clockAtLaunch = -1;
     long long clockAtLastFrame = -1;
     int frames = 0;
@@ -103,7 +104,7 @@ public:
     explicit ProbeApplication(Probe& probe) : probe_(probe) {}
     bool applicationDidFinishLaunching() override
     {
-        probe_.firstRandom = drand48();
+        probe_.firstRandom = mw::RandomStreams::stream(mw::RandomConsumer::Game).next();
         probe_.clockAtLaunch = mw::WallClock::nowSeconds();
         if (!probe_.launchResult) {
             return false;
@@ -167,8 +168,8 @@ TEST_F(HostRunnerTest, HeadlessRunPlaysTheScriptFrameByFrame)
                            "130 quit\n");
     EXPECT_EQ(status, 0);
 
-    srand48(7);
-    EXPECT_EQ(probe_.firstRandom, drand48()) << "the seed reaches the game before it launches";
+    mw::RandomStreams::seedAll(7);
+    EXPECT_EQ(probe_.firstRandom, mw::RandomStreams::stream(mw::RandomConsumer::Game).next()) << "the seed reaches the game before it launches";
     EXPECT_EQ(probe_.clockAtLaunch, 7);
     EXPECT_EQ(probe_.clockAtLastFrame, 7 + 130 / 60) << "the game's clock runs with the frames";
     EXPECT_EQ(probe_.frames, 131) << "frames 0 to 130, the quit frame included";

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,7 +95,33 @@ TEST(HostScript, EmptyScriptsAndMissingFiles)
     EXPECT_TRUE(empty->empty());
     EXPECT_EQ(empty->getLastTick(), -1);
     EXPECT_FALSE(HostScript::load("/nonexistent/script.txt", error));
-    EXPECT_EQ(error, "cannot read the script");
+    EXPECT_EQ(error, "no such file");
+}
+
+TEST(HostScript, ScriptsThatAreNoSmallRegularFileOrHaveEndlessLinesAreRefused)
+{
+    const std::filesystem::path big = std::filesystem::path(::testing::TempDir()) / "mw_script_too_large.txt";
+    std::ofstream(big) << "0 quit\n";
+    std::filesystem::resize_file(big, HostScript::kMaxScriptBytes + 1);
+    const struct {
+        const char* name;
+        std::function<std::optional<HostScript>(std::string&)> load;
+        std::string error;
+    } cases[] = {
+        {"an endless device", [](std::string& e) { return HostScript::load("/dev/zero", e); }, "not a regular file"},
+        {"a folder", [](std::string& e) { return HostScript::load("/", e); }, "not a regular file"},
+        {"a file over the cap", [&](std::string& e) { return HostScript::load(big.string(), e); },
+         "larger than " + std::to_string(HostScript::kMaxScriptBytes) + " bytes"},
+        {"a line over the cap",
+         [](std::string& e) { return HostScript::parse("0 quit\n1 tap 1 " + std::string(HostScript::kMaxLineBytes, '1') + "\n", e); },
+         "line 2: longer than " + std::to_string(HostScript::kMaxLineBytes) + " bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(c.load(error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    std::filesystem::remove(big);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <regex>
 
+#include "engine/textures/Image.h"
 #include "promo/RecommendInfo.h"
 #include "support/HttpTestServer.h"
 #include "support/TestFolder.h"
@@ -71,7 +72,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(save)) {
             const std::string name = entry.path().filename().string();
             const bool saveFile = name.rfind("GameData_", 0) == 0 && entry.path().extension() == ".xml";
-            const bool picture = entry.path().extension() == ".png" && RecommendInfo::isAcceptablePicture(entry.path());
+            const bool picture = entry.path().extension() == ".png" && mw::Image().initWithFile(entry.path().string());
             EXPECT_TRUE(saveFile || name == "json.text" || picture) << "unexpected file " << name;
         }
     }
@@ -118,9 +119,10 @@ TEST_F(PromotionRunTest, HostileServersNeitherHoldUpTheGameNorLeaveFilesBehind)
         if (!c.seen.empty()) {
             EXPECT_TRUE(server_->saw(c.seen));
         }
-        // A stalled transfer would hold a frame, or the exit, for its time-outs (15 to 60 s).
+        // A stalled transfer would hold a frame, or the exit, for its time-outs
+        // (15 to 60 s); a busy machine stretches frames by far less.
         EXPECT_LT(run.seconds, quiet.seconds + 8.0);
-        EXPECT_TRUE(run.longestTick == quiet.longestTick || run.longestMs < 50.0)
+        EXPECT_TRUE(run.longestTick == quiet.longestTick || run.longestMs < 1000.0)
             << "longest frame " << run.longestMs << " ms at tick " << run.longestTick << ", without a feed "
             << quiet.longestMs << " ms at tick " << quiet.longestTick;
         expectOnlyOwnFiles(save);

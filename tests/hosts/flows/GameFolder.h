@@ -46,6 +46,9 @@ public:
     /// error in the game's log is recorded as a failure.
     Run run(const FlowScript& script, const std::string& label, const std::string& frame = "320x480") const;
 
+    /// The save folder the runs write to.
+    const std::filesystem::path& saves() const { return saves_; }
+
     /// `marblewick-save set`; a failure is recorded when it does not succeed.
     void set(const std::string& key, const std::string& value) const;
     /// `marblewick-save get`: the value, or nothing when the key is absent.

@@ -1,8 +1,9 @@
 // The shipped levels 0 to 30, played as the player would: left alone they stand
 // still, their stored solutions win with three stars even when every tap is a
-// little late, early or off, the solver proves each of them, tapping every
-// piece in file order is no answer, and the tutorial's guides point where
-// they should.
+// little late, early or off and wait for rest unless they say they are timed,
+// the solver proves each of them, the tutorial's guides point where they
+// should; and the README's table, which `rate` measured, is fresh and shows
+// levels that are puzzles, with ideas that rise group by group.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "playfield/PhysicsSprite.h"
 #include "PieceGeometry.h"
 #include "assets/ResourceManager.h"
+#include "playfield/LevelSolution.h"
 
 namespace {
 
@@ -34,30 +36,17 @@ LevelSolver::Options solverOptions(int n)
     return options;
 }
 
-std::vector<LevelSimulation::Tap> storedSolution(int n)
+
+LevelSolution storedSolutionFile(int n)
 {
-    std::ifstream in(kLevels + "solutions/" + std::to_string(n) + ".taps");
-    std::stringstream text;
-    text << in.rdbuf();
-    std::vector<LevelSimulation::Tap> taps;
     std::string error;
-    EXPECT_TRUE(LevelSimulation::parseTaps(text.str(), taps, error)) << error;
-    return taps;
+    const std::optional<LevelSolution> solution =
+        LevelSolution::loadFile(kLevels + "solutions/" + std::to_string(n) + ".taps", error);
+    EXPECT_TRUE(solution) << error;
+    return solution.value_or(LevelSolution());
 }
 
-// The README line of level n, "" when there is none.
-std::string readmeRow(int n)
-{
-    std::ifstream in(kLevels + "README.md");
-    std::string line;
-    const std::string start = "| " + std::to_string(n) + " |";
-    while (std::getline(in, line)) {
-        if (line.rfind(start, 0) == 0) {
-            return line;
-        }
-    }
-    return "";
-}
+std::vector<LevelSimulation::Tap> storedSolution(int n) { return storedSolutionFile(n).taps; }
 
 class ShippedLevelsTest : public PlayFieldTest {
 protected:
@@ -152,39 +141,26 @@ TEST_P(ShippedLevelTest, SolverProvesEveryLevelAndItsAnswerReplays)
     EXPECT_EQ(outcome.tick, result.tick);
 }
 
-TEST_P(ShippedLevelTest, TappingEveryPieceInFileOrderIsNoAnswerUnlessTheReadmeSaysSo)
+TEST_P(ShippedLevelTest, UntimedSolutionsTapOnlyOnceTheFieldRests)
 {
     const int n = GetParam();
     SCOPED_TRACE(levelFile(n));
-    const LevelSimulation::Outcome outcome = LevelSolver::playInFileOrder(solverOptions(n));
-    const std::string row = readmeRow(n);
-    ASSERT_FALSE(row.empty()) << "no README row";
-    if (outcome.state == GAME_WIN && outcome.stars == 3) {
-        EXPECT_NE(row.find("by design"), std::string::npos) << row;
-    } else {
-        EXPECT_EQ(row.find("by design"), std::string::npos) << row;
+    const LevelSolution solution = storedSolutionFile(n);
+    if (solution.timed) {
+        return;  // its file says the taps must come on their ticks
+    }
+    LevelSimulation& run = play(n);
+    LevelPlay field(run, LevelSimulation::kDefaultMaxTicks);
+    run.setTaps(solution.taps);
+    for (const LevelSimulation::Tap& tap : solution.taps) {
+        field.advance(tap.tick);
+        ASSERT_EQ(run.getOutcome().state, GAME_PLAYING);
+        EXPECT_TRUE(field.atRest()) << "tap " << tap.tick << ":" << tap.x << "," << tap.y
+                                    << " comes while something moves: say \"timed\" or wait";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevelTest, ::testing::Range(0, kLastLevel + 1));
-
-TEST_F(ShippedLevelsTest, ReadmeRowsMatchTheStoredSolutions)
-{
-    for (int n = 0; n <= kLastLevel; ++n) {
-        SCOPED_TRACE(n);
-        const std::string row = readmeRow(n);
-        ASSERT_FALSE(row.empty());
-        // Columns: level, idea, pieces, taps, winning first moves, states, time, file order.
-        std::vector<std::string> cells;
-        std::stringstream split(row);
-        std::string cell;
-        while (std::getline(split, cell, '|')) {
-            cells.push_back(cell);
-        }
-        ASSERT_GE(cells.size(), 9u) << row;
-        EXPECT_EQ(std::stoi(cells[4]), static_cast<int>(storedSolution(n).size())) << row;
-    }
-}
 
 TEST_F(ShippedLevelsTest, TutorialGuidesPointAtThePiecesTheyAskFor)
 {

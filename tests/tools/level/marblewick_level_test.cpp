@@ -169,6 +169,49 @@ TEST_F(LevelToolTest, CheckReportsOverlapsDriftAndStoredTapsOffTheirPiece)
     EXPECT_NE(missing.output.find("does not win with three stars"), std::string::npos);
 }
 
+TEST_F(LevelToolTest, CheckFindsPiecesUnderTheButtonsAndOffTheScreen)
+{
+    // A box where the next button sits on level 7 (the retry button on the
+    // last level), a cage half off the left edge, a plank past the right edge
+    // and a 2 x 3 cage, which shows no face.
+    const std::string pieces = record("bimble", 1, 1, 10, 45) + record("wood", 1, 1, 128, 452) +
+                               record("wood", 5, 1, 270, 45) + record("bimble", 2, 3, 100, 85);
+    const auto seven = run("check " + write("7.txt", pieces));
+    EXPECT_EQ(seven.status, 1);
+    for (const char* reported : {"7.txt:1: error: a cage reaches 10.0 points off the screen",
+                                 "7.txt:8: error: starts under the button play_btn_next_normal",
+                                 "7.txt:15: warning: reaches 50.0 points off the screen",
+                                 "7.txt:22: warning: a cage of this size shows no face"}) {
+        EXPECT_NE(seven.output.find(reported), std::string::npos) << reported << "\n" << seven.output;
+    }
+    const auto last = run("check " + write("30.txt", pieces));
+    EXPECT_NE(last.output.find("30.txt:8: error: starts under the button play_btn_retry_normal"), std::string::npos)
+        << last.output;
+}
+
+TEST_F(LevelToolTest, RateReportsEveryAdversaryAndPrintsTheReadmeTable)
+{
+    const std::string file = write("7.txt", record("bimble", 1, 1, 60, 45) + record("wood", 1, 1, 200, 45) +
+                                                "###\nOne block: any tap wins.\n");
+    const auto text = run("rate " + file + " --orders 8 --jobs 2");
+    ASSERT_EQ(text.status, 0) << text.output;
+    for (const char* line : {"(level 7): difficulty 0", "at rest     file order: three stars; 8 random orders: three stars 1.00",
+                             "careless 16 file order: three stars", "first moves that cost a star: 0 of 1"}) {
+        EXPECT_NE(text.output.find(line), std::string::npos) << line << "\n" << text.output;
+    }
+    const auto json = testsupport::runCommand("(" + kTool + " rate " + file + " --orders 8 --json 2>/dev/null)");
+    EXPECT_NE(json.output.find(R"("hurried":{"orders":8,"three_stars":1.0000)"), std::string::npos) << json.output;
+    const auto table = testsupport::runCommand("(" + kTool + " rate " + file + " --orders 8 --markdown 2>/dev/null)");
+    EXPECT_EQ(table.output.rfind("<!-- rate: orders 8, seed 1, levels and solutions ", 0), 0u) << table.output;
+    EXPECT_NE(table.output.find("| | **Group 2** |"), std::string::npos) << table.output;
+    EXPECT_NE(table.output.find("| 7 | One block: any tap wins. | cage 1x1, block 1x1 | none | 3 stars · 1.00/0.00/0.00/0.00 | "
+                                "1.00/0.00/0.00/0.00 |"),
+              std::string::npos)
+        << table.output;
+    EXPECT_NE(run("rate " + file + " --orders 0").status, 0);
+    EXPECT_NE(run("rate").status, 0);
+}
+
 TEST_F(LevelToolTest, SimulateJsonPrintsOnlyTheJsonObject)
 {
     // Standard output alone: the save classes' lines go to standard error.

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "saves/GameDataMananger.h"
+#include "saves/zipUtility.h"
+
+#include <dirent.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,4 +91,40 @@ TEST_F(SaveToolTest, SetsAndReadsTheSaveFamily)
     EXPECT_EQ(tool(dir() + "set 'not a key' 1").status, 1);
     EXPECT_EQ(tool("--dir /nonexistent/dir files").status, 2);
     EXPECT_EQ(tool(dir() + "frobnicate").status, 2);
+}
+
+TEST_F(SaveToolTest, ASetPastTheLimitTheGameLoadsIsRefusedAndChangesNothing)
+{
+    std::size_t valueSize = 0;
+    {
+        // A document 40 bytes short of the limit, written as the game writes it.
+        auto manager = GameDataMananger::createWithDirectory(dir_, MARBLEWICK_APP_ID, MARBLEWICK_VERSION);
+        ASSERT_TRUE(manager->getDataOperate()->setStringForKey("big", ""));
+        valueSize = zipUtility::kMaxEntrySize - manager->getDataOperate()->serialize().size() - 40;
+        ASSERT_TRUE(manager->setStringForKey("big", std::string(valueSize, 'x')));
+    }
+    const auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        DIR* folder = ::opendir(dir_.c_str());
+        while (const dirent* entry = folder ? ::readdir(folder) : nullptr) {
+            if (entry->d_name[0] != '.') {
+                std::ifstream in(dir_ + "/" + entry->d_name, std::ios::binary);
+                std::ostringstream bytes;
+                bytes << in.rdbuf();
+                files[entry->d_name] = bytes.str();
+            }
+        }
+        if (folder) {
+            ::closedir(folder);
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(tool(dir() + "set a_key '" + std::string(60, 'y') + "'").status, 1);
+    EXPECT_EQ(snapshot(), before) << "nothing was written, renamed or deleted";
+    const Result big = tool(dir() + "get big");
+    EXPECT_EQ(big.status, 0) << "the document at the limit loads";
+    EXPECT_EQ(big.out.size(), valueSize + 1);
+    EXPECT_EQ(tool(dir() + "set small 1").status, 0) << "what still fits is set";
 }

@@ -111,7 +111,7 @@ TEST_F(MenuSceneTest, GroupsOpenAtThirteenStarsAsDataHelperSays)
         {{3, 3, 3, 3, 3, 3, 3, 3, 3, 1}, 16},
         {{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, 31},
     };
-    Config* config = GameApp::sharedGameApp()->getConfig();
+    const LevelProgressRules config = GameApp::sharedGameApp()->getConfig()->getLevelProgressRules();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstLocked);
         const std::string record = recordWith(c.stars);

@@ -359,6 +359,10 @@ TEST_F(InstalledGame, DebianPackagePassesLintianWithNoErrorOrWarning)
 
 TEST_F(InstalledGame, PackagedProgramsNameNoFolderOfTheMachineThatBuiltThem)
 {
+#ifdef MW_SANITIZED
+    GTEST_SKIP() << "sanitizer builds write their source files' paths into the programs for their reports "
+                    "(GCC's UndefinedBehaviorSanitizer ignores -ffile-prefix-map); the plain builds are checked";
+#endif
     const fs::path deb = debianPackage(root_);
     ASSERT_FALSE(deb.empty());
     const fs::path unpacked = root_ / "unpacked-paths";

@@ -1,0 +1,134 @@
+#include "LevelPlay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameApp.h"
+#include "playfield/Bomp.h"
+#include "playfield/LevelFileReader.h"
+#include "playfield/PhysicsSprite.h"
+#include "playfield/PhysicsUnits.h"
+#include "playfield/Wood.h"
+#include "PieceGeometry.h"
+
+namespace {
+
+// Rest, as the win check sees it, plus no turning.
+constexpr float kRestAngularSpeed = 0.01f;  // rad/s
+// The design screen, points.
+constexpr float kScreenWidth = 320.0f;
+constexpr float kScreenHeight = 480.0f;
+constexpr float kPointsPerMetre = PhysicsUnits::kPointsPerMetre;
+
+} // namespace
+
+bool LevelPlay::playing() { return GameApp::sharedGameApp()->getGameStates()->getGameState() == GAME_PLAYING; }
+
+bool LevelPlay::atRest() const
+{
+    const LevelScene* scene = sim_.getLevelScene();
+    if (scene->getDebrisCount() > 0 || scene->getPendingRemovals() > 0) {
+        return false;
+    }
+    for (const b2Body* body = scene->getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
+        if (body->GetLinearVelocity().Length() > LevelScene::kRestSpeed ||
+            std::fabs(body->GetAngularVelocity()) > kRestAngularSpeed) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void LevelPlay::tick()
+{
+    sim_.tick();
+    if (tickCount_ != nullptr) {
+        tickCount_->fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
+void LevelPlay::advance(int untilTick)
+{
+    while (sim_.getTicks() < std::min(untilTick, maxTicks_) && playing()) {
+        tick();
+    }
+}
+
+void LevelPlay::settle(int from, int maxWait)
+{
+    while (playing() && sim_.getTicks() < maxTicks_) {
+        const int since = sim_.getTicks() - from;
+        if ((since >= kMinGapTicks && atRest()) || since >= maxWait) {
+            return;
+        }
+        tick();
+    }
+}
+
+void LevelPlay::settleStart()
+{
+    constexpr int kSettleFrom = kFirstTapTick - kMinGapTicks;
+    advance(kSettleFrom);
+    settle(kSettleFrom, kMaxStartWaitTicks);
+}
+
+std::vector<PhysicsSprite*> LevelPlay::barriersInFileOrder(const std::string& file) const
+{
+    std::vector<PhysicsSprite*> pieces;
+    Level* level = sim_.getLevel();
+    for (mw::Array* list : {level->getWoodList(), level->getBompList()}) {
+        for (mw::Ref* piece : *list) {
+            pieces.push_back(static_cast<PhysicsSprite*>(piece));
+        }
+    }
+    std::vector<PhysicsSprite*> ordered;
+    for (const LevelFileReader::Record& r : LevelFileReader::readFile(file).records) {
+        auto nearest = pieces.end();
+        float best = 1.0f;  // points
+        for (auto it = pieces.begin(); it != pieces.end(); ++it) {
+            const b2Body* body = (*it)->getBody();
+            const float d = body == nullptr ? best
+                                            : (body->GetPosition() - b2Vec2(r.x / kPointsPerMetre, r.y / kPointsPerMetre))
+                                                      .Length() *
+                                                  kPointsPerMetre;
+            if (d < best) {
+                best = d;
+                nearest = it;
+            }
+        }
+        if (nearest != pieces.end()) {
+            ordered.push_back(*nearest);
+            pieces.erase(nearest);
+        }
+    }
+    return ordered;
+}
+
+bool LevelPlay::aimAt(const PhysicsSprite* piece, LevelSimulation::Tap& tap)
+{
+    const b2Body* body = piece == nullptr ? nullptr : piece->getBody();
+    if (body == nullptr) {
+        return false;
+    }
+    const mw::Vec2 at = PieceGeometry::tapPoint(body);
+    const mw::Vec2 rounded(std::round(at.x), std::round(at.y));
+    // A player can only tap what is on the screen.
+    if (rounded.x < 0.0f || rounded.x > kScreenWidth || rounded.y < 0.0f || rounded.y > kScreenHeight ||
+        PieceGeometry::depthInside(body, rounded) < kTapDepth) {
+        return false;
+    }
+    tap.x = rounded.x;
+    tap.y = rounded.y;
+    return true;
+}
+
+bool LevelPlay::tap(const PhysicsSprite* piece)
+{
+    LevelSimulation::Tap tap;
+    if (!aimAt(piece, tap)) {
+        return false;
+    }
+    tap.tick = sim_.getTicks();
+    sim_.addTap(tap);
+    return true;
+}

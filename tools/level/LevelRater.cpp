@@ -1,0 +1,412 @@
+#include "LevelRater.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <numeric>
+#include <sstream>
+#include <thread>
+
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/base/Log.h"
+
+#include "LevelPlay.h"
+#include "playfield/LevelFileReader.h"
+#include "playfield/PhysicsSprite.h"
+
+namespace {
+
+using Tap = LevelSimulation::Tap;
+
+// The plays of one level: every adversary's orders, then the first moves.
+enum class Kind { AtRest, Hurried, Careless8, Careless16, FirstMove };
+
+struct Job {
+    std::size_t level = 0;
+    Kind kind = Kind::AtRest;
+    int index = -1;  // order number, -1 for file order; for a first move, the piece
+};
+
+// A first move's answer, in a play's slot.
+constexpr std::int32_t kFreeMove = 0;
+constexpr std::int32_t kCostlyMove = 1;
+constexpr std::int32_t kUntappable = 2;
+constexpr std::int32_t kNotRun = -1;
+
+// The next job to take, shared by the workers; the answers follow it in the
+// same shared memory, one slot per job.
+struct Board {
+    std::atomic<std::size_t> next{0};
+};
+
+// splitmix64: a small generator whose draws are the same everywhere.
+class Draws {
+public:
+    explicit Draws(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next()
+    {
+        std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    /// lo to hi, both included.
+    int between(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1)); }
+
+private:
+    std::uint64_t state_;
+};
+
+std::uint64_t nameHash(const std::string& file)
+{
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const char c : std::filesystem::path(file).filename().string()) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+bool isBarrier(const LevelFileReader::Record& r)
+{
+    return r.type == LevelFileReader::PieceType::Wood || r.type == LevelFileReader::PieceType::Bomp;
+}
+
+LevelRater::Result resultOf(const LevelSimulation::Outcome& outcome)
+{
+    switch (outcome.state) {
+    case GAME_WIN: return outcome.stars >= Level::kStartLives ? LevelRater::kThreeStars : LevelRater::kFewerStars;
+    case GAME_FAILED: return LevelRater::kLost;
+    default: return LevelRater::kUnfinished;
+    }
+}
+
+class Player {
+public:
+    Player(const LevelRater::Options& options, const Job& job)
+        : options_(options), job_(job), level_(options.levels[job.level])
+    {
+    }
+
+    std::int32_t play()
+    {
+        LevelSimulation::seedRandom(options_.seed);
+        LevelSimulation sim(level_.file, level_.levelNo);
+        LevelPlay play(sim, options_.maxTicks);
+        const std::vector<PhysicsSprite*> pieces = play.barriersInFileOrder(level_.file);
+        play.settleStart();
+        if (job_.kind == Kind::FirstMove) {
+            return firstMove(sim, play, pieces);
+        }
+        Draws draws(static_cast<std::uint64_t>(options_.seed) * 0x2545f4914f6cdd1dULL ^ nameHash(level_.file) ^
+                    (static_cast<std::uint64_t>(job_.kind) << 56) ^ static_cast<std::uint64_t>(job_.index + 1));
+        std::vector<PhysicsSprite*> order = pieces;
+        if (job_.index >= 0) {
+            for (std::size_t i = order.size(); i > 1; --i) {
+                std::swap(order[i - 1], order[static_cast<std::size_t>(draws.between(0, static_cast<int>(i) - 1))]);
+            }
+        }
+        if (job_.kind == Kind::AtRest) {
+            clearAtRest(sim, play, order);
+        } else {
+            int last = sim.getTicks();
+            bool first = true;
+            for (const PhysicsSprite* piece : order) {
+                if (piece->getBody() == nullptr) {
+                    continue;
+                }
+                const int gap = job_.kind == Kind::Careless8    ? 8
+                                : job_.kind == Kind::Careless16 ? 16
+                                                                : draws.between(LevelRater::kHurriedMinGap,
+                                                                                LevelRater::kHurriedMaxGap);
+                play.advance(first ? sim.getTicks() : last + gap);
+                if (LevelPlay::playing() && play.tap(piece)) {
+                    last = sim.getTicks();
+                    first = false;
+                }
+            }
+            play.settle(last);
+            clearAtRest(sim, play, order);
+        }
+        play.advance(options_.maxTicks);
+        return resultOf(sim.getOutcome());
+    }
+
+private:
+    // Taps what is left, each once the field rests, pass after pass, until a
+    // pass removes nothing (a tap may leave its piece, as in the tutorial).
+    static void clearAtRest(LevelSimulation& sim, LevelPlay& play, const std::vector<PhysicsSprite*>& order)
+    {
+        for (bool removed = true; removed && LevelPlay::playing();) {
+            removed = false;
+            for (const PhysicsSprite* piece : order) {
+                const int from = sim.getTicks();
+                if (LevelPlay::playing() && play.tap(piece)) {
+                    play.settle(from);
+                    removed = removed || piece->getBody() == nullptr;
+                }
+            }
+        }
+    }
+
+    std::int32_t firstMove(LevelSimulation& sim, LevelPlay& play, const std::vector<PhysicsSprite*>& pieces)
+    {
+        const auto i = static_cast<std::size_t>(job_.index);
+        const int from = sim.getTicks();
+        if (i >= pieces.size() || !play.tap(pieces[i])) {
+            return kUntappable;
+        }
+        // Left alone for the longest wait, not just until it first looks
+        // still: a cage may creep over the edge slowly.
+        play.advance(from + LevelPlay::kMaxWaitTicks);
+        const bool costly = sim.getLevel()->getLevelLives() < Level::kStartLives || sim.getOutcome().state == GAME_FAILED;
+        return costly ? kCostlyMove : kFreeMove;
+    }
+
+    const LevelRater::Options& options_;
+    const Job& job_;
+    const LevelRater::Level& level_;
+};
+
+std::vector<Job> jobsFor(const LevelRater::Options& options, const std::vector<std::vector<LevelRater::Piece>>& barriers)
+{
+    std::vector<Job> jobs;
+    for (std::size_t l = 0; l < options.levels.size(); ++l) {
+        for (const Kind kind : {Kind::AtRest, Kind::Hurried, Kind::Careless8, Kind::Careless16}) {
+            for (int i = kind == Kind::Hurried ? 0 : -1; i < options.orders; ++i) {
+                jobs.push_back({l, kind, i});
+            }
+        }
+        for (std::size_t p = 0; p < barriers[l].size(); ++p) {
+            jobs.push_back({l, Kind::FirstMove, static_cast<int>(p)});
+        }
+    }
+    return jobs;
+}
+
+// Plays every job in children, jobs at a time; the answers in job order.
+std::vector<std::int32_t> playAll(const LevelRater::Options& options, const std::vector<Job>& jobs)
+{
+    const std::size_t bytes = sizeof(Board) + jobs.size() * sizeof(std::int32_t);
+    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        MW_LOGE("LevelRater: no shared memory for the plays");
+        return std::vector<std::int32_t>(jobs.size(), kNotRun);
+    }
+    auto* board = new (memory) Board();
+    auto* slots = reinterpret_cast<std::int32_t*>(board + 1);
+    std::fill(slots, slots + jobs.size(), kNotRun);
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int workers = std::max(1, std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(jobs.size())));
+    std::vector<pid_t> pids;
+    std::fflush(nullptr);
+    for (int w = 0; w < workers; ++w) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            // A worker takes the next job, plays it in a child of its own (so
+            // that every play starts from the caller's state) and waits for it.
+            for (std::size_t i; (i = board->next.fetch_add(1)) < jobs.size();) {
+                const pid_t play = ::fork();
+                if (play == 0) {
+                    slots[i] = Player(options, jobs[i]).play();
+                    ::_exit(0);
+                }
+                if (play > 0) {
+                    ::waitpid(play, nullptr, 0);
+                }
+            }
+            ::_exit(0);
+        }
+        if (pid > 0) {
+            pids.push_back(pid);
+        }
+    }
+    for (const pid_t pid : pids) {
+        ::waitpid(pid, nullptr, 0);
+    }
+    std::vector<std::int32_t> answers(slots, slots + jobs.size());
+    board->~Board();
+    ::munmap(memory, bytes);
+    return answers;
+}
+
+} // namespace
+
+int LevelRater::Tally::plays() const { return std::accumulate(counts.begin(), counts.end(), 0); }
+
+double LevelRater::Tally::share(Result result) const
+{
+    const int n = plays();
+    return n > 0 ? static_cast<double>(counts[result]) / n : 0.0;
+}
+
+std::vector<LevelRater::Figures> LevelRater::rate(const Options& options)
+{
+    std::vector<std::vector<Piece>> barriers;
+    for (const Level& level : options.levels) {
+        std::vector<Piece> pieces;
+        for (const LevelFileReader::Record& r : LevelFileReader::readFile(level.file).records) {
+            if (isBarrier(r)) {
+                pieces.push_back({r.line, mw::formatString("%s at (%g, %g)", shapeName(r).c_str(), r.x, r.y)});
+            }
+        }
+        barriers.push_back(std::move(pieces));
+    }
+    const std::vector<Job> jobs = jobsFor(options, barriers);
+    const std::vector<std::int32_t> answers = playAll(options, jobs);
+
+    std::vector<Figures> figures(options.levels.size());
+    for (std::size_t l = 0; l < figures.size(); ++l) {
+        figures[l].level = options.levels[l];
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const Job& job = jobs[i];
+        Figures& f = figures[job.level];
+        const std::int32_t answer = answers[i];
+        if (job.kind == Kind::FirstMove) {
+            if (answer == kFreeMove || answer == kCostlyMove) {
+                ++f.firstMoves;
+            }
+            if (answer == kCostlyMove) {
+                f.costlyFirstMoves.push_back(barriers[job.level][static_cast<std::size_t>(job.index)]);
+            }
+            continue;
+        }
+        // A play that could not run (its child died) counts as unfinished.
+        const Result result = answer >= 0 && answer < kResultCount ? static_cast<Result>(answer) : kUnfinished;
+        AdversaryFigures& a = f.adversaries[static_cast<std::size_t>(job.kind)];
+        if (job.index < 0) {
+            a.hasFileOrder = true;
+            a.fileOrder = result;
+        } else {
+            ++a.random.counts[result];
+        }
+    }
+    for (Figures& f : figures) {
+        double missed = 0.0;
+        for (const AdversaryFigures& a : f.adversaries) {
+            missed += 1.0 - a.random.share(kThreeStars);
+        }
+        const double costly =
+            f.firstMoves > 0 ? static_cast<double>(f.costlyFirstMoves.size()) / f.firstMoves : 0.0;
+        f.difficulty = static_cast<int>(std::lround(100.0 * (missed + costly) / (kAdversaryCount + 1)));
+    }
+    return figures;
+}
+
+std::string LevelRater::shapeName(const LevelFileReader::Record& r)
+{
+    const int w = r.widthRatio;
+    const int h = r.heightRatio;
+    switch (r.type) {
+    case LevelFileReader::PieceType::Bomp: return "bomb";
+    case LevelFileReader::PieceType::Ice: return "ice";
+    case LevelFileReader::PieceType::Bimble:
+        if (w == 3 && h == 3) {
+            return "boy cage";
+        }
+        return w * h == 16 ? "girl cage" : mw::formatString("cage %dx%d", w, h);
+    case LevelFileReader::PieceType::Wood:
+        if (w * h == 16) {
+            return "log";
+        }
+        if (w == 3 && h == 3) {
+            return "triangle";
+        }
+        if (w == 3 && h == 2) {
+            return "T";
+        }
+        if (w == 2 && h == 2) {
+            return "L";
+        }
+        return mw::formatString("block %dx%d", w, h);
+    }
+    return "?";
+}
+
+const char* LevelRater::adversaryName(Adversary adversary)
+{
+    switch (adversary) {
+    case kAtRest: return "at rest";
+    case kHurried: return "hurried";
+    case kCareless8: return "careless 8";
+    case kCareless16: return "careless 16";
+    default: return "?";
+    }
+}
+
+const char* LevelRater::resultName(Result result)
+{
+    switch (result) {
+    case kThreeStars: return "three stars";
+    case kFewerStars: return "fewer stars";
+    case kLost: return "lost";
+    default: return "unfinished";
+    }
+}
+
+std::string LevelRater::text(const std::vector<Figures>& figures)
+{
+    std::ostringstream out;
+    for (const Figures& f : figures) {
+        out << f.level.file << " (level " << f.level.levelNo << "): difficulty " << f.difficulty << "\n";
+        for (int a = 0; a < kAdversaryCount; ++a) {
+            const AdversaryFigures& figure = f.adversaries[static_cast<std::size_t>(a)];
+            out << mw::formatString("  %-12s", adversaryName(static_cast<Adversary>(a)));
+            if (figure.hasFileOrder) {
+                out << "file order: " << resultName(figure.fileOrder) << "; ";
+            }
+            out << figure.random.plays() << " random orders:";
+            for (int r = 0; r < kResultCount; ++r) {
+                out << mw::formatString(" %s %.2f", resultName(static_cast<Result>(r)),
+                                        figure.random.share(static_cast<Result>(r)));
+            }
+            out << "\n";
+        }
+        out << "  first moves that cost a star: " << f.costlyFirstMoves.size() << " of " << f.firstMoves;
+        for (std::size_t i = 0; i < f.costlyFirstMoves.size(); ++i) {
+            out << (i == 0 ? ": " : ", ") << f.costlyFirstMoves[i].name << " (line " << f.costlyFirstMoves[i].line
+                << ")";
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::string LevelRater::json(const std::vector<Figures>& figures)
+{
+    std::ostringstream out;
+    out << "[";
+    for (std::size_t l = 0; l < figures.size(); ++l) {
+        const Figures& f = figures[l];
+        out << (l > 0 ? ",\n " : "") << "{\"file\":\"" << f.level.file << "\",\"level\":" << f.level.levelNo
+            << ",\"difficulty\":" << f.difficulty << ",\"adversaries\":{";
+        for (int a = 0; a < kAdversaryCount; ++a) {
+            const AdversaryFigures& figure = f.adversaries[static_cast<std::size_t>(a)];
+            out << (a > 0 ? "," : "") << "\"" << adversaryName(static_cast<Adversary>(a)) << "\":{\"orders\":"
+                << figure.random.plays();
+            for (int r = 0; r < kResultCount; ++r) {
+                std::string key = resultName(static_cast<Result>(r));
+                std::replace(key.begin(), key.end(), ' ', '_');
+                out << mw::formatString(",\"%s\":%.4f", key.c_str(), figure.random.share(static_cast<Result>(r)));
+            }
+            if (figure.hasFileOrder) {
+                out << ",\"file_order\":\"" << resultName(figure.fileOrder) << "\"";
+            }
+            out << "}";
+        }
+        out << "},\"first_moves\":" << f.firstMoves << ",\"costly_first_moves\":[";
+        for (std::size_t i = 0; i < f.costlyFirstMoves.size(); ++i) {
+            out << (i > 0 ? "," : "") << "{\"line\":" << f.costlyFirstMoves[i].line << ",\"piece\":\""
+                << f.costlyFirstMoves[i].name << "\"}";
+        }
+        out << "]}";
+    }
+    out << "]\n";
+    return out.str();
+}
