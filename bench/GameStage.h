@@ -88,6 +88,18 @@ public:
         }
     }
 
+    /// Runs frames of 1/60 s until reached() holds, at most most of them;
+    /// whether it came. A step waits so for the screen it needs, however many
+    /// frames a busy machine's first loads take.
+    template <typename Reached>
+    bool framesUntil(Reached reached, int most)
+    {
+        for (int i = 0; i < most && !reached(); ++i) {
+            frames(1);
+        }
+        return reached();
+    }
+
     /// A finger down and up at a design point, delivered before the next frame.
     void tap(const mw::Vec2& point)
     {

@@ -139,11 +139,18 @@ private:
 
 // Times engineFrame and rawFrame in turn, in one run, reports both and their
 // ratio, and fails the benchmark with failure when the engine costs more
-// than allowedRatio times the raw frame.
+// than allowedRatio times the raw frame. Each is drawn a few times first,
+// untimed: a first frame compiles shaders and uploads textures, which would
+// decide the one-iteration run the library starts with.
 template <typename Engine, typename Raw>
 void timeAgainstRaw(benchmark::State& state, Engine engineFrame, Raw rawFrame, double allowedRatio,
                     const char* failure)
 {
+    constexpr int kWarmUpFrames = 3;
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        engineFrame();
+        rawFrame();
+    }
     using Clock = std::chrono::steady_clock;
     Clock::duration engine{};
     Clock::duration direct{};

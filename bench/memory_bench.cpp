@@ -20,6 +20,7 @@
 #include "screens/KBLPauseScene.h"
 #include "screens/KBLPlayScene.h"
 #include "playfield/Level.h"
+#include "playfield/LevelScene.h"
 #include "assets/ResourceItems.h"
 
 namespace {
@@ -28,7 +29,10 @@ using benchsupport::GameStage;
 
 constexpr int kCycles = 20;
 constexpr double kAllowedGrowthMb = 4.0;
-constexpr int kSettleFrames = 60; // a transition (0.5 s) and what slides in after it
+// What slides in on a screen once it is up.
+constexpr int kSettleFrames = 30;
+// The longest a step waits for its screen (frames of 1/60 s).
+constexpr int kMostFrames = 600;
 // The level buttons on the unscrolled level select, design points.
 const mw::Vec2 kLevelTwo(195, 394);
 
@@ -56,35 +60,47 @@ bool showing()
     return GameStage::running<T>() != nullptr;
 }
 
+// The play screen showing level number, or null.
+KBLPlayScene* playing(int number)
+{
+    KBLPlayScene* play = GameStage::running<KBLPlayScene>();
+    return play != nullptr && play->getLevel() != nullptr && play->getLevel()->getLevelNo() == number ? play : nullptr;
+}
+
 // One cycle from the level select back to it; false (with the step) when a
-// step does not reach its screen.
+// step does not reach its screen. Each tap waits for the screen it needs.
 bool cycle(GameStage& stage, std::string& failedStep)
 {
-    const auto step = [&](bool reached, const char* name) {
-        if (!reached) {
+    const auto step = [&](auto reached, const char* name) {
+        if (!stage.framesUntil(reached, kMostFrames)) {
             failedStep = name;
+            return false;
         }
-        return reached;
+        stage.frames(kSettleFrames);
+        return true;
     };
     stage.tap(kLevelTwo);
-    stage.frames(kSettleFrames);
-    if (!step(showing<KBLPlayScene>(), "level 2 from the level select")) {
+    if (!step([] { return playing(2) != nullptr; }, "level 2 from the level select")) {
         return false;
     }
+    KBLPlayScene* play = playing(2);
+    // Held, so that the new play field cannot take the old one's address.
+    const mw::RefPtr<LevelScene> before = play->getPlayLayer();
     stage.tap(ResourceItems::position("play_btn_retry"));
-    stage.frames(kSettleFrames);
+    if (!step([&] { return playing(2) != nullptr && play->getPlayLayer() != before.get(); }, "retry of level 2")) {
+        return false;
+    }
     stage.tap(ResourceItems::position("play_btn_next"));
-    stage.frames(kSettleFrames);
-    KBLPlayScene* play = GameStage::running<KBLPlayScene>();
-    if (!step(play != nullptr && play->getLevel() != nullptr && play->getLevel()->getLevelNo() == 3,
-              "next to level 3")) {
+    if (!step([] { return playing(3) != nullptr; }, "next to level 3")) {
         return false;
     }
     stage.tap(ResourceItems::position("play_btn_pause"));
-    stage.frames(kSettleFrames);
+    if (!step([] { return playing(3)->getPauseLayer() != nullptr && playing(3)->getPauseLayer()->isRunning(); },
+              "the pause panel")) {
+        return false;
+    }
     stage.tap(ResourceItems::position("pause_page_btn_menu"));
-    stage.frames(kSettleFrames);
-    return step(showing<KBLMenuScene>(), "menu from the pause panel");
+    return step([] { return showing<KBLMenuScene>(); }, "menu from the pause panel");
 }
 
 void RetryNextMenuMemory(benchmark::State& state)
@@ -93,6 +109,7 @@ void RetryNextMenuMemory(benchmark::State& state)
         mw::SdlRenderer::createOffscreen(GameStage::kFrameWidth, GameStage::kFrameHeight);
     GameStage stage(*renderer, 1);
     mw::Director::getInstance()->replaceScene(KBLMenuScene::scene());
+    stage.framesUntil([] { return showing<KBLMenuScene>(); }, kMostFrames);
     stage.frames(kSettleFrames);
     for (auto _ : state) {
         std::optional<double> first;

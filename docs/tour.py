@@ -37,7 +37,9 @@ POSITIONS = os.path.join(ROOT, "resources", "gameitemposition.plist")
 SOLUTIONS = os.path.join(ROOT, "resources", "levels", "solutions")
 
 # Ticks (1/60 s) the splash takes to hand over to the home screen, and the
-# time given to a screen to come on (transitions, sliding panels).
+# time a screen is given, once it is on the stage, for what moves in on it
+# (sliding panels, the level-select list). A step that needs a screen waits
+# for it (await) instead of counting on a tick.
 HOME = 560
 SETTLE = 120
 
@@ -70,6 +72,21 @@ def level_button(number):
 
 def wait(ticks):
     return ("wait", ticks)
+
+
+def await_screen(name):
+    """Holds the script until a layer of class name is on the stage (after any
+    transition into it), however long the game takes to get there."""
+    return ("await", name)
+
+
+def on(name, ticks=SETTLE):
+    """The screen name on the stage and settled for ticks."""
+    return [await_screen(name), wait(ticks)]
+
+
+# The home screen up and taking taps.
+HOME_UP = [wait(HOME)] + on("KBLMainScene", 0)
 
 
 def tap(key):
@@ -107,14 +124,14 @@ def solution(number):
 
 # From the home screen to level n's play field, the level on the stage and at rest.
 def to_level(n):
-    return [wait(HOME), tap("home_page_btn_play"), wait(SETTLE), level(n), wait(SETTLE)]
+    return HOME_UP + [tap("home_page_btn_play")] + on("KBLMenuScene") + [level(n)] + on("LevelScene")
 
 
 # Three tries of level 4: the first taps a cage, then plays the solution (two
 # stars); the second taps a cage and is given up with the HUD's retry; the
 # third shows the guide at the solution's first piece.
 LEFT_CAGE = tap_at(60, 45)
-HINT_TRY_1 = to_level(4) + [LEFT_CAGE, solution(4), wait(300)]
+HINT_TRY_1 = to_level(4) + [LEFT_CAGE, solution(4)] + on("KBLCompleteScene", 180)
 HINT_TRY_2 = HINT_TRY_1 + [tap("complete_btn_retry"), wait(SETTLE), LEFT_CAGE, wait(60)]
 HINT_TRY_3 = HINT_TRY_2 + [tap("play_btn_retry"), wait(60)]
 
@@ -130,39 +147,41 @@ HINT_TRY_3 = HINT_TRY_2 + [tap("play_btn_retry"), wait(60)]
 # guide points at a piece.
 SCREENS = [
     dict(name="splash", steps=[wait(1)], layers=["SplashScene"]),
-    dict(name="home", steps=[wait(HOME)], layers=["KBLMainScene"]),
-    dict(name="help-1", steps=[wait(HOME), tap("home_page_btn_help"), wait(SETTLE)], layers=["KBLHelpScene"]),
-    dict(name="help-2", steps=[wait(HOME), tap("home_page_btn_help"), wait(SETTLE), tap("help_page_btn_go"),
-                               wait(30)], layers=["KBLHelpScene"]),
-    dict(name="help-3", steps=[wait(HOME), tap("home_page_btn_help"), wait(SETTLE), tap("help_page_btn_go"),
-                               wait(30), tap("help_page_btn_go"), wait(30)], layers=["KBLHelpScene"]),
-    dict(name="options", steps=[wait(HOME), tap("home_page_btn_options"), wait(60)], layers=["KBLMainScene"]),
+    dict(name="home", steps=HOME_UP, layers=["KBLMainScene"]),
+    dict(name="help-1", steps=HOME_UP + [tap("home_page_btn_help")] + on("KBLHelpScene"), layers=["KBLHelpScene"]),
+    dict(name="help-2", steps=HOME_UP + [tap("home_page_btn_help")] + on("KBLHelpScene") +
+         [tap("help_page_btn_go"), wait(30)], layers=["KBLHelpScene"]),
+    dict(name="help-3", steps=HOME_UP + [tap("home_page_btn_help")] + on("KBLHelpScene") +
+         [tap("help_page_btn_go"), wait(30), tap("help_page_btn_go"), wait(30)], layers=["KBLHelpScene"]),
+    dict(name="options", steps=HOME_UP + [tap("home_page_btn_options"), wait(60)], layers=["KBLMainScene"]),
     # A fresh save: the first group open, every later group behind padlocks.
-    dict(name="level-select", steps=[wait(HOME), tap("home_page_btn_play"), wait(SETTLE)], layers=["KBLMenuScene"]),
-    dict(name="message-box", steps=[wait(HOME), tap("home_page_btn_play"), wait(SETTLE), level(6), wait(60)],
-         layers=["KBLMenuScene", "MessageBoxSceen"]),
+    dict(name="level-select", steps=HOME_UP + [tap("home_page_btn_play")] + on("KBLMenuScene"),
+         layers=["KBLMenuScene"]),
+    dict(name="message-box", steps=HOME_UP + [tap("home_page_btn_play")] + on("KBLMenuScene") +
+         [level(6)] + on("MessageBoxSceen", 60), layers=["KBLMenuScene", "MessageBoxSceen"]),
     # The seed draws the scenery: 2 a day one, 4 a night one.
     dict(name="play-day", seed=2, steps=to_level(2), layers=["KBLPlayScene", "BackgroundScene", "LevelScene"],
          sky="day"),
     dict(name="play-night", seed=4, steps=to_level(4), layers=["KBLPlayScene", "BackgroundScene", "LevelScene"],
          sky="night"),
-    dict(name="pause", seed=2, steps=to_level(2) + [tap("play_btn_pause"), wait(60)],
+    dict(name="pause", seed=2, steps=to_level(2) + [tap("play_btn_pause")] + on("KBLPauseScene", 60),
          layers=["KBLPlayScene", "KBLPauseScene"]),
-    # Level 3 played by its stored solution keeps all three lives.
-    dict(name="win", seed=2, steps=to_level(3) + [solution(3), wait(600)],
+    # Level 3 played by its stored solution keeps all three lives; the stars
+    # fly in within a second and a half of the panel.
+    dict(name="win", seed=2, steps=to_level(3) + [solution(3)] + on("KBLCompleteScene", 180),
          layers=["KBLPlayScene", "KBLCompleteScene"], stars={3: 3}),
     # Level 5's heavy cage costs more lives than there are.
-    dict(name="fail", steps=to_level(5) + [tap_at(160, 105), wait(240)],
+    dict(name="fail", steps=to_level(5) + [tap_at(160, 105)] + on("KBLCompleteScene", 60),
          layers=["KBLPlayScene", "KBLCompleteScene"], stars={5: 0}),
     dict(name="hint-try-1", steps=HINT_TRY_1, layers=["KBLPlayScene", "KBLCompleteScene"], stars={4: 2},
          guide=False),
     dict(name="hint-try-2", steps=HINT_TRY_2, layers=["KBLPlayScene", "LevelScene"], guide=False),
     dict(name="hint-try-3", steps=HINT_TRY_3, layers=["KBLPlayScene", "LevelScene"], guide=True),
     # The fifth launch offers the rate prompt.
-    dict(name="rate", save={"game_states_play_count": "4"}, steps=[wait(HOME)],
+    dict(name="rate", save={"game_states_play_count": "4"}, steps=HOME_UP + on("KBLRateScene", 30),
          layers=["KBLMainScene", "KBLRateScene"]),
     # Back on the home screen asks whether to leave.
-    dict(name="quit", steps=[wait(HOME), back(), wait(30)], layers=["KBLMainScene", "QuitLayer"]),
+    dict(name="quit", steps=HOME_UP + [back()] + on("QuitLayer", 30), layers=["KBLMainScene", "QuitLayer"]),
 ]
 
 STARS_LINE = re.compile(r"level (\d+): (\d+)")
@@ -193,6 +212,10 @@ def script_for(screen, places, picture):
     for action, arg in screen["steps"]:
         if action == "wait":
             tick += arg
+            continue
+        if action == "await":
+            # Checked before the input of its tick: the next step comes after it.
+            lines.append("%d await %s" % (tick, arg))
             continue
         if action == "tap":
             x, y = places[arg]
@@ -256,7 +279,8 @@ def run_screen(screen, places, build, out):
                 if found:
                     stars[int(found.group(1))] = int(found.group(2))
     if done.returncode != 0:
-        problems.append("the game exited with status %d" % done.returncode)
+        errors = [line for line in done.stderr.splitlines() if " E: " in line]
+        problems.append("the game exited with status %d%s" % (done.returncode, ": " + errors[-1] if errors else ""))
     stage = None
     stats = None
     for line in done.stderr.splitlines():

@@ -251,6 +251,14 @@ void KBLCompleteScene::btnRetryPressed(mw::Ref*)
     transitionLayerRemoveParent();
 }
 
+bool KBLCompleteScene::onTouchBegan(mw::Touch* touch)
+{
+    if (messageBox_ && messageBox_->isRunning()) {
+        return false;
+    }
+    return OverlayLayer::onTouchBegan(touch);
+}
+
 void KBLCompleteScene::btnNextPressed(mw::Ref*)
 {
     ResourceItems::playClick();

@@ -76,6 +76,10 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    /// Presses the menu, as every overlay does; but while the locked-level box
+    /// is on the stage it stands aside (claims nothing), so that the box, whose
+    /// handler has the same priority and came later, takes the touch and closes.
+    bool onTouchBegan(mw::Touch* touch) override;
     /// Back key: the click and the level-select screen (no advert).
     void keyBackClicked() override;
 

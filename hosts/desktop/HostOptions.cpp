@@ -1,6 +1,7 @@
 #include "HostOptions.h"
 
 #include <charconv>
+#include <filesystem>
 
 namespace {
 
@@ -19,8 +20,40 @@ bool parseFrame(const std::string& text, int& width, int& height)
         !parseInteger(text.substr(x + 1), height)) {
         return false;
     }
-    constexpr int kLargest = 16384;
+    // 64 MiB a frame at the most: larger than any screen, and the off-screen
+    // frame and every screenshot are held whole in memory.
+    constexpr int kLargest = 4096;
     return width > 0 && height > 0 && width <= kLargest && height <= kLargest;
+}
+
+// dir made absolute against the current folder, so that every later use
+// (saves, downloaded pictures, which the engine takes for resources unless
+// they start with "/") means the same place. Fails when dir, or the nearest
+// part of it that exists, is not a folder.
+bool absoluteFolder(std::string& dir, std::string& error)
+{
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::path absolute = fs::absolute(dir, failed).lexically_normal();
+    if (failed) {
+        error = "--writable-dir " + dir + ": " + failed.message();
+        return false;
+    }
+    for (fs::path existing = absolute; !existing.empty(); existing = existing.parent_path()) {
+        const fs::file_status status = fs::status(existing, failed);
+        if (fs::exists(status)) {
+            if (!fs::is_directory(status)) {
+                error = "--writable-dir " + dir + ": " + existing.string() + " is not a folder";
+                return false;
+            }
+            break;
+        }
+        if (existing == existing.root_path()) {
+            break;
+        }
+    }
+    dir = absolute.string();
+    return true;
 }
 
 } // namespace
@@ -58,7 +91,7 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         const std::string value = inlineValue ? *inlineValue : args[++i];
         if (name == "--frame") {
             if (!parseFrame(value, options.frameWidth, options.frameHeight)) {
-                error = "--frame wants WIDTHxHEIGHT in pixels (1 to 16384), not \"" + value + "\"";
+                error = "--frame wants WIDTHxHEIGHT in pixels (1 to 4096), not \"" + value + "\"";
                 return std::nullopt;
             }
         } else if (name == "--writable-dir" || name == "--resources" || name == "--script") {
@@ -103,6 +136,9 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             options.ticks = ticks;
         }
     }
+    if (!options.writableDir.empty() && !absoluteFolder(options.writableDir, error)) {
+        return std::nullopt;
+    }
     if (!options.writableDir.empty() && options.writableDir.back() != '/') {
         options.writableDir += '/';
     }
@@ -123,7 +159,8 @@ std::string HostOptions::usage(const std::string& program)
            "  --log LEVEL           debug, info, warn, error or none (default info)\n"
            "  --script FILE         play input from FILE, one \"TICK command\" a line:\n"
            "                          tap X Y | down X Y | move X Y | up X Y | back |\n"
-           "                          background | foreground | screenshot FILE.png | quit\n"
+           "                          background | foreground | screenshot FILE.png |\n"
+           "                          await CLASS (hold until that layer is up) | quit\n"
            "                        (points in design coordinates, origin bottom left)\n"
            "  --ticks N             stop after N frames\n"
            "  --watch N             play level N's stored solution (0: the tutorial), whatever\n"
@@ -150,7 +187,9 @@ std::string HostOptions::defaultWritableDir(const char* xdgDataHome, const char*
         return dir + "marblewick/";
     }
     if (home == nullptr || home[0] == '\0') {
-        return ".local/share/marblewick/"; // no home: beside where the game runs
+        // No home: beside where the game runs, as an absolute path like the others.
+        std::error_code failed;
+        return (std::filesystem::current_path(failed) / ".local/share/marblewick/").string();
     }
     return std::string(home) + "/.local/share/marblewick/";
 }

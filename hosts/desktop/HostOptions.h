@@ -13,7 +13,8 @@ struct HostOptions {
     /// Frame (window or off-screen surface) size in pixels.
     int frameWidth = 480;
     int frameHeight = 720;
-    /// Where saves go; empty until defaulted by the host.
+    /// Where saves go: an absolute path ending with "/" (parse makes a relative
+    /// one absolute against the current folder); empty until defaulted by the host.
     std::string writableDir;
     /// Where the game's resources are; empty until defaulted by the host.
     std::string resourceDir;
@@ -36,7 +37,9 @@ struct HostOptions {
     bool version = false;
 
     /// Parses the arguments after the program name: "--name value" or
-    /// "--name=value". nullopt, with error set, on anything unknown or malformed.
+    /// "--name=value". nullopt, with error set, on anything unknown or malformed,
+    /// and when the writable folder, or the nearest part of it that exists, is
+    /// not a folder.
     static std::optional<HostOptions> parse(const std::vector<std::string>& args, std::string& error);
 
     /// The usage text.
@@ -44,6 +47,6 @@ struct HostOptions {
 
     /// The desktop save folder, ending with "/": $XDG_DATA_HOME/marblewick/ when
     /// that is an absolute path, else $HOME/.local/share/marblewick/ (either may
-    /// be null; with no home, relative to the current folder).
+    /// be null; with no home, in the current folder).
     static std::string defaultWritableDir(const char* xdgDataHome, const char* home);
 };

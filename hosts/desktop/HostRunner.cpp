@@ -123,7 +123,7 @@ bool HostRunner::finished(long long tick) const
         return tick >= *options_.ticks;
     }
     // A watch ends itself, on the level's outcome.
-    return options_.headless && !options_.watchLevel && tick > script_.getLastTick();
+    return options_.headless && !options_.watchLevel && tick - held_ > script_.getLastTick();
 }
 
 void HostRunner::beginTick(long long tick)
@@ -133,13 +133,22 @@ void HostRunner::beginTick(long long tick)
     }
     const auto& commands = script_.getCommands();
     mw::Director* director = mw::Director::getInstance();
+    // The script's clock stands while an await holds it.
+    scriptTick_ = tick - held_;
+    holding_ = false;
     // Input has its own place in the script: a window runs several ticks
     // before the commands after its frame are taken.
-    while (nextInput_ < commands.size() && commands[nextInput_].tick < tick) {
+    while (nextInput_ < commands.size() && commands[nextInput_].tick < scriptTick_) {
         ++nextInput_;
     }
-    for (; nextInput_ < commands.size() && commands[nextInput_].tick == tick; ++nextInput_) {
+    for (; nextInput_ < commands.size() && commands[nextInput_].tick == scriptTick_; ++nextInput_) {
         const HostScript::Command& command = commands[nextInput_];
+        if (command.action == HostScript::Action::Await) {
+            if (!holdFor(command)) {
+                return;
+            }
+            continue;
+        }
         const mw::Vec2 at = director->convertToFramePixel(command.point);
         const bool touchOrKey = command.action == HostScript::Action::Tap || command.action == HostScript::Action::Down ||
                                 command.action == HostScript::Action::Move || command.action == HostScript::Action::Up ||
@@ -172,17 +181,44 @@ void HostRunner::beginTick(long long tick)
             application_->applicationWillEnterForeground();
             break;
         case HostScript::Action::Screenshot:
+        case HostScript::Action::Await:
         case HostScript::Action::Quit:
             break;
         }
     }
 }
 
-bool HostRunner::afterFrame(long long tick, mw::Renderer& renderer)
+bool HostRunner::holdFor(const HostScript::Command& command)
 {
+    if (stageShows(mw::Director::getInstance()->getRunningScene(), command.name)) {
+        awaitStart_ = -1;
+        return true;
+    }
+    if (awaitStart_ < 0) {
+        awaitStart_ = held_;
+    }
+    if (held_ - awaitStart_ >= static_cast<long long>(HostScript::kAwaitSeconds) * kTicksPerSecond) {
+        MW_LOGE("script line %d: no %s on the stage after %d s (%s)", command.line, command.name.c_str(),
+                HostScript::kAwaitSeconds, describeStage(mw::Director::getInstance()->getRunningScene()).c_str());
+        awaitFailed_ = true;
+        return false;
+    }
+    ++held_;
+    holding_ = true;
+    return false;
+}
+
+bool HostRunner::afterFrame(long long, mw::Renderer& renderer)
+{
+    if (awaitFailed_) {
+        return false;
+    }
+    if (holding_) {
+        return !mw::Director::getInstance()->hasEnded();
+    }
     const auto& commands = script_.getCommands();
     bool quit = false;
-    for (; nextCommand_ < commands.size() && commands[nextCommand_].tick <= tick; ++nextCommand_) {
+    for (; nextCommand_ < commands.size() && commands[nextCommand_].tick <= scriptTick_; ++nextCommand_) {
         const HostScript::Command& command = commands[nextCommand_];
         if (command.action == HostScript::Action::Screenshot &&
             !writeScreenshot(renderer, command.file, describeStage(mw::Director::getInstance()->getRunningScene()))) {
@@ -193,9 +229,10 @@ bool HostRunner::afterFrame(long long tick, mw::Renderer& renderer)
     return !quit && !mw::Director::getInstance()->hasEnded();
 }
 
-bool HostRunner::endsFrame(long long tick) const
+bool HostRunner::endsFrame(long long) const
 {
-    return script_.has(tick, HostScript::Action::Screenshot) || script_.has(tick, HostScript::Action::Quit);
+    return !holding_ && (script_.has(scriptTick_, HostScript::Action::Screenshot) ||
+                         script_.has(scriptTick_, HostScript::Action::Quit));
 }
 
 int HostRunner::runHeadless()
@@ -223,7 +260,7 @@ int HostRunner::runHeadless()
         }
     }
     shutDown();
-    return screenshotFailed_ ? 1 : 0;
+    return screenshotFailed_ || awaitFailed_ ? 1 : 0;
 }
 
 int HostRunner::runWindowed()
@@ -277,13 +314,13 @@ int HostRunner::runWindowed()
                 break;
             }
         }
-        window->getRenderer().setKeepFrameCopy(script_.has(last, HostScript::Action::Screenshot));
+        window->getRenderer().setKeepFrameCopy(!holding_ && script_.has(scriptTick_, HostScript::Action::Screenshot));
         director->drawFrame();
         stats_.addFrame(last, steadyClock_.nowSeconds() - start);
         running = afterFrame(last, window->getRenderer());
     }
     shutDown();
-    return screenshotFailed_ ? 1 : 0;
+    return screenshotFailed_ || awaitFailed_ ? 1 : 0;
 }
 
 void HostRunner::shutDown()

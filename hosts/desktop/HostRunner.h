@@ -78,8 +78,12 @@ private:
     void beginTick(long long tick);
     /// True when the script wants the frame drawn right after tick.
     bool endsFrame(long long tick) const;
-    /// Takes this tick's screenshots; false when the script quits here.
+    /// Takes this tick's screenshots; false when the script quits here (or an
+    /// await gave up).
     bool afterFrame(long long tick, mw::Renderer& renderer);
+    /// True when command's class is on the stage; otherwise holds the script
+    /// for this frame (or gives up after HostScript::kAwaitSeconds).
+    bool holdFor(const HostScript::Command& command);
     void shutDown();
 
     HostOptions options_;
@@ -93,4 +97,9 @@ private:
     std::size_t nextInput_ = 0;   // the next command beginTick looks at
     std::size_t nextCommand_ = 0; // the next command afterFrame looks at
     bool screenshotFailed_ = false;
+    long long held_ = 0;        // frames the script's clock has stood, in all
+    long long scriptTick_ = 0;  // the script's tick of this frame
+    long long awaitStart_ = -1; // held_ when the current await began; -1: none
+    bool holding_ = false;      // an await holds this frame's script
+    bool awaitFailed_ = false;
 };

@@ -15,19 +15,21 @@ namespace {
 struct Word {
     std::string_view name;
     HostScript::Action action;
-    int arguments; // 2: X Y, 1: a file
+    int arguments;          // 2: X Y, 1: a file or a class name
+    std::string_view wants; // what the arguments are, for the error
 };
 
-constexpr std::array<Word, 9> kWords{{
-    {"tap", HostScript::Action::Tap, 2},
-    {"down", HostScript::Action::Down, 2},
-    {"move", HostScript::Action::Move, 2},
-    {"up", HostScript::Action::Up, 2},
-    {"back", HostScript::Action::Back, 0},
-    {"background", HostScript::Action::Background, 0},
-    {"foreground", HostScript::Action::Foreground, 0},
-    {"screenshot", HostScript::Action::Screenshot, 1},
-    {"quit", HostScript::Action::Quit, 0},
+constexpr std::array<Word, 10> kWords{{
+    {"tap", HostScript::Action::Tap, 2, "X and Y"},
+    {"down", HostScript::Action::Down, 2, "X and Y"},
+    {"move", HostScript::Action::Move, 2, "X and Y"},
+    {"up", HostScript::Action::Up, 2, "X and Y"},
+    {"back", HostScript::Action::Back, 0, "no arguments"},
+    {"background", HostScript::Action::Background, 0, "no arguments"},
+    {"foreground", HostScript::Action::Foreground, 0, "no arguments"},
+    {"screenshot", HostScript::Action::Screenshot, 1, "a file name"},
+    {"await", HostScript::Action::Await, 1, "a class name"},
+    {"quit", HostScript::Action::Quit, 0, "no arguments"},
 }};
 
 bool parseCoordinate(const std::string& text, float& value)
@@ -66,13 +68,14 @@ std::string parseLine(const std::vector<std::string>& tokens, HostScript::Comman
     command.action = word->action;
     const int given = static_cast<int>(tokens.size()) - 2;
     if (given != word->arguments) {
-        static constexpr std::array<const char*, 3> wanted{"no arguments", "a file name", "X and Y"};
-        return std::string(word->name) + " takes " + wanted[static_cast<std::size_t>(word->arguments)];
+        return std::string(word->name) + " takes " + std::string(word->wants);
     }
     if (word->arguments == 2) {
         if (!parseCoordinate(tokens[2], command.point.x) || !parseCoordinate(tokens[3], command.point.y)) {
             return "\"" + tokens[2] + " " + tokens[3] + "\" is not a point (X Y in design points)";
         }
+    } else if (command.action == HostScript::Action::Await) {
+        command.name = tokens[2];
     } else if (word->arguments == 1) {
         command.file = tokens[2];
         if (!endsWithPng(command.file)) {

@@ -11,16 +11,26 @@
 /// "TICK command [arguments]"; blank lines and lines starting with '#' are
 /// skipped. Commands: tap X Y, down X Y, move X Y, up X Y (points in design
 /// coordinates, origin bottom left), back, background, foreground,
-/// screenshot FILE.png, quit.
+/// screenshot FILE.png, await CLASS, quit.
+///
+/// "await CLASS" holds the script until a layer of that C++ class (a name the
+/// screenshot log line lists, e.g. KBLHelpScene) is on the stage, after any
+/// transition into it: the game runs on meanwhile, but the script's own clock
+/// stands, so every later line comes as many frames later as the wait took.
+/// The runner gives up after kAwaitSeconds of the game's time.
 class HostScript {
 public:
-    enum class Action { Tap, Down, Move, Up, Back, Background, Foreground, Screenshot, Quit };
+    enum class Action { Tap, Down, Move, Up, Back, Background, Foreground, Screenshot, Await, Quit };
+
+    /// The longest an await holds the script, seconds of 1/60 s ticks.
+    static constexpr int kAwaitSeconds = 60;
 
     struct Command {
         long long tick = 0;
         Action action = Action::Quit;
         mw::Vec2 point; ///< Tap, Down, Move, Up
         std::string file; ///< Screenshot
+        std::string name; ///< Await: the class
         int line = 0;    ///< where it stands in the script, from 1
     };
 

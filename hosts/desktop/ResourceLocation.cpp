@@ -36,3 +36,24 @@ std::string ResourceLocation::forThisProgram()
     return find(mw::FileUtils::getExecutableDirectory(), MARBLEWICK_INSTALLED_RESOURCE_DIR,
                 MARBLEWICK_BUILD_RESOURCE_DIR);
 }
+
+std::string ResourceLocation::problem(const std::string& dir)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(dir, error);
+    std::string why;
+    if (!fs::exists(status)) {
+        why = "there is no such folder";
+    } else if (!fs::is_directory(status)) {
+        why = "it is not a folder";
+    } else if (fs::is_empty(dir, error)) {
+        why = "the folder is empty";
+    } else if (!fs::is_regular_file(fs::path(dir) / kMarkerFile, error)) {
+        why = std::string("the folder holds no ") + kMarkerFile;
+    } else {
+        return std::string();
+    }
+    return "the game's resources are not in " + dir + ": " + why +
+           " (build them with cmake --build build, or give --resources DIR)";
+}

@@ -23,4 +23,9 @@ public:
 
     /// find() for the running program with the layout this build installs.
     static std::string forThisProgram();
+
+    /// Why dir cannot serve as the game's resources, as one sentence naming the
+    /// folder ("no such folder", "not a folder", "empty", no kMarkerFile in it);
+    /// empty when it holds kMarkerFile.
+    static std::string problem(const std::string& dir);
 };

@@ -1,5 +1,7 @@
 #include "StageReport.h"
 
+#include <sstream>
+
 #include "engine/base/ClassName.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -31,4 +33,17 @@ std::string describeStage(const mw::Scene* scene)
         }
     }
     return inside.empty() ? layers : layers + " inside" + inside;
+}
+
+bool stageShows(const mw::Scene* scene, const std::string& className)
+{
+    std::istringstream words(describeStage(scene));
+    bool layers = false;
+    for (std::string word; words >> word;) {
+        if (layers && word.substr(word.find('>') + 1) == className) {
+            return true;
+        }
+        layers = layers || word == "layers";
+    }
+    return false;
 }

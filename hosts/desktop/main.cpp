@@ -32,6 +32,10 @@ int main(int argc, char** argv)
     if (options->resourceDir.empty()) {
         options->resourceDir = ResourceLocation::forThisProgram();
     }
+    if (const std::string problem = ResourceLocation::problem(options->resourceDir); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
+        return 1;
+    }
     // A watch writes nothing to the player's saves: a scratch folder of its own, removed at exit.
     std::optional<mw::ScratchFolder> scratch;
     if (options->writableDir.empty() && options->watchLevel) {

@@ -246,12 +246,13 @@ def make_msg_lock():
     # The padlock, and what opens it: the number (drawn by the game on the badge) of stars.
     s += padlock(52, 92, 1.7)
     nx, ny = POPUP_NUMBER[0], H - POPUP_NUMBER[1]
-    d, _ = text_path("You need", 15, nx + 10, 66)
+    # "Collect [13] ★ / in the previous five levels / to open the next five."
+    d, _ = text_path("Collect", 15, nx + 10, 66)
     s += path(d, fill="#7a4a24")
     s += path(rounded_path(rect_pts(nx - 22, ny - 17, nx + 22, ny + 17), 8), fill="#fffdf6", stroke=OUT, sw=2.0)
     s += path(star_path(nx + 44, ny + 0.5, 16, 7.6, 5), fill=STAR_ON[0], stroke=OUT, sw=2.2)
     s += path(star_path(nx + 42, ny - 2, 6.5, 3.2, 5), fill=STAR_ON[1])
-    for i, text in enumerate(("in the five levels before", "to open these levels.")):
+    for i, text in enumerate(("in the previous five levels", "to open the next five.")):
         d, _ = text_path(text, 13, (W - 3) / 2, 148 + i * 17)
         s += path(d, fill="#7a4a24")
     return svg_doc(W, H, s, defs)

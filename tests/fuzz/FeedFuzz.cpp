@@ -1,7 +1,7 @@
 // libFuzzer target: the promotion feed parser over arbitrary text. Each input
 // is parsed as JSON and turned into the info dictionary the banner reads; no
 // input may crash, and every app kept must carry a picture path inside the
-// writable folder.
+// folder the settings name.
 
 #include <cjson/cJSON.h>
 
@@ -10,14 +10,12 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/runtime/FileUtils.h"
 
-#include "app/GameApp.h"
+#include "FuzzSetup.h"
+
+#include "promo/PromotionSettings.h"
 #include "promo/RecommendInfo.h"
 
 namespace {
@@ -35,21 +33,16 @@ bool inside(const mw::Dictionary* app, const char* key)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    mw::Log::setLevel(mw::LogLevel::None);
-    char scratch[] = "/tmp/marblewick-feed-fuzz-XXXXXX";
-    if (!mkdtemp(scratch)) {
-        std::abort();
-    }
-    folder = std::string(scratch) + "/";
-    mw::FileUtils::getInstance()->setWritablePath(folder);
-    new GameApp(); // the application object the feed reads its folder from, for the whole run
+    folder = fuzzsetup::start("feedfuzz").string() + "/";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     cJSON* tree = cJSON_ParseWithLength(reinterpret_cast<const char*>(data), size);
-    mw::RefPtr<RecommendInfo> info = RecommendInfo::create();
+    PromotionSettings settings;
+    settings.pictureFolder = folder;
+    mw::RefPtr<RecommendInfo> info = RecommendInfo::create(settings);
     info->createRecommendInfo(tree);
     cJSON_Delete(tree);
     if (mw::Dictionary* dict = info->getInfoDict()) {

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "FuzzSetup.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/NullRenderer.h"
@@ -25,28 +25,20 @@
 
 namespace {
 
-std::filesystem::path scratch;
 mw::NullRenderer renderer;
+std::shared_ptr<fuzzsetup::MemoryFile> list;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    scratch = fuzzsetup::start("framefuzz");
-    const std::filesystem::path sd = std::filesystem::path(fuzzsetup::resourceDir()) / "sd";
-    int textures = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(sd)) {
-        if (entry.path().string().size() > 8 &&
-            entry.path().string().compare(entry.path().string().size() - 8, 8, ".pvr.ccz") == 0) {
-            std::filesystem::copy_file(entry.path(), scratch / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-            ++textures;
-        }
-    }
-    if (textures == 0) {
+    mw::Log::setLevel(mw::LogLevel::None);
+    // The lists name the built atlases, which are read where the build left them.
+    mw::FileUtils::getInstance()->setSearchPaths({fuzzsetup::resourceDir() + "/sd/"});
+    if (mw::FileUtils::getInstance()->fullPathForFilename("menuItems.pvr.ccz").empty()) {
         std::abort(); // the art must be built
     }
-    mw::FileUtils::getInstance()->setSearchPaths({scratch.string()});
+    list = fuzzsetup::MemoryFile::install("fuzz.plist");
     mw::Director::getInstance()->setRenderer(&renderer);
     mw::Director::getInstance()->setContentScaleFactor(1.0f);
     return 0;
@@ -54,8 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::filesystem::path list = scratch / "fuzz.plist";
-    std::ofstream(list, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    list->set(data, size);
     mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFile("fuzz.plist");
     cache->removeSpriteFramesFromFile("fuzz.plist");

@@ -10,11 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
 
 #include "FuzzSetup.h"
 
@@ -23,17 +20,20 @@
 
 namespace {
 
-std::filesystem::path scratch;
+// The level file each input is played as; no file of that name is in the resources.
+constexpr const char* kLevelFile = "fuzz-level.txt";
+std::shared_ptr<fuzzsetup::MemoryFile> levelFile;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    scratch = fuzzsetup::start("levelfuzz");
+    const std::filesystem::path scratch = fuzzsetup::start("levelfuzz");
     const std::string resources = fuzzsetup::resourceDir();
     if (!LevelSimulation::launch(resources, scratch.string(), 1)) {
         std::abort();  // the art must be built
     }
+    levelFile = fuzzsetup::MemoryFile::install(kLevelFile);
     return 0;
 }
 
@@ -49,12 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const std::filesystem::path file = scratch / "fuzz.txt";
-    std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(size));
+    levelFile->set(data, size);
     // The first byte picks the level number, so that level 1 (the tutorial)
     // and level 23 (the rise limit) are reached as well.
     const int levelNo = size > 0 ? 1 + data[0] % 30 : 1;
-    LevelSimulation play(file.string(), levelNo);
+    LevelSimulation play(kLevelFile, levelNo);
     std::vector<LevelSimulation::Tap> taps;
     for (const LevelFileReader::Record& r : parsed.records) {
         taps.push_back({static_cast<int>(taps.size() % 4), r.x, r.y});

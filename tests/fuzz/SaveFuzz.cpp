@@ -14,14 +14,13 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
+#include "FuzzSetup.h"
 
 #include "saves/GameDataMananger.h"
 #include "saves/GameDataOperate.h"
 #include "saves/zipUtility.h"
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 
 namespace {
@@ -43,12 +42,8 @@ void writeArchive(const std::filesystem::path& path, const std::string& xml)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    mw::Log::setLevel(mw::LogLevel::None);
     // The saves flush every copy to disk; memory-backed storage keeps that cheap.
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                                           : std::filesystem::temp_directory_path();
-    scratch = base / ("marblewick-savefuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratch);
+    scratch = std::filesystem::exists("/dev/shm") ? fuzzsetup::start("savefuzz", "/dev/shm") : fuzzsetup::start("savefuzz");
     // The library's diagnostic lines would drown the fuzzer's own.
     if (!std::freopen("/dev/null", "w", stdout)) {
         std::abort();

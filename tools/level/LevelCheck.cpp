@@ -313,7 +313,15 @@ int LevelCheck::run(const std::string& fileName, int levelNo, std::ostream& out)
     Checker check(fileName, out);
     check.errors = file.refused;
     if (!file.hasLines) {
-        check.error(0, "no level lines (missing or empty file)");
+        std::error_code failed;
+        const std::string path = mw::FileUtils::getInstance()->fullPathForFilename(fileName);
+        const std::uintmax_t bytes = path.empty() ? 0 : std::filesystem::file_size(path, failed);
+        if (!failed && bytes > LevelFileReader::kMaxFileBytes) {
+            check.error(0, mw::formatString("the file is larger than %zu bytes; the game refuses it whole",
+                                            LevelFileReader::kMaxFileBytes));
+        } else {
+            check.error(0, "no level lines (missing or empty file)");
+        }
         return check.errors;
     }
     if (file.refused > 0) {

@@ -23,10 +23,12 @@
 // 00000.png, 00001.png … (to the outcome unless --tick says otherwise), the
 // frames of a clip at 60 per second.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,8 +118,9 @@ bool parseOptions(int argc, char** argv, Options& options)
 bool parseInt(const std::string& text, long& value)
 {
     char* end = nullptr;
+    errno = 0;
     value = std::strtol(text.c_str(), &end, 10);
-    return !text.empty() && end != nullptr && *end == '\0';
+    return !text.empty() && end != nullptr && *end == '\0' && errno != ERANGE;
 }
 
 // The number a file named "N.txt" is played as; 0 when the name says none.
@@ -161,9 +164,20 @@ bool readPlayArgs(const Options& options, PlayArgs& args, const char* ticksKey)
     std::string error;
     if ((options.values.count("--seed") && !parseInt(options.get("--seed"), args.seed)) ||
         (options.values.count("--level") && !parseInt(options.get("--level"), args.level)) ||
-        (options.values.count(ticksKey) && (!parseInt(options.get(ticksKey), args.ticks) || args.ticks < 0)) ||
         !LevelSimulation::parseTaps(options.get("--taps"), args.taps, error)) {
         std::cerr << "marblewick-level: bad number or tap list " << error << "\n";
+        return false;
+    }
+    // The play counts ticks and levels in an int.
+    constexpr long kLargest = std::numeric_limits<int>::max();
+    if (options.values.count(ticksKey) &&
+        (!parseInt(options.get(ticksKey), args.ticks) || args.ticks < 0 || args.ticks > kLargest)) {
+        std::cerr << "marblewick-level: " << ticksKey << " wants 0 to " << kLargest << " ticks, not "
+                  << options.get(ticksKey) << "\n";
+        return false;
+    }
+    if (args.level < 0 || args.level > kLargest) {
+        std::cerr << "marblewick-level: --level wants 0 to " << kLargest << ", not " << args.level << "\n";
         return false;
     }
     return true;
@@ -380,6 +394,10 @@ int render(const Options& options, const std::string& resources)
     return status;
 }
 
+// A week: a longer budget is a typing error, and one near the double's range
+// overflows the clock's deadline.
+constexpr double kLongestBudgetSeconds = 7 * 24 * 3600.0;
+
 int solve(const Options& options, const std::string& resources)
 {
     PlayArgs args;
@@ -390,9 +408,14 @@ int solve(const Options& options, const std::string& resources)
     char* end = nullptr;
     if (options.values.count("--budget")) {
         budget = std::strtod(budgetText.c_str(), &end);
+        if (end == nullptr || *end != '\0' || budgetText.empty() || !(budget > 0.0) ||
+            budget > kLongestBudgetSeconds) {
+            std::cerr << "marblewick-level: --budget wants seconds above 0, at most " << kLongestBudgetSeconds
+                      << ", not " << budgetText << "\n";
+            return 2;
+        }
     }
     if (options.files.size() != 1 || !readPlayArgs(options, args, "--ticks") ||
-        (options.values.count("--budget") && (end == nullptr || *end != '\0' || !(budget > 0.0))) ||
         (options.values.count("--jobs") && (!parseInt(options.get("--jobs"), jobs) || jobs < 1 || jobs > 256))) {
         usage(std::cerr);
         return 2;

@@ -12,9 +12,27 @@ namespace mw {
 
 namespace {
 constexpr int kChannels = 32;
-}
+constexpr int kRate = 44100;
+// The mixer adds the channels into float samples and cuts them off at full
+// scale. Each channel and the music go in this many times quieter, so that
+// that many sounds at full scale can overlap before the mixer's cut; the
+// limiter then brings the sum back up by the same factor, holding down only
+// what would pass full scale. A sound alone plays at its own level.
+constexpr int kHeadroom = 4;
 
-SdlAudioEngine::SdlAudioEngine() : channelPlays_(kChannels, 0) {}
+void limitMix(void* limiter, Uint8* stream, int bytes)
+{
+    static_cast<AudioLimiter*>(limiter)->process(reinterpret_cast<float*>(stream),
+                                                 static_cast<std::size_t>(bytes) / (2 * sizeof(float)));
+}
+} // namespace
+
+SdlAudioEngine::SdlAudioEngine() : channelPlays_(kChannels, 0), limiter_(kRate, 2, static_cast<float>(kHeadroom))
+{
+    Mix_Volume(-1, MIX_MAX_VOLUME / kHeadroom);
+    Mix_VolumeMusic(MIX_MAX_VOLUME / kHeadroom);
+    Mix_SetPostMix(&limitMix, &limiter_);
+}
 
 std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create()
 {
@@ -22,7 +40,9 @@ std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create()
         MW_LOGW("no audio: %s", SDL_GetError());
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float samples, stereo, at kRate: SDL converts to whatever the device
+    // takes, so the limiter always sees this layout.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_F32SYS, 2, 1024, nullptr, 0) != 0) {
         MW_LOGW("no audio device: %s", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -36,6 +56,7 @@ SdlAudioEngine::~SdlAudioEngine()
 {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [path, chunk] : chunks_) {
         if (chunk != nullptr) {
             Mix_FreeChunk(chunk);
@@ -160,7 +181,7 @@ bool SdlAudioEngine::isBackgroundMusicPlaying() const { return Mix_PlayingMusic(
 void SdlAudioEngine::setBackgroundMusicVolume(float volume)
 {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    Mix_VolumeMusic(static_cast<int>(std::lround(musicVolume_ * MIX_MAX_VOLUME)));
+    Mix_VolumeMusic(static_cast<int>(std::lround(musicVolume_ * MIX_MAX_VOLUME / kHeadroom)));
 }
 
 float SdlAudioEngine::getBackgroundMusicVolume() const { return musicVolume_; }

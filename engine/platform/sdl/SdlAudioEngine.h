@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/sdl/AudioLimiter.h"
 #include "engine/runtime/AudioEngine.h"
 
 struct Mix_Chunk;
@@ -15,7 +16,9 @@ namespace mw {
 /// Audio on SDL2_mixer: effects are decoded once into chunks and played on
 /// mixer channels (an id names one play, so a finished effect's id never
 /// stops whatever plays on its channel later); the music track is streamed.
-/// Files that cannot be read are logged once and then play as silence.
+/// Files that cannot be read are logged once and then play as silence. The
+/// mix goes through a limiter (AudioLimiter), so that overlapping sounds
+/// never clip while one sound alone plays at the volume it was given.
 class SdlAudioEngine : public AudioEngine {
 public:
     /// Opens the audio device. Returns null, with a log line, when there is
@@ -56,6 +59,7 @@ private:
     std::vector<unsigned int> channelPlays_;             // id of the latest play on each channel, 0 for none
     unsigned int nextId_ = 1;
     float musicVolume_ = 1.0f;
+    AudioLimiter limiter_; // runs on SDL's audio thread, in the mixer's post-mix call
 };
 
 } // namespace mw

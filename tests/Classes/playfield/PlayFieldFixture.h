@@ -7,9 +7,8 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/base/Log.h"
+#include "support/TestFolder.h"
 
 #include "app/GameApp.h"
 #include "saves/GameStates.h"
@@ -28,11 +27,7 @@ public:
 protected:
     void SetUp() override
     {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("marblewick-playfield-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        dir_ = testsupport::freshTestFolder("marblewick-playfield");
         mw::Log::setLevel(mw::LogLevel::Error);
         ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, dir_.string(), 7)) << "art not built?";
     }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/base/Array.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/String.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -38,7 +40,8 @@ TEST(Dictionary, SetReplaceRemoveAndKeys)
 
 TEST(Dictionary, FromFileIsEmptyOnEveryFailureAndSurvivesTheDrain)
 {
-    const std::string dir = ::testing::TempDir();
+    const std::filesystem::path folder = testsupport::freshTestFolder("mw_dictionary");
+    const std::string dir = folder.string();
     const std::string good = dir + "/dictionary_good.plist";
     const std::string bad = dir + "/dictionary_bad.plist";
     const std::string notDict = dir + "/dictionary_array.plist";
@@ -58,6 +61,7 @@ TEST(Dictionary, FromFileIsEmptyOnEveryFailureAndSurvivesTheDrain)
         EXPECT_EQ(empty->count(), 0u) << path;
     }
     mw::AutoreleasePool::getInstance().drain();
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -67,6 +71,8 @@ TEST(HostOptions, RefusesMalformedArguments)
         {{"--frame", "640x-1"}, "--frame wants"},
         {{"--frame", "640x960x2"}, "--frame wants"},
         {{"--frame", "99999x960"}, "--frame wants"},
+        {{"--frame", "16384x16384"}, "--frame wants"},
+        {{"--frame", "640x4097"}, "--frame wants"},
         {{"--seed", "12abc"}, "--seed wants"},
         {{"--seed", "99999999999999999999999"}, "--seed wants"},
         {{"--ticks", "0"}, "--ticks wants"},
@@ -91,6 +97,41 @@ TEST(HostOptions, UsageNamesTheOptionsAndTheKeys)
                              "--ticks", "--watch", "--version", "--help", "mouse", "Escape or Backspace", "Back", "F11"}) {
         EXPECT_NE(usage.find(item), std::string::npos) << item;
     }
+}
+
+TEST(HostOptions, WritableDirIsMadeAbsoluteAndMustBeAFolder)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = testsupport::freshTestFolder("mw_host_options");
+    const fs::path file = folder / "saves.txt";
+    std::ofstream(file) << "not a folder";
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    struct Case {
+        std::string given;
+        std::string expected; ///< empty: refused
+    };
+    const std::vector<Case> cases{
+        {"saves", (folder / "saves/").string()},
+        {"./a/../saves/", (folder / "saves/").string()},
+        {"not-yet/made", (folder / "not-yet/made/").string()},
+        {"saves.txt", ""},
+        {(folder / "saves.txt").string(), ""},
+        {"saves.txt/inside", ""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto options = parse({"--writable-dir", c.given}, &error);
+        if (c.expected.empty()) {
+            EXPECT_FALSE(options) << c.given;
+            EXPECT_NE(error.find("saves.txt is not a folder"), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(options) << c.given << ": " << error;
+            EXPECT_EQ(options->writableDir, c.expected) << c.given;
+        }
+    }
+    fs::current_path(before);
+    fs::remove_all(folder);
 }
 
 TEST(HostOptions, DefaultWritableDirFollowsXdg)

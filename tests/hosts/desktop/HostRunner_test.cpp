@@ -18,6 +18,20 @@
 #include "engine/scene/Scene.h"
 #include "engine/textures/Image.h"
 
+// A screen that comes on the stage late, for the script's await; named so
+// that the stage report lists it as one word.
+namespace hostrunner_test {
+class LateLayer : public mw::Layer {
+public:
+    static LateLayer* create() { return mw::createAutoreleased<LateLayer>(); }
+
+private:
+    LateLayer() = default;
+    template <typename T, typename... Args>
+    friend T* mw::createAutoreleased(Args&&...);
+};
+} // namespace hostrunner_test
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,6 +47,9 @@ struct Probe {
     int backKeys = 0;
     std::string lifecycle;
     std::vector<std::string> touches;
+    /// The frame on which hostrunner_test::LateLayer joins the scene; -1: never.
+    int lateLayerAt = -1;
+    std::vector<int> touchFrames;
 };
 
 class ProbeLayer : public mw::Layer {
@@ -55,6 +72,9 @@ public:
         ++probe_->frames;
         probe_->everyFrameOneSixtieth = probe_->everyFrameOneSixtieth && dt == 1.0f / 60.0f;
         probe_->clockAtLastFrame = mw::WallClock::nowSeconds();
+        if (probe_->frames == probe_->lateLayerAt) {
+            getParent()->addChild(hostrunner_test::LateLayer::create());
+        }
     }
     void onTouchesBegan(const std::vector<mw::Touch*>& t) override { record("began", t); }
     void onTouchesMoved(const std::vector<mw::Touch*>& t) override { record("moved", t); }
@@ -69,6 +89,7 @@ private:
     void record(const char* phase, const std::vector<mw::Touch*>& touches)
     {
         for (const mw::Touch* touch : touches) {
+            probe_->touchFrames.push_back(probe_->frames);
             probe_->touches.push_back(std::string(phase) + " " +
                                       std::to_string(std::lround(touch->getLocation().x)) + "," +
                                       std::to_string(std::lround(touch->getLocation().y)));
@@ -188,6 +209,41 @@ TEST_F(HostRunnerTest, RunLengthComesFromTicksQuitOrTheScript)
         options_.ticks = c.ticks;
         EXPECT_EQ(run(c.script), 0);
         EXPECT_EQ(probe_.frames, c.frames);
+    }
+}
+
+TEST_F(HostRunnerTest, AnAwaitHoldsTheScriptUntilItsLayerIsOnTheStage)
+{
+    struct Case {
+        int lateLayerAt;
+        const char* script;
+        int status;
+        int frames;     ///< frames run in all
+        int tapBefore;  ///< the frames run before the tap reached the game; -1: no tap
+    };
+    const int giveUp = HostScript::kAwaitSeconds * 60;
+    const std::vector<Case> cases{
+        // Already there: nothing is held.
+        {-1, "3 await mw::LayerColor\n3 tap 10 20\n4 quit\n", 0, 5, 3},
+        // The layer comes in frame 40 (the 40th update): the tap and the quit
+        // come as many frames later as the wait took.
+        {40, "3 await hostrunner_test::LateLayer\n3 tap 10 20\n4 quit\n", 0, 42, 40},
+        {40, "60 await hostrunner_test::LateLayer\n61 tap 10 20\n", 0, 62, 61},
+        // Never there: the run ends with an error once the wait is over.
+        {-1, "3 await hostrunner_test::LateLayer\n3 tap 10 20\n", 1, 3 + giveUp + 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        probe_ = Probe();
+        probe_.lateLayerAt = c.lateLayerAt;
+        EXPECT_EQ(run(c.script), c.status);
+        EXPECT_EQ(probe_.frames, c.frames);
+        if (c.tapBefore < 0) {
+            EXPECT_TRUE(probe_.touchFrames.empty());
+        } else {
+            ASSERT_EQ(probe_.touchFrames.size(), 2u);
+            EXPECT_EQ(probe_.touchFrames[0], c.tapBefore);
+        }
     }
 }
 

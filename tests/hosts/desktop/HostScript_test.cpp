@@ -24,7 +24,8 @@ TEST(HostScript, ReadsEveryCommandInTickOrder)
                              "20 background\n"
                              "21 foreground\n"
                              "30 screenshot out/level.png\n"
-                             "30 quit\n";
+                             "30 quit\n"
+                             "31 await KBLHelpScene\n";
     std::string error;
     const auto script = HostScript::parse(text, error);
     ASSERT_TRUE(script) << error;
@@ -38,6 +39,7 @@ TEST(HostScript, ReadsEveryCommandInTickOrder)
         {5, Action::Down, 1.5f, 2, 4},     {6, Action::Move, 3, 4, 5},       {7, Action::Up, 3, 4, 6},
         {10, Action::Tap, 160, 240, 2},    {10, Action::Back, 0, 0, 7},      {20, Action::Background, 0, 0, 8},
         {21, Action::Foreground, 0, 0, 9}, {30, Action::Screenshot, 0, 0, 10}, {30, Action::Quit, 0, 0, 11},
+        {31, Action::Await, 0, 0, 12},
     };
     const auto& commands = script->getCommands();
     ASSERT_EQ(commands.size(), expected.size());
@@ -50,7 +52,8 @@ TEST(HostScript, ReadsEveryCommandInTickOrder)
         EXPECT_EQ(commands[i].line, expected[i].line);
     }
     EXPECT_EQ(commands[7].file, "out/level.png");
-    EXPECT_EQ(script->getLastTick(), 30);
+    EXPECT_EQ(commands[9].name, "KBLHelpScene");
+    EXPECT_EQ(script->getLastTick(), 31);
     EXPECT_TRUE(script->has(30, Action::Quit));
     EXPECT_FALSE(script->has(29, Action::Quit));
 }
@@ -74,6 +77,8 @@ TEST(HostScript, ReportsTheFirstBadLineByNumber)
         {"1 screenshot\n", "line 1: screenshot takes a file name"},
         {"1 screenshot shot.jpg\n", "line 1: a screenshot is written as PNG"},
         {"1 TAP 1 2\n", "line 1: unknown command \"TAP\""},
+        {"1 await\n", "line 1: await takes a class name"},
+        {"1 await KBLMainScene KBLMenuScene\n", "line 1: await takes a class name"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include "saves/GameDataMananger.h"
 #include "HostOptions.h"
 #include "engine/textures/Image.h"
+#include "engine/platform/sdl/XvfbServer.h"
 #include "support/RunCommand.h"
 
 namespace {
@@ -84,6 +87,69 @@ TEST_F(MarblewickProgram, WithNoDisplayAWindowedRunStopsAndNamesTheHeadlessForm)
         EXPECT_EQ(result.status, 1) << display << "\n" << result.output;
         EXPECT_NE(result.output.find("--headless"), std::string::npos) << display << "\n" << result.output;
     }
+}
+
+TEST_F(MarblewickProgram, FoldersThatCannotServeEndTheRunWithOneLineNamingThem)
+{
+    fs::create_directories(dir_ / "empty");
+    std::ofstream(dir_ / "file") << "not a folder";
+    struct Case {
+        std::string args;
+        std::string names; ///< the folder the one line must name
+    };
+    const std::vector<Case> cases{
+        {"--resources /nonexistent", "/nonexistent"},
+        {"--resources " + (dir_ / "empty").string(), (dir_ / "empty").string()},
+        {"--resources " + (dir_ / "file").string(), (dir_ / "file").string()},
+        {"--resources " MW_RESOURCE_DIR " --writable-dir " + (dir_ / "file").string(), (dir_ / "file").string()},
+    };
+    for (const Case& c : cases) {
+        const testsupport::CommandResult result = testsupport::runCommand(
+            kProgram + " --headless --ticks 3 --writable-dir " + (dir_ / "saves").string() + " " + c.args);
+        EXPECT_NE(result.status, 0) << c.args << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.names), std::string::npos) << c.args << "\n" << result.output;
+        EXPECT_EQ(result.output.find("\nmarblewick"), std::string::npos) << "more than one line\n" << result.output;
+    }
+}
+
+// What the mixer plays in a window, written by SDL's disk audio driver (float
+// stereo, the layout the game opens): level 3 won by its stored solution, the
+// three stars and their jingles overlapping over the play music.
+TEST_F(MarblewickProgram, InAWindowTheWinPanelsStarsAndJinglesOverlapWithoutClipping)
+{
+    mw::test::XvfbServer xvfb;
+    ASSERT_TRUE(xvfb.start());
+    const fs::path script = dir_ / "win.script";
+    std::ofstream(script) << "560 await KBLMainScene\n"
+                             "560 tap 160 222\n"      // play
+                             "561 await KBLMenuScene\n"
+                             "620 tap 95 336\n"       // level 3
+                             "621 await LevelScene\n"
+                             "681 tap 232 45\n778 tap 232 45\n820 tap 274 45\n862 tap 190 45\n"
+                             "863 await KBLCompleteScene\n"
+                             "1043 quit\n";
+    const fs::path raw = dir_ / "mix.raw";
+    const testsupport::CommandResult result = testsupport::runCommand(
+        // Mesa's fast software rasteriser, so that the window keeps up with its
+        // ticks. Under the sanitizers, the allocations that the window's GL driver
+        // (unloaded by the time of the report, so unnamed in it) and D-Bus keep
+        // for the life of the process are no leak of the game's.
+        "ASAN_OPTIONS=detect_leaks=0 GALLIUM_DRIVER=llvmpipe SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() +
+        " " + kProgram +
+        " --frame 320x480 --seed 2 --log warn --feed-url= --resources " +
+        MW_RESOURCE_DIR + " --writable-dir " + (dir_ / "saves").string() + " --script " + script.string());
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::ifstream in(raw, std::ios::binary);
+    std::size_t samples = 0;
+    std::size_t atFullScale = 0;
+    float peak = 0.0f;
+    for (float sample; in.read(reinterpret_cast<char*>(&sample), sizeof sample); ++samples) {
+        atFullScale += std::fabs(sample) >= 0.999f ? 1 : 0;
+        peak = std::max(peak, std::fabs(sample));
+    }
+    ASSERT_GT(samples, 44100u * 2 * 10) << "less than ten seconds of sound were written";
+    EXPECT_EQ(atFullScale, 0u) << "samples at full scale; peak " << peak;
+    EXPECT_GT(peak, 0.5f) << "the sounds did not play";
 }
 
 TEST_F(MarblewickProgram, HeadlessRunsOfTheSameSeedGiveTheSamePicturesAndTheSplashHandsOver)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -39,6 +40,35 @@ TEST_F(ResourceLocationTest, InstalledFolderBesideTheProgramWinsOverTheBuildTree
     EXPECT_EQ(ResourceLocation::find(bin + "/", "../share/marblewick/", "/build/assets"), installed);
     // A program whose folder is unknown reads the build tree's.
     EXPECT_EQ(ResourceLocation::find("", "../share/marblewick", "/build/assets"), "/build/assets");
+}
+
+TEST_F(ResourceLocationTest, ProblemNamesTheFolderAndWhyItIsNotTheResources)
+{
+    std::ofstream(root_ / "file") << "x";
+    fs::create_directories(root_ / "empty");
+    fs::create_directories(root_ / "other");
+    std::ofstream(root_ / "other/1.txt") << "level";
+    struct Case {
+        fs::path dir;
+        const char* why; ///< nullptr: the folder serves
+    };
+    const std::vector<Case> cases{
+        {root_ / "missing", "there is no such folder"},
+        {root_ / "file", "it is not a folder"},
+        {root_ / "empty", "the folder is empty"},
+        {root_ / "other", "the folder holds no ResourcesMapping.plist"},
+        {root_ / "prefix/share/marblewick", nullptr},
+    };
+    mark(root_ / "prefix/share/marblewick");
+    for (const Case& c : cases) {
+        const std::string problem = ResourceLocation::problem(c.dir.string());
+        if (c.why == nullptr) {
+            EXPECT_EQ(problem, "") << c.dir;
+            continue;
+        }
+        EXPECT_NE(problem.find("not in " + c.dir.string() + ": " + c.why), std::string::npos) << problem;
+        EXPECT_EQ(problem.find('\n'), std::string::npos) << problem;
+    }
 }
 
 TEST_F(ResourceLocationTest, TheBuildTreesFolderIsFoundFromTheProgram)

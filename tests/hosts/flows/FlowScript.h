@@ -20,8 +20,9 @@ public:
     /// is up with its stars flown in.
     static constexpr double kWin = 3.5;
 
-    /// A script that begins on the home screen of a launch.
-    FlowScript() = default;
+    /// A script that begins on the home screen of a launch: it holds at
+    /// kHomeTick until the home screen is on the stage.
+    FlowScript() : lines_{std::to_string(kHomeTick) + " await KBLMainScene"} {}
 
     FlowScript& tap(mw::Vec2 at);
     /// A tap on the middle of rect.

@@ -240,6 +240,32 @@ TEST_F(LevelToolTest, SolvePrintsTapsThatSimulateWinsWith)
     EXPECT_NE(run("solve " + file + " --budget -1").status, 0);
 }
 
+TEST_F(LevelToolTest, ValuesBeyondWhatThePlayHoldsAreRefusedAndSaidSo)
+{
+    const std::string file = write("7.txt", record("bimble", 1, 1, 60, 45) + record("wood", 1, 1, 200, 45));
+    const std::string huge = write("8.txt", record("wood", 1, 1, 200, 45) + std::string(1024 * 1024, '#'));
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"simulate " + file + " --ticks 9223372036854775807", 2, "--ticks wants 0 to 2147483647 ticks"},
+        {"simulate " + file + " --ticks 99999999999999999999", 2, "--ticks wants 0 to 2147483647 ticks"},
+        {"simulate " + file + " --ticks 2147483648", 2, "--ticks wants 0 to 2147483647 ticks"},
+        {"simulate " + file + " --level 4294967297", 2, "--level wants 0 to 2147483647"},
+        {"solve " + file + " --budget 1e300", 2, "--budget wants seconds above 0, at most 604800, not 1e300"},
+        {"solve " + file + " --budget inf", 2, "--budget wants seconds"},
+        {"solve " + file + " --budget 604801", 2, "--budget wants seconds"},
+        {"check " + huge, 1, "8.txt:0: error: the file is larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        const testsupport::CommandResult result = run(c.arguments);
+        EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << c.arguments << "\n" << result.output;
+    }
+}
+
 TEST_F(LevelToolTest, RenderTakesAFrameSizeAndTheLastTick)
 {
     const fs::path out = dir / "small.png";

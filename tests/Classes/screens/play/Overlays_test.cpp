@@ -210,4 +210,63 @@ TEST_F(OverlaysTest, TheBannerStandsAtTheTopOverAnOverlayAndAtTheBottomDuringPla
     director->setHostBridge(nullptr);
 }
 
+TEST_F(OverlaysTest, TheLockedBoxOverTheWinPanelTakesTheTouchAndLeavesWithinItsFade)
+{
+    mw::TableHostBridge bridge;
+    int interstitials = 0;
+    bridge.registerMethod(GameApp::kHostClass, "showInterAdView", "()V", [&](const std::vector<mw::HostValue>&) {
+        ++interstitials;
+        return mw::HostValue{};
+    });
+    director->setHostBridge(&bridge);
+    enum class Place { Box, Menu, Retry, Next, Mask };
+    for (const Place place : {Place::Box, Place::Menu, Place::Retry, Place::Next, Place::Mask}) {
+        SCOPED_TRACE(static_cast<int>(place));
+        // Level 5 won on a fresh save: next finds level 6 locked and puts up the box.
+        states()->setLevelStarCount("");
+        states()->setGameState(GAME_PLAYING);
+        start(5, kOneBlock.c_str());
+        tap(kBlockAt);
+        ASSERT_TRUE(playToOutcome());
+        ticks(1);
+        KBLCompleteScene* complete = screen_->getCompleteLayer();
+        ASSERT_NE(complete, nullptr);
+        tap(complete->getNextItem());
+        MessageBoxSceen* box = complete->getMessageBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->getParent(), complete);
+        ticks(30);
+        const int advertsBefore = interstitials;
+        mw::Scene* running = director->getRunningScene();
+
+        switch (place) {
+        case Place::Box:
+            tap(ResourceItems::visibleCentre());
+            break;
+        case Place::Menu:
+            tap(complete->getMenuItem());
+            break;
+        case Place::Retry:
+            tap(complete->getRetryItem());
+            break;
+        case Place::Next:
+            tap(complete->getNextItem());
+            break;
+        case Place::Mask:
+            tap(mw::Vec2(300, 20));
+            break;
+        }
+        ticks(static_cast<int>(MessageBoxSceen::kFadeSeconds * 60) + 2);
+        EXPECT_EQ(box->getParent(), nullptr) << "the box is still up after its fade";
+        // Long enough for a button's half-second fade and scene change, had one fired.
+        ticks(45);
+        EXPECT_EQ(complete->getParent(), screen_.get()) << "the panel left";
+        EXPECT_EQ(interstitials, advertsBefore) << "a button under the box fired";
+        EXPECT_EQ(director->getRunningScene(), running) << "a button under the box changed the scene";
+        EXPECT_EQ(director->getNextScene(), nullptr) << "a button under the box changed the scene";
+        EXPECT_EQ(states()->getGameState(), GAME_WIN);
+    }
+    director->setHostBridge(nullptr);
+}
+
 } // namespace

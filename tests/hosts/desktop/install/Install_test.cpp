@@ -338,7 +338,11 @@ TEST_F(InstalledGame, DebianPackagePassesLintianWithNoErrorOrWarning)
     ASSERT_FALSE(deb.empty());
     ASSERT_EQ(testsupport::runCommand("command -v lintian").status, 0) << "lintian is missing (Debian package lintian)";
     // Root is told that running as root is not recommended; that line is no finding.
-    const testsupport::CommandResult lintian = testsupport::runCommand("lintian --fail-on none " + shellQuoted(deb));
+    // lintian leaves a file of its own in the temporary folder: it gets one inside this test's folder.
+    const fs::path lintianTemp = root_ / "lintian-tmp";
+    fs::create_directories(lintianTemp);
+    const testsupport::CommandResult lintian = testsupport::runCommand(
+        "TMPDIR=" + shellQuoted(lintianTemp) + " lintian --fail-on none " + shellQuoted(deb));
     ASSERT_EQ(lintian.status, 0) << lintian.output;
     std::istringstream lines(lintian.output);
     for (std::string line; std::getline(lines, line);) {

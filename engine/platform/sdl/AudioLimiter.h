@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace mw {
+
+/// A look-ahead peak limiter for the mixed sound: multiplies interleaved float
+/// samples by a fixed gain and, where that would take a sample past
+/// kCeiling, turns the gain down just long enough (with a short look-ahead,
+/// so that the peak itself already meets the lowered gain) and lets it come
+/// back over kReleaseSeconds. Below the ceiling the sound passes unchanged,
+/// so the volumes the game sets keep their meaning; only overlapping sounds
+/// that would clip are held down. The output lags the input by the look-ahead.
+class AudioLimiter {
+public:
+    /// The largest magnitude that leaves the limiter, to float rounding (about
+    /// −0.2 dB of full scale).
+    static constexpr float kCeiling = 0.98f;
+    static constexpr float kLookAheadSeconds = 0.0015f;
+    static constexpr float kReleaseSeconds = 0.1f;
+
+    /// For sampleRate frames a second of channels interleaved samples, each
+    /// multiplied by gain before it is limited.
+    AudioLimiter(int sampleRate, int channels, float gain);
+
+    /// Limits frames frames of interleaved samples in place.
+    void process(float* samples, std::size_t frames);
+
+    /// The gain reduction now: 1 when nothing is held down.
+    float getReduction() const { return reduction_; }
+
+private:
+    int channels_;
+    float gain_;
+    float release_;                // share of the way back to the target per frame
+    std::size_t lookAhead_;        // frames
+    std::vector<float> delayed_;   // lookAhead_ frames, a ring
+    std::vector<float> needed_;    // the reduction each of the last lookAhead_ + 1 frames needs, a ring
+    std::size_t at_ = 0;           // ring position of the oldest frame
+    float reduction_ = 1.0f;
+};
+
+} // namespace mw
