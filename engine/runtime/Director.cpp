@@ -14,6 +14,7 @@
 #include "engine/scene/RenderContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
 namespace mw {
@@ -177,6 +178,7 @@ void Director::swapScenes()
         old->cleanup();
     }
     runningScene_ = next;
+    sceneReplaced_ = true;
     // The incoming scene of a finished transition is already on the stage.
     if (!next->isRunning()) {
         next->onEnter();
@@ -234,6 +236,13 @@ void Director::tick(float dt)
         ++totalFrames_;
     }
     AutoreleasePool::getInstance().drain();
+    if (sceneReplaced_) {
+        // Once the old scene is gone, so is what only it showed. Frames first:
+        // they hold their textures.
+        sceneReplaced_ = false;
+        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
 }
 
 void Director::drawFrame()

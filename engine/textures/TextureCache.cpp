@@ -186,6 +186,20 @@ void TextureCache::removeAllTextures()
     old.swap(textures_);
 }
 
+std::size_t TextureCache::removeUnusedTextures()
+{
+    std::vector<RefPtr<Texture2D>> unused;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            unused.push_back(std::move(it->second));
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return unused.size();
+}
+
 void TextureCache::reloadAllTextures()
 {
     for (auto& entry : textures_) {
