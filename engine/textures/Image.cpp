@@ -1,5 +1,6 @@
 #include "engine/textures/Image.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -69,7 +70,8 @@ std::uint64_t readLe64(const std::uint8_t* p)
     return std::uint64_t{readLe32(p)} | (std::uint64_t{readLe32(p + 4)} << 32);
 }
 
-/// Pulls exact byte counts out of a zlib stream held in memory.
+/// Pulls exact byte counts out of the start of a zlib stream held in memory:
+/// the PVR header, read before the whole is inflated.
 class Inflater {
 public:
     Inflater(const std::uint8_t* data, std::size_t size)
@@ -117,28 +119,34 @@ public:
         return true;
     }
 
-    /// True when the stream ends here, checksum included, with nothing more to give.
-    bool finish(std::string& error)
-    {
-        std::uint8_t extra = 0;
-        stream_.next_out = &extra;
-        stream_.avail_out = 1;
-        const int status = inflate(&stream_, Z_FINISH);
-        if (stream_.avail_out == 0) {
-            error = "compressed data is longer than declared";
-            return false;
-        }
-        if (status != Z_STREAM_END) {
-            error = status == Z_DATA_ERROR ? "compressed data is corrupt" : "compressed data is truncated";
-            return false;
-        }
-        return true;
-    }
-
 private:
     z_stream stream_{};
     bool ready_ = false;
 };
+
+// Inflates a whole zlib stream into out, which must come out exactly full.
+bool inflateWhole(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out, std::string& error)
+{
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    if (!decompressor) {
+        error = "no memory to inflate";
+        return false;
+    }
+    std::size_t produced = 0;
+    const libdeflate_result result =
+        libdeflate_zlib_decompress(decompressor, data, size, out.data(), out.size(), &produced);
+    libdeflate_free_decompressor(decompressor);
+    switch (result) {
+    case LIBDEFLATE_SUCCESS:
+        if (produced == out.size()) {
+            return true;
+        }
+        error = "compressed data ends before the declared length";
+        return false;
+    case LIBDEFLATE_INSUFFICIENT_SPACE: error = "compressed data is longer than declared"; return false;
+    default: error = "compressed data is corrupt or truncated"; return false;
+    }
+}
 
 } // namespace
 
@@ -286,19 +294,16 @@ bool Image::decodePvrCcz(const std::uint8_t* data, std::size_t size, std::string
         return false;
     }
 
-    std::uint8_t scratch[4096];
-    for (std::uint64_t left = metadataBytes; left > 0;) {
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof scratch));
-        if (!inflater.read(scratch, chunk, error)) {
-            return false;
-        }
-        left -= chunk;
-    }
-    // Sizes are now bounded by both the dimension limit and the input's size.
-    pixels_.resize(static_cast<std::size_t>(pixelBytes));
-    if (!inflater.read(pixels_.data(), pixels_.size(), error) || !inflater.finish(error)) {
+    // Sizes are now bounded by both the dimension limit and the input's size:
+    // inflate the whole stream at once (libdeflate, several times zlib's
+    // speed), checksum included, then keep the pixels that follow the
+    // header and the metadata.
+    const std::size_t skipped = kPvrHeaderBytes + metadataBytes;
+    pixels_.resize(static_cast<std::size_t>(declared));
+    if (!inflateWhole(data + kCczHeaderBytes, static_cast<std::size_t>(compressedBytes), pixels_, error)) {
         return false;
     }
+    pixels_.erase(pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(skipped));
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     format_ = Format::PvrCcz;

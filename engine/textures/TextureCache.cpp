@@ -66,12 +66,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
 
 Texture2D* TextureCache::upload(const std::string& fullPath, Image& image)
 {
-    const bool premultiplied = image.hasPremultipliedAlpha() ||
-                               (image.getFormat() == Image::Format::PvrCcz &&
-                                Texture2D::getPVRImagesHavePremultipliedAlpha());
-    const int width = image.getWidth();
-    const int height = image.getHeight();
-    Texture2D* texture = Texture2D::createWithPixels(width, height, image.takePixels(), premultiplied);
+    Texture2D* texture = Texture2D::createWithImage(fullPath, image);
     if (!texture) {
         MW_LOGE("texture \"%s\" could not be uploaded", fullPath.c_str());
         return nullptr;

@@ -94,7 +94,6 @@ private:
     int pictureHeight_ = 0;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId nextTexture_ = 1;
-    std::vector<std::uint8_t> converted_;   // upload scratch
     std::vector<std::uint8_t> colours_;     // premultiplied vertex colours, 4 bytes each
     std::vector<Vertex> softwareVertices_;
     std::vector<int> softwareIndices_;
