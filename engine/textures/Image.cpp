@@ -1,6 +1,5 @@
 #include "engine/textures/Image.h"
 
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -9,7 +8,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/runtime/FileUtils.h"
+#include "engine/textures/PngDecoder.h"
 #include "engine/textures/StbImageDecoder.h"
+#include "engine/textures/ZlibInflater.h"
 
 namespace mw {
 namespace {
@@ -124,30 +125,6 @@ private:
     bool ready_ = false;
 };
 
-// Inflates a whole zlib stream into out, which must come out exactly full.
-bool inflateWhole(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out, std::string& error)
-{
-    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
-    if (!decompressor) {
-        error = "no memory to inflate";
-        return false;
-    }
-    std::size_t produced = 0;
-    const libdeflate_result result =
-        libdeflate_zlib_decompress(decompressor, data, size, out.data(), out.size(), &produced);
-    libdeflate_free_decompressor(decompressor);
-    switch (result) {
-    case LIBDEFLATE_SUCCESS:
-        if (produced == out.size()) {
-            return true;
-        }
-        error = "compressed data ends before the declared length";
-        return false;
-    case LIBDEFLATE_INSUFFICIENT_SPACE: error = "compressed data is longer than declared"; return false;
-    default: error = "compressed data is corrupt or truncated"; return false;
-    }
-}
-
 } // namespace
 
 bool Image::initWithData(const std::uint8_t* data, std::size_t size, std::string* error)
@@ -227,7 +204,10 @@ bool Image::decodePng(const std::uint8_t* data, std::size_t size, std::string& e
         MW_LOGW("image refused: %s", error.c_str());
         return false;
     }
-    if (!stb::decodePng(data, size, pixels_, width_, height_, error)) {
+    // The common kinds (8-bit RGBA or RGB, not interlaced) inflate with
+    // libdeflate; anything else, or anything odd, is stb_image's to judge.
+    if (!PngDecoder::decode(data, size, pixels_, width_, height_) &&
+        !stb::decodePng(data, size, pixels_, width_, height_, error)) {
         return false;
     }
     format_ = Format::Png;
@@ -300,7 +280,7 @@ bool Image::decodePvrCcz(const std::uint8_t* data, std::size_t size, std::string
     // header and the metadata.
     const std::size_t skipped = kPvrHeaderBytes + metadataBytes;
     pixels_.resize(static_cast<std::size_t>(declared));
-    if (!inflateWhole(data + kCczHeaderBytes, static_cast<std::size_t>(compressedBytes), pixels_, error)) {
+    if (!ZlibInflater::inflate(data + kCczHeaderBytes, static_cast<std::size_t>(compressedBytes), pixels_, error)) {
         return false;
     }
     pixels_.erase(pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(skipped));

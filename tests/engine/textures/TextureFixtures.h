@@ -5,7 +5,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,7 +55,18 @@ inline Bytes pattern(int width, int height)
     return rgba;
 }
 
-inline Bytes png(int width, int height, const Bytes& rgba)
+inline int paethPredictor(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+}
+
+/// A PNG of rgba (width × height × 4 bytes). channels 3 drops the alpha
+/// (colour type 2); row y is filtered with rowFilters[y % size] (0 none, 1
+/// sub, 2 up, 3 average, 4 Paeth); idatChunks splits the image data.
+inline Bytes png(int width, int height, const Bytes& rgba, int channels = 4, const std::vector<int>& rowFilters = {0},
+                 int idatChunks = 1)
 {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     auto chunk = [&out](const char* type, const Bytes& body) {
@@ -66,15 +79,35 @@ inline Bytes png(int width, int height, const Bytes& rgba)
     Bytes header;
     putBe32(header, static_cast<std::uint32_t>(width));
     putBe32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0});
+    header.insert(header.end(), {8, static_cast<std::uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
     chunk("IHDR", header);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    Bytes rows;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto pixel = rgba.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 4;
+            rows.insert(rows.end(), pixel, pixel + channels);
+        }
+    }
     Bytes raw;
     for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4;
-        raw.insert(raw.end(), row, row + width * 4);
+        const int filter = rowFilters[static_cast<std::size_t>(y) % rowFilters.size()];
+        raw.push_back(static_cast<std::uint8_t>(filter));
+        const std::uint8_t* row = &rows[static_cast<std::size_t>(y) * rowBytes];
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            const int a = i >= static_cast<std::size_t>(channels) ? row[i - channels] : 0;
+            const int b = y > 0 ? row[i - rowBytes] : 0;
+            const int c = y > 0 && i >= static_cast<std::size_t>(channels) ? row[i - rowBytes - channels] : 0;
+            const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paethPredictor(a, b, c) : 0;
+            raw.push_back(static_cast<std::uint8_t>(row[i] - predicted));
+        }
     }
-    chunk("IDAT", deflate(raw));
+    const Bytes data = deflate(raw);
+    const std::size_t piece = (data.size() + static_cast<std::size_t>(idatChunks) - 1) / static_cast<std::size_t>(idatChunks);
+    for (std::size_t at = 0; at < data.size(); at += piece) {
+        chunk("IDAT", Bytes(data.begin() + static_cast<std::ptrdiff_t>(at),
+                            data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), at + piece))));
+    }
     chunk("IEND", {});
     return out;
 }
