@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
@@ -242,6 +246,11 @@ void Director::tick(float dt)
         sceneReplaced_ = false;
         SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
         TextureCache::getInstance()->removeUnusedTextures();
+#if defined(__GLIBC__)
+        // glibc keeps freed pictures' pages for its heap; hand them back, or
+        // the memory of every screen shown stays with the process.
+        malloc_trim(0);
+#endif
     }
 }
 
