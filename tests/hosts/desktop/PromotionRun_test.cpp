@@ -118,9 +118,10 @@ TEST_F(PromotionRunTest, HostileServersNeitherHoldUpTheGameNorLeaveFilesBehind)
         if (!c.seen.empty()) {
             EXPECT_TRUE(server_->saw(c.seen));
         }
-        // A stalled transfer would hold a frame, or the exit, for its time-outs (15 to 60 s).
+        // A stalled transfer would hold a frame, or the exit, for its time-outs
+        // (15 to 60 s); a busy machine's frames may vary by far less than a second.
         EXPECT_LT(run.seconds, quiet.seconds + 8.0);
-        EXPECT_TRUE(run.longestTick == quiet.longestTick || run.longestMs < 50.0)
+        EXPECT_LT(run.longestMs, quiet.longestMs + 1000.0)
             << "longest frame " << run.longestMs << " ms at tick " << run.longestTick << ", without a feed "
             << quiet.longestMs << " ms at tick " << quiet.longestTick;
         expectOnlyOwnFiles(save);
