@@ -17,19 +17,42 @@ std::uint32_t readBe32(const std::uint8_t* p)
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
+// The Paeth predictor written as |p − a| = |b − c|, |p − b| = |a − c| and
+// |p − c| = |a + b − 2c|, which compilers turn into selects.
 std::uint8_t paeth(int a, int b, int c)
 {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a);
-    const int pb = std::abs(p - b);
-    const int pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) {
-        return static_cast<std::uint8_t>(a);
-    }
-    return static_cast<std::uint8_t>(pb <= pc ? b : c);
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : (pb <= pc ? b : c));
 }
 
-// Undoes one row's filter in place; prior is the row above, unfiltered (zeros for the first).
+// Paeth rows pixel by pixel: each channel's left and upper-left bytes stay
+// in registers, and the channels' chains run side by side.
+template <std::size_t Bpp>
+void unpaeth(std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes)
+{
+    int left[Bpp];
+    int upLeft[Bpp];
+    for (std::size_t k = 0; k < Bpp; ++k) {
+        row[k] = static_cast<std::uint8_t>(row[k] + prior[k]);
+        left[k] = row[k];
+        upLeft[k] = prior[k];
+    }
+    for (std::size_t i = Bpp; i < bytes; i += Bpp) {
+        for (std::size_t k = 0; k < Bpp; ++k) {
+            const int up = prior[i + k];
+            const std::uint8_t value = static_cast<std::uint8_t>(row[i + k] + paeth(left[k], up, upLeft[k]));
+            row[i + k] = value;
+            left[k] = value;
+            upLeft[k] = up;
+        }
+    }
+}
+
+// Undoes one row's filter in place; prior is the row above, unfiltered (zeros
+// for the first). The first pixel has no left neighbour: its bytes are done
+// apart, so the loops over the rest test nothing.
 bool unfilter(std::uint8_t type, std::uint8_t* row, const std::uint8_t* prior, std::size_t bytes, std::size_t bpp)
 {
     switch (type) {
@@ -45,16 +68,18 @@ bool unfilter(std::uint8_t type, std::uint8_t* row, const std::uint8_t* prior, s
         }
         return true;
     case 3:
-        for (std::size_t i = 0; i < bytes; ++i) {
-            const int left = i >= bpp ? row[i - bpp] : 0;
-            row[i] = static_cast<std::uint8_t>(row[i] + ((left + prior[i]) >> 1));
+        for (std::size_t i = 0; i < bpp; ++i) {
+            row[i] = static_cast<std::uint8_t>(row[i] + (prior[i] >> 1));
+        }
+        for (std::size_t i = bpp; i < bytes; ++i) {
+            row[i] = static_cast<std::uint8_t>(row[i] + ((row[i - bpp] + prior[i]) >> 1));
         }
         return true;
     case 4:
-        for (std::size_t i = 0; i < bytes; ++i) {
-            const int left = i >= bpp ? row[i - bpp] : 0;
-            const int upLeft = i >= bpp ? prior[i - bpp] : 0;
-            row[i] = static_cast<std::uint8_t>(row[i] + paeth(left, prior[i], upLeft));
+        if (bpp == 4) {
+            unpaeth<4>(row, prior, bytes);
+        } else {
+            unpaeth<3>(row, prior, bytes);
         }
         return true;
     default: return false;
