@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,32 @@ std::vector<std::uint8_t> fileBytes(const std::string& name)
     return mw::FileUtils::getInstance()->getDataFromFile(std::string(MW_RESOURCE_DIR) + "/" + name);
 }
 
-// zlib's streaming inflate of a whole .pvr.ccz payload, as textures were decoded before.
+// Times ours and baseline back to back in every iteration, so that a busy
+// machine slows both alike; counters ours_ms, baseline_ms and their ratio.
+// Each returns false when it could not do its work.
+void interleaved(benchmark::State& state, const std::function<bool()>& ours, const std::function<bool()>& baseline)
+{
+    Clock::duration oursTime{};
+    Clock::duration baselineTime{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool a = ours();
+        const auto middle = Clock::now();
+        const bool b = baseline();
+        baselineTime += Clock::now() - middle;
+        oursTime += middle - start;
+        if (!a || !b) {
+            state.SkipWithError("the work failed: assets not built?");
+            return;
+        }
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = milliseconds(oursTime) / n;
+    state.counters["baseline_ms"] = milliseconds(baselineTime) / n;
+    state.counters["ratio"] = milliseconds(oursTime) / milliseconds(baselineTime);
+}
+
+// zlib's inflate of a whole .pvr.ccz payload, as textures were decoded before.
 bool zlibInflate(const std::vector<std::uint8_t>& file, std::vector<std::uint8_t>& out)
 {
     constexpr std::size_t kCczHeader = 16;
@@ -107,29 +133,22 @@ bool zlibInflate(const std::vector<std::uint8_t>& file, std::vector<std::uint8_t
            produced == length;
 }
 
+// Ours: Image (libdeflate); baseline: zlib's inflate of the same stream.
 void PlayAtlasDecode(benchmark::State& state)
 {
     const std::vector<std::uint8_t> file = fileBytes("playDayScene1.pvr.ccz");
-    const bool zlib = state.range(0) == 1;
     std::vector<std::uint8_t> out;
-    for (auto _ : state) {
-        bool ok = false;
-        if (zlib) {
-            ok = zlibInflate(file, out);
-        } else {
+    interleaved(
+        state,
+        [&file] {
             mw::Image image;
-            ok = image.initWithData(file.data(), file.size());
-            benchmark::DoNotOptimize(image.getPixels().data());
-        }
-        if (!ok) {
-            state.SkipWithError("playDayScene1.pvr.ccz did not decode: assets not built?");
-            return;
-        }
-    }
-    state.SetLabel(zlib ? "zlib inflate (baseline)" : "Image (libdeflate)");
+            return image.initWithData(file.data(), file.size());
+        },
+        [&file, &out] { return file.size() > 16 && zlibInflate(file, out); });
 }
-BENCHMARK(PlayAtlasDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlayAtlasDecode)->Unit(benchmark::kMillisecond);
 
+// Ours: the 64 KiB table; baseline: a division per channel, on a scenery atlas.
 void Unpremultiply(benchmark::State& state)
 {
     mw::Image atlas;
@@ -140,9 +159,14 @@ void Unpremultiply(benchmark::State& state)
     }
     const std::vector<std::uint8_t>& in = atlas.getPixels();
     std::vector<std::uint8_t> out(in.size());
-    const bool divide = state.range(0) == 1;
-    for (auto _ : state) {
-        if (divide) {
+    interleaved(
+        state,
+        [&] {
+            mw::PremultipliedAlpha::unpremultiply(in.data(), out.data(), in.size() / 4);
+            benchmark::DoNotOptimize(out.data());
+            return true;
+        },
+        [&] {
             for (std::size_t i = 0; i < in.size(); i += 4) {
                 const int a = in[i + 3];
                 for (int k = 0; k < 3; ++k) {
@@ -150,38 +174,30 @@ void Unpremultiply(benchmark::State& state)
                 }
                 out[i + 3] = static_cast<std::uint8_t>(a);
             }
-        } else {
-            mw::PremultipliedAlpha::unpremultiply(in.data(), out.data(), in.size() / 4);
-        }
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetLabel(divide ? "divide per channel (baseline)" : "64 KiB table");
+            benchmark::DoNotOptimize(out.data());
+            return true;
+        });
 }
-BENCHMARK(Unpremultiply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Unpremultiply)->Unit(benchmark::kMillisecond);
 
+// Ours: Image (libdeflate behind the PNG decoder); baseline: stb_image alone.
 void SplashDecode(benchmark::State& state)
 {
     const std::vector<std::uint8_t> file = fileBytes("splash.png");
-    const bool stbOnly = state.range(0) == 1;
-    for (auto _ : state) {
-        bool ok = false;
-        if (stbOnly) {
+    interleaved(
+        state,
+        [&file] {
+            mw::Image image;
+            return image.initWithData(file.data(), file.size());
+        },
+        [&file] {
             std::vector<std::uint8_t> rgba;
             int width = 0;
             int height = 0;
             std::string error;
-            ok = mw::stb::decodePng(file.data(), file.size(), rgba, width, height, error);
-        } else {
-            mw::Image image;
-            ok = image.initWithData(file.data(), file.size());
-        }
-        if (!ok) {
-            state.SkipWithError("splash.png did not decode: assets not built?");
-            return;
-        }
-    }
-    state.SetLabel(stbOnly ? "stb_image (baseline)" : "Image (libdeflate)");
+            return mw::stb::decodePng(file.data(), file.size(), rgba, width, height, error);
+        });
 }
-BENCHMARK(SplashDecode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SplashDecode)->Unit(benchmark::kMillisecond);
 
 } // namespace
