@@ -1,13 +1,11 @@
 #include "promo/NetTransfer.h"
 
 #include <cjson/cJSON.h>
-#include <curl/curl.h>
 
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <thread>
 
 namespace {
@@ -15,12 +13,8 @@ namespace {
 std::atomic<bool> gAbort{false};
 std::atomic<int> gRunning{0};
 
-void initCurlOnce()
-{
-    // Global set-up is not safe to repeat while other threads use libcurl.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
-}
+// The program's HTTP GET (not owned); none until it installs one.
+std::atomic<HttpGet*> gHttp{nullptr};
 
 /// Where one transfer's body goes, with the running count the cap is held to.
 struct Body {
@@ -31,60 +25,40 @@ struct Body {
     bool capped = false;
 };
 
-std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* userdata)
+bool writeBody(const char* data, std::size_t bytes, Body& body)
 {
-    Body* body = static_cast<Body*>(userdata);
-    const std::size_t bytes = size * count;
-    if (body->received + bytes > body->cap) {
-        body->capped = true;
-        return 0; // libcurl aborts the transfer
+    if (body.received + bytes > body.cap) {
+        body.capped = true;
+        return false;
     }
-    body->received += bytes;
-    if (body->text) {
-        return NetTransfer::writer(data, size, count, body->text);
+    body.received += bytes;
+    if (body.text) {
+        body.text->append(data, bytes);
+        return true;
     }
-    if (!body->file) {
+    if (!body.file) {
         std::printf("!!! No stream\n");
-        return 0;
+        return false;
     }
-    return std::fwrite(data, size, count, body->file) * size;
+    return std::fwrite(data, 1, bytes, body.file) == bytes;
 }
 
-int abortCheck(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return gAbort.load(std::memory_order_relaxed) ? 1 : 0;
-}
-
-/// One easy handle set up with the limits; performs a GET into body.
-CURLcode perform(const std::string& url, const TransferLimits& limits, Body& body, long& status)
+/// One GET within the limits into body, through the program's HTTP; false
+/// when there is none, when transfers are aborted or when it failed.
+bool perform(const std::string& url, const TransferLimits& limits, Body& body, long& status)
 {
     status = 0;
     if (gAbort.load()) {
-        return CURLE_ABORTED_BY_CALLBACK;
+        return false;
     }
-    initCurlOnce();
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        return CURLE_FAILED_INIT;
+    HttpGet* http = gHttp.load();
+    if (!http) {
+        std::printf("!!! No network in this program\n");
+        return false;
     }
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // worker threads must not get SIGALRM
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortCheck);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    return code;
+    return http->get(
+        url, limits, [&body](const char* data, std::size_t bytes) { return writeBody(data, bytes, body); },
+        [] { return gAbort.load(std::memory_order_relaxed); }, status);
 }
 
 /// A private temporary file beside path, opened for writing.
@@ -108,19 +82,12 @@ std::FILE* openTemporaryBeside(const std::string& path, std::string& temporary)
 
 } // namespace
 
+void NetTransfer::setHttpGet(HttpGet* http) { gHttp = http; }
+
 NetTransfer::~NetTransfer()
 {
     // A worker still running uses this object: the owner joins first.
     freeResultJSON();
-}
-
-std::size_t NetTransfer::writer(char* data, std::size_t size, std::size_t count, std::string* text)
-{
-    if (!text) {
-        return 0;
-    }
-    text->append(data, size * count);
-    return size * count;
 }
 
 NetTransfer* NetTransfer::prepare(mw::Ref* target, Callback callback, TransferLimits limits)
@@ -198,8 +165,7 @@ void NetTransfer::fetchJSON()
     body.text = &text;
     body.cap = limits_.maxBytes;
     long status = 0;
-    const CURLcode code = perform(url_, limits_, body, status);
-    if (code != CURLE_OK) {
+    if (!perform(url_, limits_, body, status)) {
         std::printf("!!! Failed to download: %s\n", url_.c_str());
         return;
     }
@@ -228,10 +194,10 @@ bool NetTransfer::fetchFile(const std::string& url, const std::string& path, con
     body.file = file;
     body.cap = limits.maxBytes;
     long status = 0;
-    const CURLcode code = perform(url, limits, body, status);
+    const bool fetched = perform(url, limits, body, status);
     const bool written = std::fclose(file) == 0;
     bool ok = false;
-    if (code != CURLE_OK) {
+    if (!fetched) {
         std::printf("!!! Failed to download: %s\n", url.c_str());
     } else if (status != 200 && status != 201) {
         std::printf("!!! Response code: %ld\n", status);

@@ -8,6 +8,9 @@
 #include "HostScript.h"
 #include "ResourceLocation.h"
 
+#include "promo/CurlHttpGet.h"
+#include "promo/NetTransfer.h"
+
 namespace mw {
 class Application;
 }
@@ -19,6 +22,8 @@ mw::Application* createGameApplication(const std::string& feedUrl);
 int main(int argc, char** argv)
 {
     const std::string program = "marblewick";
+    // The game's one network library: the tools, which install none, link none.
+    NetTransfer::setHttpGet(&CurlHttpGet::instance());
     std::string error;
     std::optional<HostOptions> options = HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
