@@ -9,7 +9,6 @@
 namespace mw {
 namespace {
 
-constexpr std::size_t kSignatureBytes = 8;
 constexpr std::size_t kIhdrEnd = 33; // signature, IHDR length, type, 13 bytes of header, CRC
 
 std::uint32_t readBe32(const std::uint8_t* p)
