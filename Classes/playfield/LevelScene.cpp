@@ -107,6 +107,7 @@ bool LevelScene::initWithLevel(Level* level)
     woodDebris_ = frameNames("particle_wood", 1, 8);
     metalBoxDebris_ = frameNames("particle_metal_box", 1, 7);
     bompDebris_ = frameNames("particle_bomp", 7, 16);
+    debrisAtlas_ = mw::SpriteFrameCache::getInstance()->getSpriteFrameByName(woodDebris_.front());
 
     setTouchEnabled(true);
     initPhysics();

@@ -141,6 +141,10 @@ private:
     std::vector<std::string> littleBoxDebris_;
     std::vector<std::string> metalBoxDebris_;
     std::vector<std::string> bompDebris_;
+    // A frame of the debris atlas, held so that the frame cache keeps that
+    // atlas while a tap may still burst a piece (its sweep keeps every list
+    // one of whose frames is in use).
+    mw::RefPtr<mw::SpriteFrame> debrisAtlas_;
     bool debrisRunning_ = false;
     int tutorialStep_ = 0;
     mw::RefPtr<mw::Sprite> downArrow_;

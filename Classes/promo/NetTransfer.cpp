@@ -1,7 +1,6 @@
 #include "promo/NetTransfer.h"
 
 #include <cjson/cJSON.h>
-#include <curl/curl.h>
 
 #include "engine/runtime/AtomicFile.h"
 
@@ -37,12 +36,8 @@ bool registryClosed()
     return transfers.closed;
 }
 
-void initCurlOnce()
-{
-    // Global set-up is not safe to repeat while other threads use libcurl.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
-}
+// The program's HTTP GET (not owned); none until it installs one.
+std::atomic<HttpGet*> gHttp{nullptr};
 
 /// Where one transfer's body goes, with the running count the cap is held to.
 struct Body {
@@ -52,61 +47,39 @@ struct Body {
     bool capped = false;
 };
 
-std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* userdata)
+bool writeBody(const char* data, std::size_t bytes, Body& body)
 {
-    Body* body = static_cast<Body*>(userdata);
-    const std::size_t bytes = size * count;
-    if (body->received + bytes > body->cap) {
-        body->capped = true;
-        return 0; // libcurl aborts the transfer
+    if (body.received + bytes > body.cap) {
+        body.capped = true;
+        return false;
     }
-    body->received += bytes;
-    if (!body->text) {
+    body.received += bytes;
+    if (!body.text) {
         std::printf("!!! No stream\n");
-        return 0;
+        return false;
     }
-    return NetTransfer::writer(data, size, count, body->text);
+    body.text->append(data, bytes);
+    return true;
 }
 
-// libcurl asks at least once a second; a non-zero answer aborts the transfer.
-int abortCheck(void* abort, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    return static_cast<const std::atomic<bool>*>(abort)->load(std::memory_order_relaxed) ? 1 : 0;
-}
-
-/// One easy handle set up with the limits; performs a GET into body until
-/// done or abort is set.
-CURLcode perform(const std::string& url, const TransferLimits& limits, Body& body, long& status,
-                 const std::atomic<bool>& abort)
+/// One GET within the limits into body, through the program's HTTP, until
+/// done or abort is set; false when there is none, when it was aborted or
+/// when it failed.
+bool perform(const std::string& url, const TransferLimits& limits, Body& body, long& status,
+             const std::atomic<bool>& abort)
 {
     status = 0;
     if (abort.load()) {
-        return CURLE_ABORTED_BY_CALLBACK;
+        return false;
     }
-    initCurlOnce();
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        return CURLE_FAILED_INIT;
+    HttpGet* http = gHttp.load();
+    if (!http) {
+        std::printf("!!! No network in this program\n");
+        return false;
     }
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, limits.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.totalSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L); // worker threads must not get SIGALRM
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, abortCheck);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&abort));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    return code;
+    return http->get(
+        url, limits, [&body](const char* data, std::size_t bytes) { return writeBody(data, bytes, body); },
+        [&abort] { return abort.load(std::memory_order_relaxed); }, status);
 }
 
 } // namespace
@@ -135,14 +108,7 @@ NetTransfer::~NetTransfer()
     freeResultJSON();
 }
 
-std::size_t NetTransfer::writer(char* data, std::size_t size, std::size_t count, std::string* text)
-{
-    if (!text) {
-        return 0;
-    }
-    text->append(data, size * count);
-    return size * count;
-}
+void NetTransfer::setHttpGet(HttpGet* http) { gHttp = http; }
 
 NetTransfer* NetTransfer::prepare(mw::Ref* target, Callback callback, TransferLimits limits)
 {
@@ -214,8 +180,7 @@ void NetTransfer::fetchJSON()
     body.text = &text;
     body.cap = limits_.maxBytes;
     long status = 0;
-    const CURLcode code = perform(url_, limits_, body, status, abort_);
-    if (code != CURLE_OK) {
+    if (!perform(url_, limits_, body, status, abort_)) {
         std::printf("!!! Failed to download: %s\n", url_.c_str());
         return;
     }
@@ -251,8 +216,7 @@ NetTransfer::DownloadOutcome NetTransfer::fetchFile(const std::string& url, cons
     body.text = &received;
     body.cap = limits.maxBytes;
     long status = 0;
-    const CURLcode code = perform(url, limits, body, status, abort);
-    if (code != CURLE_OK) {
+    if (!perform(url, limits, body, status, abort)) {
         std::printf("!!! Failed to download: %s\n", url.c_str());
         return body.capped ? DownloadOutcome::Refused : DownloadOutcome::Failed;
     }

@@ -11,27 +11,15 @@
 
 #include "engine/base/Ref.h"
 
+#include "promo/HttpGet.h"
+
 struct cJSON;
 
-/// Bounds of one HTTP transfer. Everything from the network is outside input:
-/// a transfer that goes over a bound is aborted and counts as failed.
-struct TransferLimits {
-    std::size_t maxBytes;        ///< body size cap, enforced while receiving
-    long totalSeconds;           ///< whole transfer, redirects included
-    long connectSeconds = 10;    ///< connection set-up
-    long lowSpeedBytes = 100;    ///< abort when slower than this many bytes per second ...
-    long lowSpeedSeconds = 15;   ///< ... for this many seconds
-    long maxRedirects = 5;
-
-    /// The feed: 1 MiB within 30 s.
-    static TransferLimits feed() { return {1u << 20, 30}; }
-    /// One promotion picture: 4 MiB within 60 s.
-    static TransferLimits picture() { return {4u << 20, 60}; }
-};
-
 /// HTTP GET of the promotion feed (parsed as JSON) and of promotion pictures
-/// (saved to files), with libcurl's easy interface. Only http and https are
-/// spoken, also across redirects.
+/// (saved to files), through the `HttpGet` the program installs with
+/// `setHttpGet` (the game's hosts install `CurlHttpGet`; a program that
+/// installs none, such as the tools, links no network library and its
+/// transfers fail). Only http and https are spoken, also across redirects.
 ///
 /// The asynchronous forms run one worker thread per transfer, owned by the
 /// transfer, and call the completion call-back on that worker as its last
@@ -120,8 +108,9 @@ public:
     static bool downloadFileSynchronous(const char* url, const char* path,
                                         TransferLimits limits = TransferLimits::picture());
 
-    /// libcurl write call-back: appends to the std::string at text; 0 without one.
-    static std::size_t writer(char* data, std::size_t size, std::size_t count, std::string* text);
+    /// Installs the HTTP GET every transfer runs on (not owned; it must outlive
+    /// the transfers). Null, the start, makes every transfer fail.
+    static void setHttpGet(HttpGet* http);
 
     /// Where this transfer's worker is.
     State getState() const { return state_.load(std::memory_order_acquire); }

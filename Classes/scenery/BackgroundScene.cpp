@@ -66,19 +66,22 @@ BackgroundScene* BackgroundScene::createWithType(GameBackgroundType type)
     return mw::createAutoreleased<BackgroundScene>(type);
 }
 
-const std::vector<std::string>& BackgroundScene::atlasFiles()
+std::vector<std::string> BackgroundScene::atlasFiles(GameBackgroundType type)
 {
-    static const std::vector<std::string> files{
-        "playDayScene1.plist",   "playDayScene2.plist",   "playDayScene3.plist",   "playDayScene4.plist",
-        "playDaySceneItems.plist", "playNightScene1.plist", "playNightScene2.plist", "playNightScene3.plist",
-        "playNightScene4.plist", "playNightSceneItems.plist"};
-    return files;
+    // Day N is "playDaySceneN" with the day items, night N "playNightSceneN" with the night items.
+    if (type < DAY_ONE || type > NIGHT_FOUR) {
+        type = DAY_ONE;
+    }
+    const bool day = isDay(type);
+    const int number = day ? type - DAY_ONE + 1 : type - NIGHT_ONE + 1;
+    const std::string kind = day ? "Day" : "Night";
+    return {"play" + kind + "Scene" + std::to_string(number) + ".plist", "play" + kind + "SceneItems.plist"};
 }
 
-bool BackgroundScene::loadAtlases()
+bool BackgroundScene::loadAtlases(GameBackgroundType type)
 {
     bool loaded = true;
-    for (const std::string& file : atlasFiles()) {
+    for (const std::string& file : atlasFiles(type)) {
         loaded = mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(file) && loaded;
     }
     return loaded;
@@ -129,6 +132,7 @@ void BackgroundScene::loadContent()
 
 void BackgroundScene::loadTheme()
 {
+    loadAtlases(getCurGameBackGroundType());
     switch (getCurGameBackGroundType()) {
     case DAY_TWO: loadDayTwoLayer(); break;
     case DAY_THREE: loadDayThreeLayer(); break;

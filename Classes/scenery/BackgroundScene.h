@@ -33,8 +33,9 @@ enum GameBackgroundType : int {
 /// `GameStates` which music and ambient sound belong to it: 1 for day, 0 for
 /// night (`setCurPlayBackSound`, `setCurPlayAnimalSound`).
 ///
-/// Frames come from the scenery atlases (`atlasFiles`), which must be in the
-/// sprite-frame cache before a scenery is built; a missing frame leaves its
+/// Frames come from the theme's two atlases (`atlasFiles`), which a scenery
+/// loads into the sprite-frame cache as it is built, and only those: the
+/// other sceneries' pictures are never decoded. A missing frame leaves its
 /// piece out. Every piece is a child of the layer; positions are design points.
 class BackgroundScene : public mw::Layer {
 public:
@@ -48,11 +49,12 @@ public:
     /// for a value outside the eight themes.
     static BackgroundScene* createWithType(GameBackgroundType type);
 
-    /// The frame lists of the scenery atlases, as the play screen loads them:
-    /// the four day sceneries, the day items, the four night sceneries, the night items.
-    static const std::vector<std::string>& atlasFiles();
-    /// Loads every scenery atlas into the shared sprite-frame cache; false when one is missing.
-    static bool loadAtlases();
+    /// The frame lists a theme's scenery draws from: its own picture atlas
+    /// ("playDayScene1.plist" … "playNightScene4.plist"), then the day or
+    /// night items. Values outside the eight themes give day one's, as they build it.
+    static std::vector<std::string> atlasFiles(GameBackgroundType type);
+    /// Loads the theme's atlases into the shared sprite-frame cache; false when one is missing.
+    static bool loadAtlases(GameBackgroundType type);
 
     /// Draws a theme (`Config::getRandomNumber(1, 9)` − 1), stores it, tells
     /// `GameStates` its sounds and returns it.
@@ -72,7 +74,7 @@ protected:
 
     /// Draws a theme with `randomBackgroundLayer` and builds it.
     void loadContent();
-    /// Builds the stored theme (values outside 1 to 7 build day one).
+    /// Loads the stored theme's atlases and builds it (values outside 1 to 7 build day one).
     void loadTheme();
     void loadDayOneLayer();
     void loadDayTwoLayer();

@@ -88,10 +88,10 @@ bool KBLPlayScene::initWithLevel(Level* level)
 
 void KBLPlayScene::loadAtlases()
 {
-    // The pieces' atlas, then every scenery's: the theme is drawn at random
-    // each time a background is built.
+    // The pieces' atlas. Each scenery loads its own theme's two atlases when
+    // it is built: decoding all ten would cost the tap on a level button
+    // most of its frame, for two that are shown.
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("playComItem.plist");
-    BackgroundScene::loadAtlases();
 }
 
 void KBLPlayScene::initAllItem()

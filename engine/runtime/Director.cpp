@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
@@ -14,6 +18,7 @@
 #include "engine/scene/RenderContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
 namespace mw {
@@ -177,6 +182,7 @@ void Director::swapScenes()
         old->cleanup();
     }
     runningScene_ = next;
+    sceneReplaced_ = true;
     // The incoming scene of a finished transition is already on the stage.
     if (!next->isRunning()) {
         next->onEnter();
@@ -234,6 +240,18 @@ void Director::tick(float dt)
         ++totalFrames_;
     }
     AutoreleasePool::getInstance().drain();
+    if (sceneReplaced_) {
+        // Once the old scene is gone, so is what only it showed. Frames first:
+        // they hold their textures.
+        sceneReplaced_ = false;
+        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        TextureCache::getInstance()->removeUnusedTextures();
+#if defined(__GLIBC__)
+        // glibc keeps freed pictures' pages for its heap; hand them back, or
+        // the memory of every screen shown stays with the process.
+        malloc_trim(0);
+#endif
+    }
 }
 
 void Director::drawFrame()

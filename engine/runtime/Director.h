@@ -83,7 +83,9 @@ public:
     void runWithScene(Scene* scene);
     /// Replaces the running scene with scene (retained) at the next frame; the
     /// old one leaves the stage and is cleaned up then. A later call in the
-    /// same frame wins.
+    /// same frame wins. At the end of that frame's tick the sprite frame and
+    /// texture caches drop what nothing uses any more (their "remove unused"
+    /// sweeps), so a screen's atlases go with the last scene that showed them.
     void replaceScene(Scene* scene);
     /// The scene on the stage, or null.
     Scene* getRunningScene() const { return runningScene_.get(); }
@@ -185,6 +187,7 @@ private:
     bool animating_ = true;
     bool endRequested_ = false;
     bool ended_ = false;
+    bool sceneReplaced_ = false; // a scene came on this tick: sweep the caches after the drain
     unsigned long long totalFrames_ = 0;
 };
 

@@ -8,7 +8,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/runtime/FileUtils.h"
+#include "engine/textures/PngDecoder.h"
 #include "engine/textures/StbImageDecoder.h"
+#include "engine/textures/ZlibInflater.h"
 
 namespace mw {
 namespace {
@@ -159,7 +161,8 @@ std::uint64_t readLe64(const std::uint8_t* p)
     return std::uint64_t{readLe32(p)} | (std::uint64_t{readLe32(p + 4)} << 32);
 }
 
-/// Pulls exact byte counts out of a zlib stream held in memory.
+/// Pulls exact byte counts out of the start of a zlib stream held in memory:
+/// the PVR header, read before the whole is inflated.
 class Inflater {
 public:
     Inflater(const std::uint8_t* data, std::size_t size)
@@ -203,24 +206,6 @@ public:
                 error = status == Z_BUF_ERROR ? "compressed data is truncated" : "compressed data is corrupt";
                 return false;
             }
-        }
-        return true;
-    }
-
-    /// True when the stream ends here, checksum included, with nothing more to give.
-    bool finish(std::string& error)
-    {
-        std::uint8_t extra = 0;
-        stream_.next_out = &extra;
-        stream_.avail_out = 1;
-        const int status = inflate(&stream_, Z_FINISH);
-        if (stream_.avail_out == 0) {
-            error = "compressed data is longer than declared";
-            return false;
-        }
-        if (status != Z_STREAM_END) {
-            error = status == Z_DATA_ERROR ? "compressed data is corrupt" : "compressed data is truncated";
-            return false;
         }
         return true;
     }
@@ -312,7 +297,10 @@ bool Image::decodePng(const std::uint8_t* data, std::size_t size, std::string& e
         MW_LOGW("image refused: %s", error.c_str());
         return false;
     }
-    if (!stb::decodePng(data, size, pixels_, width_, height_, error)) {
+    // The common kinds (8-bit RGBA or RGB, not interlaced) inflate with
+    // libdeflate; anything else, or anything odd, is stb_image's to judge.
+    if (!PngDecoder::decode(data, size, pixels_, width_, height_) &&
+        !stb::decodePng(data, size, pixels_, width_, height_, error)) {
         return false;
     }
     format_ = Format::Png;
@@ -379,19 +367,16 @@ bool Image::decodePvrCcz(const std::uint8_t* data, std::size_t size, std::string
         return false;
     }
 
-    std::uint8_t scratch[4096];
-    for (std::uint64_t left = metadataBytes; left > 0;) {
-        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof scratch));
-        if (!inflater.read(scratch, chunk, error)) {
-            return false;
-        }
-        left -= chunk;
-    }
-    // Sizes are now bounded by both the dimension limit and the input's size.
-    pixels_.resize(static_cast<std::size_t>(pixelBytes));
-    if (!inflater.read(pixels_.data(), pixels_.size(), error) || !inflater.finish(error)) {
+    // Sizes are now bounded by both the dimension limit and the input's size:
+    // inflate the whole stream at once (libdeflate, several times zlib's
+    // speed), checksum included, then keep the pixels that follow the
+    // header and the metadata.
+    const std::size_t skipped = kPvrHeaderBytes + metadataBytes;
+    pixels_.resize(static_cast<std::size_t>(declared));
+    if (!ZlibInflater::inflate(data + kCczHeaderBytes, static_cast<std::size_t>(compressedBytes), pixels_, error)) {
         return false;
     }
+    pixels_.erase(pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(skipped));
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     format_ = Format::PvrCcz;

@@ -1,5 +1,6 @@
 #include "engine/textures/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -211,7 +212,11 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName)
 {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(plistName);
+    removeList(FileUtils::getInstance()->fullPathForFilename(plistName));
+}
+
+void SpriteFrameCache::removeList(const std::string& fullPath)
+{
     const auto list = lists_.find(fullPath);
     if (list == lists_.end()) {
         return;
@@ -223,6 +228,34 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName)
         }
     }
     lists_.erase(list);
+}
+
+std::size_t SpriteFrameCache::removeUnusedSpriteFrames()
+{
+    // A frame's references held here: one per name it has in frames_ and one
+    // per entry in its list's record; anything above that is a user's.
+    std::unordered_map<const SpriteFrame*, unsigned int> cacheHeld;
+    for (const auto& [name, frame] : frames_) {
+        ++cacheHeld[frame.get()];
+    }
+    for (const auto& [path, loaded] : lists_) {
+        for (const auto& [name, frame] : loaded) {
+            ++cacheHeld[frame.get()];
+        }
+    }
+    std::vector<std::string> unused;
+    for (const auto& [path, loaded] : lists_) {
+        const bool used = std::any_of(loaded.begin(), loaded.end(), [&cacheHeld](const auto& entry) {
+            return entry.second->getReferenceCount() > cacheHeld[entry.second.get()];
+        });
+        if (!used) {
+            unused.push_back(path);
+        }
+    }
+    for (const std::string& path : unused) {
+        removeList(path);
+    }
+    return unused.size();
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name)

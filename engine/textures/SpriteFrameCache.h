@@ -46,6 +46,12 @@ public:
     /// Adds (retains) frame under name, replacing any frame of that name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     void removeSpriteFrameByName(const std::string& name);
+    /// Removes every loaded list none of whose frames is used outside this
+    /// cache (no sprite or animation holds one), so that a later
+    /// `addSpriteFramesWithFile` loads it whole again; frames added one by one
+    /// stay. Returns how many lists went. Their textures are left to
+    /// `TextureCache::removeUnusedTextures`.
+    std::size_t removeUnusedSpriteFrames();
     /// Forgets every frame and every loaded list.
     void removeAllSpriteFrames();
     std::size_t getSpriteFrameCount() const { return frames_.size(); }
@@ -55,6 +61,7 @@ private:
 
     SpriteFrameCache() = default;
     bool parseFrames(const Dictionary& list, Texture2D* texture, Loaded& out, std::string& error) const;
+    void removeList(const std::string& fullPath);
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
     // Per loaded list (full path): the frames it added, to take back on removal.

@@ -34,6 +34,11 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<std::u
     return createAutoreleased<Texture2D>(width, height, std::move(rgba), premultiplied);
 }
 
+Texture2D* Texture2D::createWithImage(const std::string& fullPath, Image& image)
+{
+    return createAutoreleased<Texture2D>(fullPath, image);
+}
+
 void Texture2D::setPVRImagesHavePremultipliedAlpha(bool premultiplied)
 {
     g_pvrPremultiplied = premultiplied;
@@ -55,7 +60,23 @@ bool Texture2D::init(int width, int height, std::vector<std::uint8_t>&& rgba, bo
     pixelsHigh_ = height;
     premultiplied_ = premultiplied;
     pixels_ = std::move(rgba);
-    return reload();
+    return upload(pixels_.data());
+}
+
+bool Texture2D::init(const std::string& fullPath, Image& image)
+{
+    if (!validSize(image.getWidth(), image.getHeight())) {
+        MW_LOGE("texture of %d x %d pixels refused", image.getWidth(), image.getHeight());
+        return false;
+    }
+    pixelsWide_ = image.getWidth();
+    pixelsHigh_ = image.getHeight();
+    premultiplied_ = image.hasPremultipliedAlpha() ||
+                     (image.getFormat() == Image::Format::PvrCcz && getPVRImagesHavePremultipliedAlpha());
+    file_ = fullPath;
+    const bool uploaded = upload(image.getPixels().data());
+    image.takePixels();
+    return uploaded;
 }
 
 Texture2D::~Texture2D()
@@ -75,12 +96,29 @@ Size Texture2D::getContentSize() const
 
 bool Texture2D::reload()
 {
+    if (file_.empty()) {
+        return upload(pixels_.data());
+    }
+    Image image;
+    if (!image.initWithFile(file_)) {
+        return false;
+    }
+    if (image.getWidth() != pixelsWide_ || image.getHeight() != pixelsHigh_) {
+        MW_LOGE("texture \"%s\" is now %d x %d pixels, not %d x %d", file_.c_str(), image.getWidth(),
+                image.getHeight(), pixelsWide_, pixelsHigh_);
+        return false;
+    }
+    return upload(image.getPixels().data());
+}
+
+bool Texture2D::upload(const std::uint8_t* rgba)
+{
     Renderer* renderer = Director::getInstance()->getRenderer();
     if (!renderer) {
         MW_LOGE("no renderer to upload a texture to");
         return false;
     }
-    const TextureId name = renderer->createTexture(pixelsWide_, pixelsHigh_, pixels_.data(), premultiplied_);
+    const TextureId name = renderer->createTexture(pixelsWide_, pixelsHigh_, rgba, premultiplied_);
     if (name == 0) {
         MW_LOGE("the renderer refused a texture of %d x %d pixels", pixelsWide_, pixelsHigh_);
         return false;

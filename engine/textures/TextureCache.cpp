@@ -66,12 +66,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName)
 
 Texture2D* TextureCache::upload(const std::string& fullPath, Image& image)
 {
-    const bool premultiplied = image.hasPremultipliedAlpha() ||
-                               (image.getFormat() == Image::Format::PvrCcz &&
-                                Texture2D::getPVRImagesHavePremultipliedAlpha());
-    const int width = image.getWidth();
-    const int height = image.getHeight();
-    Texture2D* texture = Texture2D::createWithPixels(width, height, image.takePixels(), premultiplied);
+    Texture2D* texture = Texture2D::createWithImage(fullPath, image);
     if (!texture) {
         MW_LOGE("texture \"%s\" could not be uploaded", fullPath.c_str());
         return nullptr;
@@ -184,6 +179,20 @@ void TextureCache::removeAllTextures()
 {
     std::unordered_map<std::string, RefPtr<Texture2D>> old;
     old.swap(textures_);
+}
+
+std::size_t TextureCache::removeUnusedTextures()
+{
+    std::vector<RefPtr<Texture2D>> unused;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            unused.push_back(std::move(it->second));
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return unused.size();
 }
 
 void TextureCache::reloadAllTextures()

@@ -51,6 +51,11 @@ public:
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& fileName);
     void removeAllTextures();
+    /// Drops every texture that nothing but this cache holds (no sprite, frame
+    /// or other owner retains it); returns how many went. The director runs
+    /// it, after the sprite frame cache's own sweep, whenever a scene has
+    /// replaced another.
+    std::size_t removeUnusedTextures();
     std::size_t getTextureCount() const { return textures_.size(); }
 
     /// Uploads every cached texture again, after the rendering context was lost.

@@ -12,9 +12,14 @@
 #include "ResourceLocation.h"
 #include "engine/runtime/ScratchFolder.h"
 
+#include "promo/CurlHttpGet.h"
+#include "promo/NetTransfer.h"
+
 int main(int argc, char** argv)
 {
     const std::string program = "marblewick";
+    // The game's one network library: the tools, which install none, link none.
+    NetTransfer::setHttpGet(&CurlHttpGet::instance());
     std::string error;
     std::optional<HostOptions> options = HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {

@@ -22,6 +22,8 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/SurfaceHost.h"
+#include "promo/CurlHttpGet.h"
+#include "promo/NetTransfer.h"
 
 #ifdef __ANDROID__
 #include "AndroidLog.h"
@@ -76,7 +78,10 @@ std::atomic<bool> g_takesBackKey{false};
 // Lives as long as the process: Android ends it without unloading the library.
 mw::SurfaceHost& surfaceHost()
 {
-    static mw::SurfaceHost host([] { return createGameApplication(MARBLEWICK_NATIVE_FEED_URL); });
+    static mw::SurfaceHost host([] {
+        NetTransfer::setHttpGet(&CurlHttpGet::instance());
+        return createGameApplication(MARBLEWICK_NATIVE_FEED_URL);
+    });
     return host;
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/textures/PngWriter.h"
+#include "engine/textures/PremultipliedAlpha.h"
 
 namespace atlas {
 namespace {
@@ -153,14 +154,7 @@ std::vector<std::uint8_t> pvrCczFile(const Raster& premultiplied)
 std::vector<std::uint8_t> pngFile(const Raster& premultiplied)
 {
     Bytes straight(premultiplied.rgba.size());
-    for (std::size_t i = 0; i + 3 < premultiplied.rgba.size(); i += 4) {
-        const unsigned alpha = premultiplied.rgba[i + 3];
-        for (std::size_t c = 0; c < 3; ++c) {
-            const unsigned value = premultiplied.rgba[i + c];
-            straight[i + c] = alpha == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (value * 255u + alpha / 2) / alpha));
-        }
-        straight[i + 3] = static_cast<std::uint8_t>(alpha);
-    }
+    mw::PremultipliedAlpha::unpremultiply(premultiplied.rgba.data(), straight.data(), straight.size() / 4);
     return mw::PngWriter::encode(straight, premultiplied.width, premultiplied.height);
 }
 

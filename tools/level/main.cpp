@@ -359,7 +359,7 @@ int render(const Options& options, const std::string& resources)
         ScratchDirectory scratch;
         if (!startGame(options, resources, scratch, args.seed, frame)) {
             status = 1;
-        } else if (scenery >= 0 && !BackgroundScene::loadAtlases()) {
+        } else if (scenery >= 0 && !BackgroundScene::loadAtlases(static_cast<GameBackgroundType>(scenery))) {
             std::cerr << "marblewick-level: cannot load the scenery atlases from " << resources << "\n";
             status = 1;
         } else {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/textures/PremultipliedAlpha.h"
 
 namespace mw {
 
@@ -88,8 +89,6 @@ GLuint link(GLuint vertex, GLuint fragment)
     }
     return program;
 }
-
-std::uint8_t multiply(std::uint8_t c, std::uint8_t a) { return static_cast<std::uint8_t>((c * a + 127) / 255); }
 
 GLuint uploadTexture(int width, int height, const std::uint8_t* rgba)
 {
@@ -212,18 +211,14 @@ TextureId Gles2Renderer::createTexture(int width, int height, const std::uint8_t
         MW_LOGE("texture: bad size %dx%d", width, height);
         return 0;
     }
+    // Freed once uploaded: the GL holds the pixels.
+    std::vector<std::uint8_t> converted;
     const std::uint8_t* upload = rgba;
     if (!premultiplied) {
         const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-        converted_.resize(pixels * 4);
-        for (std::size_t i = 0; i < pixels * 4; i += 4) {
-            const std::uint8_t a = rgba[i + 3];
-            converted_[i] = multiply(rgba[i], a);
-            converted_[i + 1] = multiply(rgba[i + 1], a);
-            converted_[i + 2] = multiply(rgba[i + 2], a);
-            converted_[i + 3] = a;
-        }
-        upload = converted_.data();
+        converted.resize(pixels * 4);
+        PremultipliedAlpha::premultiply(rgba, converted.data(), pixels);
+        upload = converted.data();
     }
     const GLuint texture = uploadTexture(width, height, upload);
     if (texture == 0) {

@@ -84,7 +84,6 @@ private:
     TextureId nextTexture_ = 1;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
-    std::vector<std::uint8_t> converted_; // upload scratch
     int lastDrawCalls_ = 0;
 };
 

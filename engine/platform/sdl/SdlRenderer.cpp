@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/base/Log.h"
+#include "engine/textures/PremultipliedAlpha.h"
 
 namespace mw {
 
@@ -23,39 +24,6 @@ SDL_BlendMode premultipliedAdd()
 {
     return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-}
-
-std::uint8_t multiply(std::uint8_t c, std::uint8_t a) { return static_cast<std::uint8_t>((c * a + 127) / 255); }
-
-std::uint8_t divide(std::uint8_t c, std::uint8_t a)
-{
-    return static_cast<std::uint8_t>(std::min(255, (c * 255 + a / 2) / a));
-}
-
-void premultiply(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels)
-{
-    for (std::size_t i = 0; i < pixels; ++i, in += 4, out += 4) {
-        const std::uint8_t a = in[3];
-        out[0] = multiply(in[0], a);
-        out[1] = multiply(in[1], a);
-        out[2] = multiply(in[2], a);
-        out[3] = a;
-    }
-}
-
-void unpremultiply(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels)
-{
-    for (std::size_t i = 0; i < pixels; ++i, in += 4, out += 4) {
-        const std::uint8_t a = in[3];
-        if (a == 0) {
-            out[0] = out[1] = out[2] = out[3] = 0;
-            continue;
-        }
-        out[0] = divide(in[0], a);
-        out[1] = divide(in[1], a);
-        out[2] = divide(in[2], a);
-        out[3] = a;
-    }
 }
 
 // SDL's software backend turns two triangles that share a diagonal of an
@@ -207,23 +175,48 @@ TextureId SdlRenderer::createTexture(int width, int height, const std::uint8_t* 
         MW_LOGE("texture: bad size %dx%d", width, height);
         return 0;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    const bool convert = premultiplied != premultipliedStorage_;
+    // The software backend's texture is a surface in memory, the one copy of
+    // the pixels there is: convert straight into it (a streaming texture lends
+    // its surface), with no buffer between.
+    const bool intoTexture = convert && softwareRasteriser_;
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                          intoTexture ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, width, height);
     if (texture == nullptr) {
         MW_LOGE("texture %dx%d: %s", width, height, SDL_GetError());
         return 0;
     }
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    const std::uint8_t* upload = rgba;
-    if (premultiplied != premultipliedStorage_) {
-        converted_.resize(pixels * 4);
+    const auto convertRows = [this](const std::uint8_t* in, std::uint8_t* out, std::size_t pixels) {
         if (premultipliedStorage_) {
-            premultiply(rgba, converted_.data(), pixels);
+            PremultipliedAlpha::premultiply(in, out, pixels);
         } else {
-            unpremultiply(rgba, converted_.data(), pixels);
+            PremultipliedAlpha::unpremultiply(in, out, pixels);
         }
-        upload = converted_.data();
+    };
+    const std::size_t rowPixels = static_cast<std::size_t>(width);
+    bool uploaded = false;
+    if (intoTexture) {
+        void* out = nullptr;
+        int pitch = 0;
+        uploaded = SDL_LockTexture(texture, nullptr, &out, &pitch) == 0;
+        for (int y = 0; uploaded && y < height; ++y) {
+            convertRows(rgba + static_cast<std::size_t>(y) * rowPixels * 4,
+                        static_cast<std::uint8_t*>(out) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch),
+                        rowPixels);
+        }
+        if (uploaded) {
+            SDL_UnlockTexture(texture);
+        }
+    } else if (convert) {
+        // Freed once uploaded: the renderer's texture holds the pixels.
+        std::vector<std::uint8_t> converted(rowPixels * static_cast<std::size_t>(height) * 4);
+        convertRows(rgba, converted.data(), rowPixels * static_cast<std::size_t>(height));
+        uploaded = SDL_UpdateTexture(texture, nullptr, converted.data(), width * 4) == 0;
+    } else {
+        uploaded = SDL_UpdateTexture(texture, nullptr, rgba, width * 4) == 0;
     }
-    if (SDL_UpdateTexture(texture, nullptr, upload, width * 4) != 0) {
+    if (!uploaded) {
         MW_LOGE("texture upload: %s", SDL_GetError());
         SDL_DestroyTexture(texture);
         return 0;
@@ -301,9 +294,9 @@ void SdlRenderer::drawTriangles(TextureId texture, BlendMode mode, const Vertex*
         for (int i = 0; i < vertexCount; ++i) {
             const Vertex& v = vertices[i];
             std::uint8_t* out = &colours_[static_cast<std::size_t>(i) * 4];
-            out[0] = multiply(v.r, v.a);
-            out[1] = multiply(v.g, v.a);
-            out[2] = multiply(v.b, v.a);
+            out[0] = PremultipliedAlpha::multiply(v.r, v.a);
+            out[1] = PremultipliedAlpha::multiply(v.g, v.a);
+            out[2] = PremultipliedAlpha::multiply(v.b, v.a);
             out[3] = v.a;
         }
         colours = reinterpret_cast<const SDL_Color*>(colours_.data());

@@ -23,10 +23,12 @@ namespace mw {
 ///
 /// Alpha: where the backend supports custom blend modes, textures are kept
 /// premultiplied (straight uploads are premultiplied) and drawn with
-/// src + dst·(1 − a). The software backend knows only the standard modes, so
-/// there textures are kept straight (premultiplied uploads are divided back)
-/// and drawn with SDL's alpha blending. Either way a premultiplied and a
-/// straight upload of the same picture draw the same pixels.
+/// src + dst·(1 − a). The software backend knows only the standard modes
+/// (SDL refuses it custom ones), so there textures are kept straight:
+/// premultiplied uploads are converted back by a table, straight into the
+/// texture's own surface, which is then the one copy of the pixels in memory.
+/// Either way a premultiplied and a straight upload of the same picture draw
+/// the same pixels.
 class SdlRenderer : public Renderer {
 public:
     /// A renderer for window (not owned; must outlive the renderer).
@@ -94,7 +96,6 @@ private:
     int pictureHeight_ = 0;
     std::unordered_map<TextureId, SDL_Texture*> textures_;
     TextureId nextTexture_ = 1;
-    std::vector<std::uint8_t> converted_;   // upload scratch
     std::vector<std::uint8_t> colours_;     // premultiplied vertex colours, 4 bytes each
     std::vector<Vertex> softwareVertices_;
     std::vector<int> softwareIndices_;

@@ -16,6 +16,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 
+#include "promo/CurlHttpGet.h"
 #include "promo/NetTransfer.h"
 #include "support/HttpTestServer.h"
 #include "support/TestFolder.h"
@@ -128,6 +129,22 @@ TEST_F(NetTransferTest, ADestinationInAMissingFolderFetchesNothing)
     EXPECT_FALSE(NetTransfer::downloadFileSynchronous(server_->url("/small.png").c_str(),
                                                       (dir_ / "nowhere" / "small.png").c_str()));
     EXPECT_FALSE(server_->saw("/small.png"));
+}
+
+// A program that installs no HTTP GET (the tools) fails every transfer and reaches no server.
+TEST_F(NetTransferTest, WithoutAnHttpGetNothingGoesOutAndNothingIsLeft)
+{
+    NetTransfer::setHttpGet(nullptr);
+    EXPECT_EQ(NetTransfer::loadJSONSynchronous(server_->url("/files/feed.json").c_str()), nullptr);
+    EXPECT_FALSE(NetTransfer::downloadFileSynchronous(server_->url("/small.png").c_str(), out("small.png").c_str()));
+    mw::RefPtr<NetTransfer> list =
+        NetTransfer::downloadFileList({{server_->url("/small.png"), out("small.png")}}, &target_, &Target::arrived);
+    ASSERT_TRUE(list->getResultDownload());
+    EXPECT_EQ(target_.calls.load(), 1) << "a list calls back even when nothing arrived";
+    NetTransfer::setHttpGet(&CurlHttpGet::instance());
+    EXPECT_FALSE(server_->saw("/small.png"));
+    EXPECT_FALSE(server_->saw("/files/feed.json"));
+    EXPECT_TRUE(outFiles().empty());
 }
 
 TEST_F(NetTransferTest, AnEmptyListCallsBackAtOnce)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,13 @@ protected:
         fs::create_directories(dir_);
         mw::Log::setLevel(mw::LogLevel::Error);
         ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, dir_.string(), 11)) << "art not built?";
-        ASSERT_TRUE(BackgroundScene::loadAtlases());
         scene_ = mw::Scene::create();
         director_->runWithScene(scene_);
         director_->mainLoop(0.0f);
+        // After the scene came on: its coming sweeps the atlases nothing shows.
+        for (int type = DAY_ONE; type <= NIGHT_FOUR; ++type) {
+            ASSERT_TRUE(BackgroundScene::loadAtlases(static_cast<GameBackgroundType>(type)));
+        }
     }
 
     void TearDown() override
@@ -163,6 +167,38 @@ TEST_F(SceneryTest, EveryThemeBuildsAllItsPiecesFromTheLoadedAtlases)
         BackgroundScene* day = BackgroundScene::createWithType(static_cast<GameBackgroundType>(n - 1));
         EXPECT_EQ(spritesShowing(day, "play_bg_day_" + std::to_string(n) + ".png").at(0)->getLocalZOrder(), 1);
         EXPECT_EQ(spritesShowing(day, "play_cloudy_day_" + std::to_string(n) + ".png").at(0)->getLocalZOrder(), 0);
+    }
+}
+
+TEST_F(SceneryTest, EachSceneryLoadsItsOwnThemesAtlasesAndNoOther)
+{
+    const std::vector<std::string> all{"playDayScene1.plist",   "playDayScene2.plist",     "playDayScene3.plist",
+                                       "playDayScene4.plist",   "playDaySceneItems.plist", "playNightScene1.plist",
+                                       "playNightScene2.plist", "playNightScene3.plist",   "playNightScene4.plist",
+                                       "playNightSceneItems.plist"};
+    const struct {
+        GameBackgroundType type;
+        std::set<std::string> atlases;
+    } cases[] = {
+        {DAY_ONE, {"playDayScene1.plist", "playDaySceneItems.plist"}},
+        {DAY_FOUR, {"playDayScene4.plist", "playDaySceneItems.plist"}},
+        {NIGHT_TWO, {"playNightScene2.plist", "playNightSceneItems.plist"}},
+        {NIGHT_FOUR, {"playNightScene4.plist", "playNightSceneItems.plist"}},
+    };
+    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
+    for (const auto& want : cases) {
+        cache->removeAllSpriteFrames();
+        BackgroundScene* layer = BackgroundScene::createWithType(want.type);
+        ASSERT_NE(layer, nullptr);
+        for (const std::string& list : all) {
+            EXPECT_EQ(cache->isSpriteFramesWithFileLoaded(list), want.atlases.count(list) == 1)
+                << list << " after building theme " << want.type;
+        }
+        for (const auto& child : layer->getChildren()) {
+            if (auto* sprite = dynamic_cast<mw::Sprite*>(child.get())) {
+                EXPECT_NE(sprite->getSpriteFrame(), nullptr) << "theme " << want.type;
+            }
+        }
     }
 }
 

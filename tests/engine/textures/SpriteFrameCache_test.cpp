@@ -4,6 +4,9 @@
 
 #include "TextureFixtures.h"
 #include "TextureTestEnvironment.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
 namespace {
@@ -131,6 +134,52 @@ TEST_F(SpriteFrameCacheFiles, RemovingAListTakesBackOnlyItsOwnFrames)
 
     ASSERT_TRUE(cache->addSpriteFramesWithFile("atlas.plist")) << "loads again after removal";
     EXPECT_NE(cache->getSpriteFrameByName("a.png"), nullptr);
+}
+
+// What the director sweeps once a scene has replaced another: a list goes
+// whole when none of its frames is in use (and loads whole again), a list
+// one frame of which a sprite of the new scene shows stays, and so does a
+// picture someone outside the scenes holds (a banner kept off the stage).
+TEST_F(SpriteFrameCacheFiles, SceneReplacementSweepsTheAtlasesAndPicturesNothingUses)
+{
+    fixtures::write(dir / "gone.plist", frameList(2, frame2("g1.png", "{{0,0},{2,2}}") + frame2("g2.png", "{{2,0},{2,2}}")));
+    fixtures::Pvr other;
+    fixtures::write(dir / "other.pvr.ccz", other.file());
+    fixtures::write(dir / "kept.plist",
+                    frameList(2, frame2("k1.png", "{{0,0},{2,2}}") + frame2("k2.png", "{{0,0},{1,1}}"), "other.pvr.ccz"));
+    fixtures::write(dir / "held.png", fixtures::png(3, 2, fixtures::pattern(3, 2)));
+    fixtures::write(dir / "loose.png", fixtures::png(3, 2, fixtures::pattern(3, 2)));
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("gone.plist"));
+    mw::TextureCache* textures = mw::TextureCache::getInstance();
+    const mw::RefPtr<mw::Sprite> banner = mw::Sprite::createWithTexture(textures->addImage("held.png"));
+    ASSERT_NE(textures->addImage("loose.png"), nullptr);
+
+    mw::Director* director = mw::Director::getInstance();
+    mw::Scene* first = mw::Scene::create();
+    first->addChild(mw::Sprite::createWithSpriteFrameName("g1.png"));
+    director->runWithScene(first);
+    director->mainLoop(0.0f);
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("gone.plist")) << "shown by the running scene";
+    EXPECT_EQ(textures->getTextureForKey("loose.png"), nullptr) << "nothing holds it";
+
+    // The next screen loads its atlas as it is built, before it replaces the first.
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("kept.plist"));
+    mw::Scene* second = mw::Scene::create();
+    second->addChild(mw::Sprite::createWithSpriteFrameName("k2.png"));
+    director->replaceScene(second);
+    director->mainLoop(0.0f);
+    EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("gone.plist"));
+    EXPECT_EQ(cache->getSpriteFrameByName("g2.png"), nullptr);
+    EXPECT_EQ(textures->getTextureForKey("atlas.pvr.ccz"), nullptr);
+    EXPECT_TRUE(cache->isSpriteFramesWithFileLoaded("kept.plist"));
+    EXPECT_NE(cache->getSpriteFrameByName("k1.png"), nullptr) << "its list's other frame is in use";
+    EXPECT_NE(textures->getTextureForKey("other.pvr.ccz"), nullptr);
+    EXPECT_EQ(textures->getTextureForKey("held.png"), banner->getTexture());
+    EXPECT_EQ(renderer.getTextures().size(), 2u) << "uploads freed with their textures";
+
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("gone.plist"));
+    EXPECT_NE(cache->getSpriteFrameByName("g2.png"), nullptr) << "a swept list loads whole again";
+    director->reset();
 }
 
 } // namespace

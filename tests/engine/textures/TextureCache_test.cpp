@@ -90,16 +90,28 @@ TEST_F(TextureCacheTest, AsyncCallBacksRunInsideProcessInRequestOrder)
     EXPECT_EQ(renderer.getTextures().size(), 2u);
 }
 
-TEST_F(TextureCacheTest, ReloadAllTexturesUploadsAgain)
+// A texture from a file keeps no pixels of its own: after a lost context it
+// decodes its file again, and one whose file has gone says so.
+TEST_F(TextureCacheTest, ReloadAllTexturesDecodesTheFilesAgain)
 {
     fixtures::write(dir / "a.png", fixtures::png(3, 2, fixtures::pattern(3, 2)));
+    fixtures::write(dir / "b.pvr.ccz", fixtures::Pvr().file());
     mw::Texture2D* texture = mw::TextureCache::getInstance()->addImage("a.png");
+    mw::Texture2D* gone = mw::TextureCache::getInstance()->addImage("b.pvr.ccz");
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_TRUE(texture->getPixels().empty()) << "the renderer holds the only copy";
+    EXPECT_EQ(texture->getFile(), (dir / "a.png").string());
+    std::filesystem::remove(dir / "b.pvr.ccz");
+
     mw::NullRenderer fresh;
     mw::Director::getInstance()->setRenderer(&fresh);
     mw::TextureCache::getInstance()->reloadAllTextures();
-    ASSERT_EQ(fresh.getTextures().size(), 1u);
+    ASSERT_EQ(fresh.getTextures().size(), 1u) << "the texture whose file went is not uploaded";
     EXPECT_EQ(fresh.getTextures()[0].id, texture->getName());
     EXPECT_EQ(fresh.getTextures()[0].width, 3);
+    EXPECT_FALSE(fresh.getTextures()[0].premultiplied);
+    EXPECT_FALSE(gone->reload());
     mw::TextureCache::getInstance()->removeAllTextures();
     mw::AutoreleasePool::getInstance().drain();
     EXPECT_TRUE(fresh.getTextures().empty());

@@ -5,7 +5,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,9 +55,17 @@ inline Bytes pattern(int width, int height)
     return rgba;
 }
 
-/// A PNG of the given header (8-bit RGBA) whose image data are the idats
-/// chunks given, in order.
-inline Bytes pngWithImageData(int width, int height, const std::vector<Bytes>& idats, std::uint8_t interlace = 0)
+inline int paethPredictor(int a, int b, int c)
+{
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+}
+
+/// A PNG of the given header (8-bit, RGBA or, with channels 3, RGB) whose
+/// image data are the idats chunks given, in order.
+inline Bytes pngWithImageData(int width, int height, const std::vector<Bytes>& idats, std::uint8_t interlace = 0,
+                              int channels = 4)
 {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     auto chunk = [&out](const char* type, const Bytes& body) {
@@ -68,7 +78,7 @@ inline Bytes pngWithImageData(int width, int height, const std::vector<Bytes>& i
     Bytes header;
     putBe32(header, static_cast<std::uint32_t>(width));
     putBe32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 6, 0, 0, interlace});
+    header.insert(header.end(), {8, static_cast<std::uint8_t>(channels == 4 ? 6 : 2), 0, 0, interlace});
     chunk("IHDR", header);
     for (const Bytes& idat : idats) {
         chunk("IDAT", idat);
@@ -77,21 +87,48 @@ inline Bytes pngWithImageData(int width, int height, const std::vector<Bytes>& i
     return out;
 }
 
-/// The filtered rows of rgba (filter 0), as a PNG's image data holds them before deflate.
-inline Bytes pngRows(int width, int height, const Bytes& rgba)
+/// The filtered rows of rgba (width × height × 4 bytes), as a PNG's image data
+/// holds them before deflate. channels 3 drops the alpha; row y is filtered
+/// with rowFilters[y % size] (0 none, 1 sub, 2 up, 3 average, 4 Paeth).
+inline Bytes pngRows(int width, int height, const Bytes& rgba, int channels = 4, const std::vector<int>& rowFilters = {0})
 {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+    Bytes rows;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto pixel = rgba.begin() + (static_cast<std::ptrdiff_t>(y) * width + x) * 4;
+            rows.insert(rows.end(), pixel, pixel + channels);
+        }
+    }
     Bytes raw;
     for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        const auto row = rgba.begin() + static_cast<std::ptrdiff_t>(y) * width * 4;
-        raw.insert(raw.end(), row, row + width * 4);
+        const int filter = rowFilters[static_cast<std::size_t>(y) % rowFilters.size()];
+        raw.push_back(static_cast<std::uint8_t>(filter));
+        const std::uint8_t* row = &rows[static_cast<std::size_t>(y) * rowBytes];
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            const int a = i >= static_cast<std::size_t>(channels) ? row[i - channels] : 0;
+            const int b = y > 0 ? row[i - rowBytes] : 0;
+            const int c = y > 0 && i >= static_cast<std::size_t>(channels) ? row[i - rowBytes - channels] : 0;
+            const int predicted = filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : filter == 4 ? paethPredictor(a, b, c) : 0;
+            raw.push_back(static_cast<std::uint8_t>(row[i] - predicted));
+        }
     }
     return raw;
 }
 
-inline Bytes png(int width, int height, const Bytes& rgba)
+/// A PNG of rgba (width × height × 4 bytes), its rows filtered as `pngRows`
+/// says; idatChunks splits the image data.
+inline Bytes png(int width, int height, const Bytes& rgba, int channels = 4, const std::vector<int>& rowFilters = {0},
+                 int idatChunks = 1)
 {
-    return pngWithImageData(width, height, {deflate(pngRows(width, height, rgba))});
+    const Bytes data = deflate(pngRows(width, height, rgba, channels, rowFilters));
+    const std::size_t piece = (data.size() + static_cast<std::size_t>(idatChunks) - 1) / static_cast<std::size_t>(idatChunks);
+    std::vector<Bytes> idats;
+    for (std::size_t at = 0; at < data.size(); at += piece) {
+        idats.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at),
+                           data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), at + piece)));
+    }
+    return pngWithImageData(width, height, idats, 0, channels);
 }
 
 /// Every field of a .pvr.ccz file, valid by default.

@@ -120,9 +120,9 @@ TEST_F(PromotionRunTest, HostileServersNeitherHoldUpTheGameNorLeaveFilesBehind)
             EXPECT_TRUE(server_->saw(c.seen));
         }
         // A stalled transfer would hold a frame, or the exit, for its time-outs
-        // (15 to 60 s); a busy machine stretches frames by far less.
+        // (15 to 60 s); a busy machine's frames may vary by far less than a second.
         EXPECT_LT(run.seconds, quiet.seconds + 8.0);
-        EXPECT_TRUE(run.longestTick == quiet.longestTick || run.longestMs < 1000.0)
+        EXPECT_LT(run.longestMs, quiet.longestMs + 1000.0)
             << "longest frame " << run.longestMs << " ms at tick " << run.longestTick << ", without a feed "
             << quiet.longestMs << " ms at tick " << quiet.longestTick;
         expectOnlyOwnFiles(save);

@@ -58,6 +58,8 @@ protected:
     {
         mw::SpriteFrameCache* frames = mw::SpriteFrameCache::getInstance();
         ASSERT_TRUE(frames->addSpriteFramesWithFile(package + ".plist"));
+        // The texture keeps no pixels once uploaded: read them from its file.
+        mw::Image atlas;
         std::vector<mw::Rect> placed;
         for (const fs::directory_entry& svg : fs::directory_iterator(kSvgs)) {
             const std::string name = svg.path().stem().string();
@@ -66,6 +68,9 @@ protected:
             ASSERT_NE(frame, nullptr);
             mw::Texture2D* texture = frame->getTexture();
             EXPECT_TRUE(texture->hasPremultipliedAlpha());
+            if (atlas.getWidth() == 0) {
+                ASSERT_TRUE(atlas.initWithFile(texture->getFile()));
+            }
             EXPECT_FALSE(frame->isRotated());
 
             const fs::path png = out / (name + ".png");
@@ -96,9 +101,9 @@ protected:
                         opaqueOutside += straight[3] != 0;
                         continue;
                     }
-                    const std::uint8_t* packed = &texture->getPixels()[(static_cast<std::size_t>(frameY + y - trimY) *
-                                                                          texture->getPixelsWide() +
-                                                                      (frameX + x - trimX)) * 4];
+                    const std::uint8_t* packed = &atlas.getPixels()[(static_cast<std::size_t>(frameY + y - trimY) *
+                                                                        atlas.getWidth() +
+                                                                    (frameX + x - trimX)) * 4];
                     for (int c = 0; c < 4; ++c) {
                         const int expected = c == 3 ? straight[3] : (straight[c] * straight[3] + 127) / 255;
                         mismatches += std::abs(expected - packed[c]) > 1;

@@ -271,7 +271,6 @@ TEST_F(Gles2GameTest, SplashAndLevelMatchTheSdlPicturesAlsoAfterAContextLoss)
     expectSamePicture("splash");
     director->reset();
 
-    ASSERT_TRUE(BackgroundScene::loadAtlases());
     LevelSimulation play("3.txt", 3);
     play.getScene()->addChild(BackgroundScene::createWithType(static_cast<GameBackgroundType>(0)), -1);
     for (int i = 0; i < 30; ++i) {
