@@ -125,7 +125,11 @@ TEST(ReadmeTableTest, IsFreshForTheShippedLevelsAndSolutions)
                                std::to_string(defaults.seed) + ","),
               std::string::npos)
         << table.stamp << ": measure with rate's defaults";
-    EXPECT_NE(table.stamp.find(" " + LevelReadme::fingerprint(files) + " "), std::string::npos)
+    // Built piece by piece: GCC 12 at -O3 warns of an overlapping copy in " " + string + " ".
+    std::string fingerprint(1, ' ');
+    fingerprint += LevelReadme::fingerprint(files);
+    fingerprint += ' ';
+    EXPECT_NE(table.stamp.find(fingerprint), std::string::npos)
         << table.stamp << ": the levels or their solutions changed; run tools/level/update-readme-table.sh";
     ASSERT_EQ(table.rows.size(), static_cast<std::size_t>(kLastLevel + 1));
     for (int n = 0; n <= kLastLevel; ++n) {
