@@ -76,13 +76,16 @@ std::string folderArgument(JNIEnv* env, jstring folder, const char* what)
 std::atomic<bool> g_takesBackKey{false};
 
 // Lives as long as the process: Android ends it without unloading the library.
+// Never destroyed: at exit the game's own singletons, made after it, are gone
+// before it would be, so tearing the game down then would reach freed memory.
+// Exit in the quit dialog tears the game down while everything still lives.
 mw::SurfaceHost& surfaceHost()
 {
-    static mw::SurfaceHost host([] {
+    static mw::SurfaceHost* const host = new mw::SurfaceHost([] {
         NetTransfer::setHttpGet(&CurlHttpGet::instance());
         return createGameApplication(MARBLEWICK_NATIVE_FEED_URL);
     });
-    return host;
+    return *host;
 }
 
 mw::Application* application() { return surfaceHost().getApplication(); }
