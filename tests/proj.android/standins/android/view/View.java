@@ -16,7 +16,7 @@ public class View {
         WindowInsets onApplyWindowInsets(View view, WindowInsets insets);
     }
 
-    /** Sizes only (the mode is ignored): a spec is the size itself. */
+    /** Sizes only (the mode is ignored): a measure is the size itself. */
     public static class MeasureSpec {
         public static final int EXACTLY = 0x40000000;
 
@@ -24,8 +24,8 @@ public class View {
             return size;
         }
 
-        public static int getSize(int spec) {
-            return spec;
+        public static int getSize(int measure) {
+            return measure;
         }
     }
 

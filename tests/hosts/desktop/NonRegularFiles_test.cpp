@@ -76,7 +76,7 @@ struct Use {
 
 } // namespace
 
-TEST(SpecialFiles, EveryNameOpenedSkipsWhatIsNoSmallRegularFileWithoutWaiting)
+TEST(NonRegularFiles, EveryNameOpenedSkipsWhatIsNoSmallRegularFileWithoutWaiting)
 {
     const auto game = [](const std::string& extra) {
         return [extra](const fs::path& dir) { return kGame + " --writable-dir " + (dir / "w").string() + " " + extra; };
