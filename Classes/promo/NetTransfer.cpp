@@ -82,6 +82,29 @@ bool perform(const std::string& url, const TransferLimits& limits, Body& body, l
         [&abort] { return abort.load(std::memory_order_relaxed); }, status);
 }
 
+/// How one GET into memory ended.
+struct Fetched {
+    bool completed = false; ///< the transfer ran to its end, whatever its status
+    bool capped = false;    ///< it was stopped at the size cap
+    long status = 0;        ///< the response code, 0 when there was none
+};
+
+/// GETs url into text within limits; a transfer that did not complete is said on standard output.
+Fetched fetchInto(const std::string& url, const TransferLimits& limits, std::string& text,
+                  const std::atomic<bool>& abort)
+{
+    Body body;
+    body.text = &text;
+    body.cap = limits.maxBytes;
+    Fetched fetched;
+    fetched.completed = perform(url, limits, body, fetched.status, abort);
+    fetched.capped = body.capped;
+    if (!fetched.completed) {
+        std::printf("!!! Failed to download: %s\n", url.c_str());
+    }
+    return fetched;
+}
+
 } // namespace
 
 bool NetTransfer::init()
@@ -176,12 +199,7 @@ void NetTransfer::fetchJSON()
 {
     freeResultJSON();
     std::string text;
-    Body body;
-    body.text = &text;
-    body.cap = limits_.maxBytes;
-    long status = 0;
-    if (!perform(url_, limits_, body, status, abort_)) {
-        std::printf("!!! Failed to download: %s\n", url_.c_str());
+    if (!fetchInto(url_, limits_, text, abort_).completed) {
         return;
     }
     // cJSON refuses nesting deeper than its limit, so hostile depth fails here.
@@ -212,16 +230,12 @@ NetTransfer::DownloadOutcome NetTransfer::fetchFile(const std::string& url, cons
         return DownloadOutcome::Failed;
     }
     std::string received;
-    Body body;
-    body.text = &received;
-    body.cap = limits.maxBytes;
-    long status = 0;
-    if (!perform(url, limits, body, status, abort)) {
-        std::printf("!!! Failed to download: %s\n", url.c_str());
-        return body.capped ? DownloadOutcome::Refused : DownloadOutcome::Failed;
+    const Fetched fetched = fetchInto(url, limits, received, abort);
+    if (!fetched.completed) {
+        return fetched.capped ? DownloadOutcome::Refused : DownloadOutcome::Failed;
     }
-    if (status != 200 && status != 201) {
-        std::printf("!!! Response code: %ld\n", status);
+    if (fetched.status != 200 && fetched.status != 201) {
+        std::printf("!!! Response code: %ld\n", fetched.status);
         return DownloadOutcome::Refused;
     }
     const std::vector<std::uint8_t> bytes(received.begin(), received.end());
