@@ -9,7 +9,7 @@
 #include "engine/runtime/AudioEngine.h"
 #include "engine/textures/Texture2D.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "saves/DataHelper.h"
 #include "saves/GameDataMananger.h"
 #include "playfield/Level.h"

@@ -19,7 +19,7 @@
 #include "playfield/Bimble.h"
 #include "playfield/BompBlast.h"
 #include "playfield/Bomp.h"
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "playfield/FrameNamePattern.h"
 #include "playfield/HintGuide.h"
 #include "app/GameApp.h"

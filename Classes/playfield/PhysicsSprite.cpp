@@ -6,7 +6,7 @@
 
 #include "engine/base/Log.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "app/GameApp.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "app/GameApp.h"
 #include "assets/ResourceManager.h"
 

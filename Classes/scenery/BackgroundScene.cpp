@@ -13,7 +13,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "scenery/Fan.h"
 #include "app/GameApp.h"
 #include "saves/GameStates.h"

@@ -3,7 +3,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/RepeatForever.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "app/GameApp.h"
 #include "assets/ResourceItems.h"
 

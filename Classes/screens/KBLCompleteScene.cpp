@@ -18,7 +18,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 #include "engine/textures/TextureCache.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "saves/DataHelper.h"
 #include "app/GameApp.h"
 #include "saves/GameStates.h"

@@ -17,7 +17,7 @@
 #include "engine/textures/Animation.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "screens/KBLHelpScene.h"

@@ -11,7 +11,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 #include "scenery/BackgroundScene.h"
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "saves/DataHelper.h"
 #include "app/GameApp.h"
 #include "saves/GameStates.h"

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Sprite.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "app/GameApp.h"
 #include "screens/ImageNo.h"
 #include "assets/ResourceItems.h"

@@ -13,7 +13,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "app/GameApp.h"
 #include "assets/ResourceItems.h"
 #include "playfield/Bimble.h"

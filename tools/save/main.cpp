@@ -14,7 +14,7 @@
 // The save classes' own diagnostic lines go to standard error so that standard
 // output carries just the answer.
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "saves/DataHelper.h"
 #include "saves/GameDataMananger.h"
 #include "saves/GameDataOperate.h"

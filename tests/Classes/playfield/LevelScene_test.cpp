@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "playfield/Bimble.h"
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "playfield/LevelScene.h"
 #include "playfield/PhysicsSprite.h"
 #include "PlayFieldFixture.h"

@@ -1,6 +1,6 @@
 #include "SaveTestSupport.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "saves/DataHelper.h"
 #include "saves/LevelData.h"
 #include "saves/NumberArray.h"

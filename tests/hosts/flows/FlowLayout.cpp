@@ -8,7 +8,7 @@
 #include "engine/base/String.h"
 #include "engine/textures/Image.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 #include "screens/KBLMenuScene.h"
 #include "promo/QuitLayer.h"
 

@@ -9,7 +9,7 @@
 #include "engine/base/String.h"
 #include "engine/runtime/WallClock.h"
 
-#include "app/Config.h"
+#include "playfield/Config.h"
 
 namespace {
 

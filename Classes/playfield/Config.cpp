@@ -1,4 +1,4 @@
-#include "app/Config.h"
+#include "playfield/Config.h"
 
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
