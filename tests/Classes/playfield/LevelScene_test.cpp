@@ -254,24 +254,30 @@ TEST_F(PlayFieldTest, LevelCountsOnlyThePiecesItCreates)
     // Loading again into a fresh world gives the same totals.
     Level* again = level(play);
     b2World world(b2Vec2(0, -1));
-    ASSERT_TRUE(again->loadLevelData(&world));
+    Config* config = LevelSimulation::getConfig();
+    ASSERT_TRUE(again->loadLevelData(&world, *config, true));
     EXPECT_EQ(again->getTotalBarrierCount(), 1);
-    EXPECT_FALSE(again->loadLevelData(nullptr));
+    EXPECT_FALSE(again->loadLevelData(nullptr, *config, true));
 }
 
 TEST_F(PlayFieldTest, LevelOneReadsTheTutorialUntilItIsComplete)
 {
     Level* one = Level::create(1, false, true);
     b2World world(b2Vec2(0, -1));
-    states()->setIsCompleteTrial(false);
-    one->loadLevelData(&world);
+    const Config& config = *LevelSimulation::getConfig();
+    one->loadLevelData(&world, config, false);
     EXPECT_EQ(one->getLevelFilePath()->getString(), "0.txt");
-    states()->setIsCompleteTrial(true);
-    one->loadLevelData(&world);
+    one->loadLevelData(&world, config, true);
     EXPECT_EQ(one->getLevelFilePath()->getString(), "1.txt");
     Level* seven = Level::create(7, false, true);
-    seven->loadLevelData(&world);
+    seven->loadLevelData(&world, config, false);
     EXPECT_EQ(seven->getLevelFilePath()->getString(), "7.txt");
+    // The play field tells its level what the game states say.
+    for (const bool complete : {false, true}) {
+        states()->setIsCompleteTrial(complete);
+        LevelSimulation numbered("", 1);
+        EXPECT_EQ(numbered.getLevel()->getLevelFilePath()->getString(), complete ? "1.txt" : "0.txt");
+    }
 }
 
 TEST_F(PlayFieldTest, PiecesOutliveTheirPlayFieldSafely)
