@@ -178,7 +178,7 @@ bool readPlayArgs(const Options& options, PlayArgs& args, const char* ticksKey)
     return true;
 }
 
-// Sends everything written to standard output meanwhile (the save classes'
+// Sends everything written to standard output meanwhile (the game's log
 // lines and the like) to standard error, so that standard output holds only
 // what the tool itself reports.
 class QuietStdout {
