@@ -3,7 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Animation.h"
 #include "engine/textures/SpriteFrameCache.h"
@@ -32,39 +32,45 @@ mw::Vec2 ResourceItems::visibleCentre()
     return mw::Vec2(origin.x + size.width * 0.5f, origin.y + size.height * 0.5f);
 }
 
+bool ResourceItems::hasFrame(const std::string& imageKey)
+{
+    const std::string frameName = name(imageKey);
+    if (frameName.empty() || mw::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName) == nullptr) {
+        MW_LOGW("no frame \"%s\" for %s", frameName.c_str(), imageKey.c_str());
+        return false;
+    }
+    return true;
+}
+
 mw::Sprite* ResourceItems::sprite(const std::string& imageKey)
 {
-    return mw::Sprite::createWithSpriteFrameName(name(imageKey));
+    return hasFrame(imageKey) ? mw::Sprite::createWithSpriteFrameName(name(imageKey)) : mw::Sprite::create();
 }
 
 mw::Sprite* ResourceItems::addSprite(mw::Node* parent, const std::string& imageKey, const mw::Vec2& position, int z)
 {
     mw::Sprite* image = sprite(imageKey);
-    if (image != nullptr) {
-        image->setPosition(position);
-        parent->addChild(image, z);
-    }
+    image->setPosition(position);
+    parent->addChild(image, z);
     return image;
 }
 
-mw::MenuItemImage* ResourceItems::item(const std::string& normalKey, const std::string& selectedKey,
-                                       const std::string& positionKey, mw::MenuCallback callback)
+mw::MenuItemSprite* ResourceItems::item(const std::string& normalKey, const std::string& selectedKey,
+                                        const std::string& positionKey, mw::MenuCallback callback)
 {
-    mw::MenuItemImage* button =
-        mw::MenuItemImage::createWithFrameNames(name(normalKey), name(selectedKey), "", std::move(callback));
-    if (button != nullptr) {
-        button->setPosition(position(positionKey));
-    }
+    mw::Sprite* selected = hasFrame(selectedKey) ? sprite(selectedKey) : nullptr;
+    mw::MenuItemSprite* button = mw::MenuItemSprite::create(sprite(normalKey), selected, nullptr, std::move(callback));
+    button->setPosition(position(positionKey));
     return button;
 }
 
 void ResourceItems::setImages(mw::MenuItemSprite* item, const std::string& normalKey, const std::string& selectedKey)
 {
-    if (mw::Sprite* normal = sprite(normalKey)) {
-        item->setNormalImage(normal);
+    if (hasFrame(normalKey)) {
+        item->setNormalImage(sprite(normalKey));
     }
-    if (mw::Sprite* selected = sprite(selectedKey)) {
-        item->setSelectedImage(selected);
+    if (hasFrame(selectedKey)) {
+        item->setSelectedImage(sprite(selectedKey));
     }
 }
 
@@ -82,13 +88,9 @@ mw::Animation* ResourceItems::animation(std::initializer_list<std::string> keys,
     animation->setDelayPerUnit(delaySeconds);
     mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
     for (const std::string& key : keys) {
-        const std::string frameName = name(key);
-        mw::SpriteFrame* frame = frameName.empty() ? nullptr : cache->getSpriteFrameByName(frameName);
-        if (frame == nullptr) {
-            MW_LOGW("no frame \"%s\" for %s", frameName.c_str(), key.c_str());
-            continue;
+        if (hasFrame(key)) {
+            animation->addSpriteFrame(cache->getSpriteFrameByName(name(key)));
         }
-        animation->addSpriteFrame(frame);
     }
     return animation;
 }

@@ -9,16 +9,20 @@
 namespace mw {
 class Animation;
 class MenuItemSprite;
-class MenuItemImage;
 class Node;
 class Sprite;
 } // namespace mw
 
-/// Builds the nodes of a screen from `ResourceManager` keys: sprites and menu
-/// items from atlas frames, placed at named positions (design points). Frames
-/// come from the shared sprite-frame cache, so the screen loads its atlases
-/// first. A key or frame that is missing gives null (and a warning); callers
-/// carry on without that node.
+/// The game's one factory of sprites and menu items: nodes built from
+/// `ResourceManager` keys, of atlas frames, placed at named positions (design
+/// points). Frames come from the shared sprite-frame cache, so the screen loads
+/// its atlases first.
+///
+/// A missing picture never stops a screen: for a key or frame that is missing
+/// the factory logs a warning and returns a stand-in that draws nothing (an
+/// empty sprite; a button with an empty image, which keeps its position and
+/// action but, having no size, cannot be touched). Set-ups that cannot do
+/// without their picture ask `hasFrame` first.
 class ResourceItems {
 public:
     /// The frame or file name behind key; empty when the key is absent.
@@ -28,14 +32,18 @@ public:
     /// The centre of the visible area, design points.
     static mw::Vec2 visibleCentre();
 
-    /// A new autoreleased sprite of the frame behind imageKey, or null.
+    /// True when imageKey names a frame that is in the frame cache; false (with
+    /// a warning) when it does not.
+    static bool hasFrame(const std::string& imageKey);
+    /// A new autoreleased sprite of the frame behind imageKey; never null.
     static mw::Sprite* sprite(const std::string& imageKey);
-    /// As `sprite`, placed at position and added to parent at z; null when missing.
+    /// As `sprite`, placed at position and added to parent (not null) at z.
     static mw::Sprite* addSprite(mw::Node* parent, const std::string& imageKey, const mw::Vec2& position, int z);
-    /// A new autoreleased menu item of the frames behind normalKey and selectedKey,
-    /// at the position under positionKey; null when the normal frame is missing.
-    static mw::MenuItemImage* item(const std::string& normalKey, const std::string& selectedKey,
-                                   const std::string& positionKey, mw::MenuCallback callback);
+    /// A new autoreleased menu item of the frames behind normalKey and
+    /// selectedKey (left out when missing), at the position under positionKey;
+    /// never null.
+    static mw::MenuItemSprite* item(const std::string& normalKey, const std::string& selectedKey,
+                                    const std::string& positionKey, mw::MenuCallback callback);
     /// Gives item the frames behind normalKey and selectedKey (a missing frame keeps the old image).
     static void setImages(mw::MenuItemSprite* item, const std::string& normalKey, const std::string& selectedKey);
 

@@ -41,11 +41,11 @@ bool HintGuide::init(const LevelSolution& solution, int levelNo, const LevelScen
         return false;
     }
     loadGuideArt();
-    finger_ = ResourceItems::sprite("demo_finger");
-    arrow_ = ResourceItems::sprite("demo_arrow");
-    if (!finger_ || !arrow_) {
+    if (!ResourceItems::hasFrame("demo_finger") || !ResourceItems::hasFrame("demo_arrow")) {
         return false;
     }
+    finger_ = ResourceItems::sprite("demo_finger");
+    arrow_ = ResourceItems::sprite("demo_arrow");
     solution_ = solution;
     levelNo_ = levelNo;
     leadTicks_ = leadTicks;

@@ -212,13 +212,8 @@ void BackgroundScene::loadNightFourLayer()
 
 mw::Sprite* BackgroundScene::addCentred(const char* key, int z)
 {
-    mw::Sprite* sprite = ResourceItems::sprite(key);
-    if (sprite != nullptr) {
-        const mw::Size visible = mw::Director::getInstance()->getVisibleSize();
-        sprite->setPosition(visible.width * 0.5f, visible.height * 0.5f);
-        addChild(sprite, z);
-    }
-    return sprite;
+    const mw::Size visible = mw::Director::getInstance()->getVisibleSize();
+    return ResourceItems::addSprite(this, key, mw::Vec2(visible.width * 0.5f, visible.height * 0.5f), z);
 }
 
 void BackgroundScene::loadDayLayer(const DayScenery& scenery)
@@ -231,11 +226,10 @@ void BackgroundScene::loadDayLayer(const DayScenery& scenery)
             addChild(leaf, 0);
         }
     }
-    if (mw::Sprite* light = addCentred(scenery.light, 1)) {
-        light->runAction(mw::RepeatForever::create(mw::Sequence::create(
-            {mw::FadeOut::create(kLightFadeSeconds), mw::FadeIn::create(kLightFadeSeconds),
-             mw::DelayTime::create(kLightRestSeconds)})));
-    }
+    addCentred(scenery.light, 1)
+        ->runAction(mw::RepeatForever::create(mw::Sequence::create({mw::FadeOut::create(kLightFadeSeconds),
+                                                                   mw::FadeIn::create(kLightFadeSeconds),
+                                                                   mw::DelayTime::create(kLightRestSeconds)})));
     if (scenery.fan) {
         if (Fan* fan = Fan::create(kFanPosition, DAY)) {
             addChild(fan, 1);
@@ -254,10 +248,9 @@ void BackgroundScene::loadNightLayer(const NightScenery& scenery)
     // Every star is on the layer before the first one is placed and started.
     std::vector<std::pair<mw::Sprite*, const Star*>> stars;
     for (const Star& star : scenery.stars) {
-        if (mw::Sprite* sprite = ResourceItems::sprite(star.kind == 1 ? "play_star_1_1" : "play_star_2_1")) {
-            addChild(sprite, 0);
-            stars.emplace_back(sprite, &star);
-        }
+        mw::Sprite* sprite = ResourceItems::sprite(star.kind == 1 ? "play_star_1_1" : "play_star_2_1");
+        addChild(sprite, 0);
+        stars.emplace_back(sprite, &star);
     }
     for (const auto& [sprite, star] : stars) {
         sprite->setPosition(star->at);

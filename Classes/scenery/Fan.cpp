@@ -22,13 +22,15 @@ bool Fan::init(const mw::Vec2& position, DAY_NIGHT dayNight)
 
 bool Fan::loadContent()
 {
-    const bool day = dayNight_ == DAY;
-    first_ = ResourceItems::sprite(day ? "play_day_4_fan_1" : "play_night_4_fan_1");
-    second_ = ResourceItems::sprite(day ? "play_day_4_fan_2" : "play_night_4_fan_2");
-    third_ = ResourceItems::sprite(day ? "play_day_4_fan_3" : "play_night_4_fan_3");
-    if (!first_ || !second_ || !third_) {
-        return false;
+    const std::string prefix = dayNight_ == DAY ? "play_day_4_fan_" : "play_night_4_fan_";
+    for (const char* part : {"1", "2", "3"}) {
+        if (!ResourceItems::hasFrame(prefix + part)) {
+            return false;
+        }
     }
+    first_ = ResourceItems::sprite(prefix + "1");
+    second_ = ResourceItems::sprite(prefix + "2");
+    third_ = ResourceItems::sprite(prefix + "3");
     for (mw::Sprite* part : {first_.get(), second_.get(), third_.get()}) {
         addChild(part);
         part->setPosition(position_);

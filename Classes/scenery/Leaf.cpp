@@ -20,10 +20,10 @@ bool Leaf::init(const mw::Vec2& start, const mw::Vec2& end)
     position_ = start;
     startPosition_ = start;
     endPosition_ = end;
-    sprite_ = ResourceItems::sprite("play_day_leaves_1");
-    if (!sprite_) {
+    if (!ResourceItems::hasFrame("play_day_leaves_1")) {
         return false;
     }
+    sprite_ = ResourceItems::sprite("play_day_leaves_1");
     addChild(sprite_.get());
     sprite_->setPosition(start);
     sprite_->runAction(mw::RepeatForever::create(mw::RotateBy::create(kTurnSeconds, kTurnDegrees)));

@@ -22,10 +22,10 @@ bool Mosquito::init(const mw::Vec2& position, Config* config)
         return false;
     }
     config_ = config;
-    sprite_ = ResourceItems::sprite("play_night_fly_1");
-    if (!sprite_) {
+    if (!ResourceItems::hasFrame("play_night_fly_1")) {
         return false;
     }
+    sprite_ = ResourceItems::sprite("play_night_fly_1");
     addChild(sprite_.get());
     sprite_->setPosition(position);
     home_ = position;

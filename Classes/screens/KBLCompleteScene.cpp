@@ -12,6 +12,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/ParticleSystemQuad.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/Animation.h"
@@ -84,23 +85,19 @@ mw::Vec2 KBLCompleteScene::starSlot(int k)
 void KBLCompleteScene::initPanel(const char* panelKey, const char* characterPrefix, const char* titleKey)
 {
     const mw::Vec2 centre = ResourceItems::visibleCentre();
-    mask_ = ScreenHelper::frameSprite("common_bg_mask", centre);
-    addChild(mask_.get());
-    panel_ = ScreenHelper::frameSprite(panelKey, centre);
-    addChild(panel_.get());
+    mask_ = ResourceItems::addSprite(this, "common_bg_mask", centre, 0);
+    panel_ = ResourceItems::addSprite(this, panelKey, centre, 0);
 
     const std::string first = std::string(characterPrefix) + "_01";
     const std::string second = std::string(characterPrefix) + "_02";
-    character_ = ScreenHelper::frameSprite(first, ResourceItems::position("complete_item_bimble"));
-    addChild(character_.get());
+    character_ = ResourceItems::addSprite(this, first, ResourceItems::position("complete_item_bimble"), 0);
     mw::Animation* animation = ResourceItems::animation({first, second}, kFrameSeconds);
     animation->setRestoreOriginalFrame(false);
     if (!animation->getFrames().empty()) {
         character_->runAction(mw::RepeatForever::create(mw::Animate::create(animation)));
     }
 
-    title_ = ScreenHelper::frameSprite(titleKey, ResourceItems::position("complete_label_content"));
-    addChild(title_.get());
+    title_ = ResourceItems::addSprite(this, titleKey, ResourceItems::position("complete_label_content"), 0);
 }
 
 void KBLCompleteScene::initWithImageForWin()
@@ -115,9 +112,7 @@ void KBLCompleteScene::initWithImageForWin()
         addChild(levelNumber_.get());
     }
     for (int k = 1; k <= config()->getOneLevelStarTotalCount(); ++k) {
-        mw::Sprite* slot = ScreenHelper::frameSprite("level_complete_big_star_empty", starSlot(k));
-        addChild(slot);
-        emptyStars_.emplace_back(slot);
+        emptyStars_.emplace_back(ResourceItems::addSprite(this, "level_complete_big_star_empty", starSlot(k), 0));
     }
 }
 
@@ -132,12 +127,12 @@ void KBLCompleteScene::initWithImageForFail()
 
 void KBLCompleteScene::initMenuItems()
 {
-    menuItem_ = ScreenHelper::frameItem("common_btn_menu_normal", "common_btn_menu_selected", "complete_btn_menu",
-                                        ScreenHelper::call(this, &KBLCompleteScene::btnMenuPressed));
-    nextItem_ = ScreenHelper::frameItem("common_btn_next_normal", "common_btn_next_selected", "complete_btn_next",
-                                        ScreenHelper::call(this, &KBLCompleteScene::btnNextPressed));
-    retryItem_ = ScreenHelper::frameItem("common_btn_retry_normal", "common_btn_retry_selected", "complete_btn_retry",
-                                         ScreenHelper::call(this, &KBLCompleteScene::btnRetryPressed));
+    menuItem_ = ResourceItems::item("common_btn_menu_normal", "common_btn_menu_selected", "complete_btn_menu",
+                                    ScreenHelper::call(this, &KBLCompleteScene::btnMenuPressed));
+    nextItem_ = ResourceItems::item("common_btn_next_normal", "common_btn_next_selected", "complete_btn_next",
+                                    ScreenHelper::call(this, &KBLCompleteScene::btnNextPressed));
+    retryItem_ = ResourceItems::item("common_btn_retry_normal", "common_btn_retry_selected", "complete_btn_retry",
+                                     ScreenHelper::call(this, &KBLCompleteScene::btnRetryPressed));
     if (isLastLevel()) {
         nextItem_->setVisible(false);
         const mw::Vec2 menuAt = menuItem_->getPosition();
@@ -164,8 +159,7 @@ void KBLCompleteScene::addStarToComplete()
     }
     starBusy_ = true;
     ++shownStars_;
-    mw::Sprite* star = ScreenHelper::frameSprite("level_complete_big_star_yellow", mw::Vec2());
-    addChild(star);
+    mw::Sprite* star = ResourceItems::addSprite(this, "level_complete_big_star_yellow", mw::Vec2(), 0);
     star->setScale(kStarStartScale);
     const mw::Vec2 target = starSlot(shownStars_);
     initParticleSytem(target);

@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -23,12 +23,7 @@ constexpr const char* kPageKeys[] = {"help_page_bg1", "help_page_bg2", "help_pag
 
 GameStates* states() { return GameApp::sharedGameApp()->getGameStates(); }
 
-void setShown(mw::Node* node, bool shown)
-{
-    if (node != nullptr) {
-        node->setVisible(shown);
-    }
-}
+void setShown(mw::Node* node, bool shown) { node->setVisible(shown); }
 
 } // namespace
 
@@ -90,9 +85,7 @@ void KBLHelpScene::initMenuItems()
 
 void KBLHelpScene::setCloseImages(const char* normalKey, const char* selectedKey)
 {
-    if (closeItem_) {
-        ResourceItems::setImages(closeItem_.get(), normalKey, selectedKey);
-    }
+    ResourceItems::setImages(closeItem_.get(), normalKey, selectedKey);
 }
 
 void KBLHelpScene::onEnter()
@@ -179,9 +172,6 @@ void KBLHelpScene::showPage()
     setShown(backItem_.get(), page_ != kFirstPage);
     setShown(goItem_.get(), page_ != kLastPage);
     setShown(closeItem_.get(), page_ == kFirstPage || page_ == kLastPage);
-    if (!closeItem_) {
-        return;
-    }
     if (page_ == kFirstPage) {
         closeItem_->setPosition(ResourceItems::position("help_page_btn_back"));
         if (overLevel) {

@@ -6,7 +6,7 @@
 #include "screens/KBLHelpSceneDissmissDelegate.h"
 
 namespace mw {
-class MenuItemImage;
+class MenuItemSprite;
 class Ref;
 class Scene;
 class Sprite;
@@ -51,9 +51,9 @@ public:
     /// The page shown (after the next tick when a button changed it), 1 to 3.
     int getPage() const { return page_; }
     mw::Sprite* getPicture() const { return picture_.get(); }
-    mw::MenuItemImage* getBackItem() const { return backItem_.get(); }
-    mw::MenuItemImage* getGoItem() const { return goItem_.get(); }
-    mw::MenuItemImage* getCloseItem() const { return closeItem_.get(); }
+    mw::MenuItemSprite* getBackItem() const { return backItem_.get(); }
+    mw::MenuItemSprite* getGoItem() const { return goItem_.get(); }
+    mw::MenuItemSprite* getCloseItem() const { return closeItem_.get(); }
 
 private:
     KBLHelpScene() = default;
@@ -73,8 +73,8 @@ private:
     bool pageChanged_ = false;
     mw::RefPtr<mw::Sprite> picture_;
     mw::RefPtr<mw::SpriteFrame> pages_[kLastPage];
-    mw::RefPtr<mw::MenuItemImage> backItem_;
-    mw::RefPtr<mw::MenuItemImage> goItem_;
-    mw::RefPtr<mw::MenuItemImage> closeItem_;
+    mw::RefPtr<mw::MenuItemSprite> backItem_;
+    mw::RefPtr<mw::MenuItemSprite> goItem_;
+    mw::RefPtr<mw::MenuItemSprite> closeItem_;
     KBLHelpSceneDissmissDelegate* delegate_ = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "engine/base/String.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -44,11 +44,8 @@ void playHomeMusic()
 }
 
 /// Shows a toggle's selected image while its setting is off.
-void showSetting(mw::MenuItemImage* toggle, bool on)
+void showSetting(mw::MenuItemSprite* toggle, bool on)
 {
-    if (toggle == nullptr) {
-        return;
-    }
     if (on) {
         toggle->unselected();
     } else {
@@ -105,9 +102,7 @@ void KBLMainScene::initLayerItem()
     ResourceItems::addSprite(this, "home_page_bg_mask", centre, 2);
     helpHint_ = ResourceItems::addSprite(this, "home_page_item_help1", ResourceItems::position("home_page_item_help"),
                                          kDecorationZ);
-    if (helpHint_) {
-        helpHint_->runAction(helpHintAnimation());
-    }
+    helpHint_->runAction(helpHintAnimation());
     for (int i = 0; i < kCloudCount; ++i) {
         const std::string n = std::to_string(i + 1);
         const mw::Vec2 start = ResourceItems::position("home_page_cloud_" + n);
@@ -118,10 +113,9 @@ void KBLMainScene::initLayerItem()
                              kDecorationZ);
     panel_ = ResourceItems::addSprite(this, "home_page_item_menu_plante", ResourceItems::position("home_page_plante_hide"),
                                       kDecorationZ);
-    if (mw::Sprite* title = ResourceItems::addSprite(this, "home_page_item_title",
-                                                     ResourceItems::position("home_page_game_title"), kDecorationZ)) {
-        title->setScaleX(1.1f);
-    }
+    mw::Sprite* title = ResourceItems::addSprite(this, "home_page_item_title",
+                                                 ResourceItems::position("home_page_game_title"), kDecorationZ);
+    title->setScaleX(1.1f);
     ResourceItems::addSprite(this, "home_page_btn_help_bg", ResourceItems::position("home_page_btn_help_bg"),
                              kDecorationZ);
     ResourceItems::addSprite(this, "home_page_btn_options_bg", ResourceItems::position("home_page_btn_options_bg"),
@@ -148,11 +142,9 @@ void KBLMainScene::initMenuItem()
                                          [this](mw::Ref* sender) { btnVibratioPressed(sender); });
     voiceItem_ = ResourceItems::item("home_page_btn_voice_normal", "home_page_btn_voice_selected",
                                      "home_page_plante_btn_voice", [this](mw::Ref* sender) { btnVoicePressed(sender); });
-    if (panel_) {
-        mw::Menu* settings = mw::Menu::createWithItems({vibrationItem_.get(), voiceItem_.get()});
-        settings->setPosition(0, 0);
-        panel_->addChild(settings);
-    }
+    mw::Menu* settings = mw::Menu::createWithItems({vibrationItem_.get(), voiceItem_.get()});
+    settings->setPosition(0, 0);
+    panel_->addChild(settings);
     showSetting(vibrationItem_.get(), states()->getIsVibrate());
     showSetting(voiceItem_.get(), states()->getIsMusics());
 }
@@ -201,9 +193,6 @@ void KBLMainScene::moveClouds(float dt)
     const float screenWidth = mw::Director::getInstance()->getWinSize().width;
     const float speed = static_cast<float>(app()->getConfig()->getRandomNumber(1, 1));
     for (int i = 0; i < kCloudCount; ++i) {
-        if (!clouds_[i]) {
-            continue;
-        }
         // A cloud turns back only once it is wholly off the screen.
         const float halfWidth = clouds_[i]->getContentSize().width * 0.5f;
         if (cloudPositions_[i].x < -halfWidth) {
@@ -221,9 +210,7 @@ void KBLMainScene::moveClouds(float dt)
     stepCountdown_ = stepPeriod_;
     for (int i = 0; i < kCloudCount; ++i) {
         cloudPositions_[i] = cloudPositions_[i] + cloudVelocities_[i];
-        if (clouds_[i]) {
-            clouds_[i]->setPosition(cloudPositions_[i]);
-        }
+        clouds_[i]->setPosition(cloudPositions_[i]);
     }
 }
 
@@ -251,9 +238,6 @@ void KBLMainScene::btnSettingPressed(mw::Ref*)
     app()->showAdView(true);
     app()->setAdPos(0);
     ResourceItems::playClick();
-    if (!panel_) {
-        return;
-    }
     panel_->stopAllActions();
     if (!panelOpen_) {
         const mw::Vec2 open = ResourceItems::position("home_page_plante_nomal");

@@ -9,7 +9,7 @@
 
 namespace mw {
 class Menu;
-class MenuItemImage;
+class MenuItemSprite;
 class Ref;
 class Scene;
 class Sprite;
@@ -81,8 +81,8 @@ public:
     mw::Vec2 getCloudVelocity(int index) const { return cloudVelocities_[index]; }
     mw::Sprite* getPanel() const { return panel_.get(); }
     bool isPanelOpen() const { return panelOpen_; }
-    mw::MenuItemImage* getVoiceItem() const { return voiceItem_.get(); }
-    mw::MenuItemImage* getVibrationItem() const { return vibrationItem_.get(); }
+    mw::MenuItemSprite* getVoiceItem() const { return voiceItem_.get(); }
+    mw::MenuItemSprite* getVibrationItem() const { return vibrationItem_.get(); }
 
 private:
     KBLMainScene() = default;
@@ -104,7 +104,7 @@ private:
     float stepCountdown_ = kCloudStepPeriod;
     mw::RefPtr<mw::Sprite> panel_;
     mw::RefPtr<mw::Sprite> helpHint_;
-    mw::RefPtr<mw::MenuItemImage> voiceItem_;
-    mw::RefPtr<mw::MenuItemImage> vibrationItem_;
+    mw::RefPtr<mw::MenuItemSprite> voiceItem_;
+    mw::RefPtr<mw::MenuItemSprite> vibrationItem_;
     bool panelOpen_ = false;
 };

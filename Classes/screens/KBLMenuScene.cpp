@@ -13,7 +13,7 @@
 #include "engine/runtime/Touch.h"
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
@@ -173,15 +173,13 @@ void KBLMenuScene::initMenuItems()
         return;
     }
     character_ = ResourceItems::addSprite(this, "menu_btn_bimble_01", ResourceItems::position("menu_item_bimble"), 0);
-    if (character_) {
-        if (mw::RepeatForever* animation = characterAnimation()) {
-            character_->runAction(animation);
-        }
-        const mw::Vec2 at = character_->getPosition();
-        const mw::Size size = character_->getContentSize();
-        characterRect_ = mw::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width + kCharacterReach,
-                                  size.height + kCharacterReach);
+    if (mw::RepeatForever* animation = characterAnimation()) {
+        character_->runAction(animation);
     }
+    const mw::Vec2 at = character_->getPosition();
+    const mw::Size size = character_->getContentSize();
+    characterRect_ = mw::Rect(at.x - size.width / 2, at.y - size.height / 2, size.width + kCharacterReach,
+                              size.height + kCharacterReach);
     backMenu_ = mw::Menu::createWithItems({ResourceItems::item("common_btn_back_normal", "common_btn_back_selected",
                                                                "menu_btn_back",
                                                                [this](mw::Ref* sender) { menuItemBack(sender); })});

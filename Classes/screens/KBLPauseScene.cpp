@@ -2,6 +2,7 @@
 
 #include "engine/actions/FadeIn.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
@@ -39,25 +40,24 @@ bool KBLPauseScene::init()
 void KBLPauseScene::initItemImage()
 {
     const mw::Vec2 centre = ResourceItems::visibleCentre();
-    mask_ = ScreenHelper::frameSprite("common_bg_mask", centre);
-    addChild(mask_.get());
-    panel_ = ScreenHelper::frameSprite("pause_bg", centre);
-    addChild(panel_.get());
+    mask_ = ResourceItems::addSprite(this, "common_bg_mask", centre, 0);
+    panel_ = ResourceItems::addSprite(this, "pause_bg", centre, 0);
 }
 
 void KBLPauseScene::initMenuItems()
 {
-    menuItem_ = ScreenHelper::frameItem("common_btn_menu_normal", "common_btn_menu_selected", "pause_page_btn_menu",
-                                        ScreenHelper::call(this, &KBLPauseScene::btnMenuItemPressed));
-    resumeItem_ = ScreenHelper::frameItem("common_btn_go_normal", "common_btn_go_selected", "pause_page_btn_replay",
-                                          ScreenHelper::call(this, &KBLPauseScene::btnReplayItemPressed));
-    vibrationItem_ = ScreenHelper::frameItem("common_btn_vibration_normal", "common_btn_vibration_off",
-                                             "pause_page_btn_vibration", ScreenHelper::call(this, &KBLPauseScene::btnVibrationItemPressed));
-    soundItem_ = ScreenHelper::frameItem("common_btn_sound_normal", "common_btn_sound_off", "pause_page_btn_sound",
-                                         ScreenHelper::call(this, &KBLPauseScene::btnMusicItemPressed));
-    bimbleSoundItem_ = ScreenHelper::frameItem("common_btn_bimblesound_normal", "common_btn_bimblesound_off",
-                                               "pause_page_btn_bimble_sound",
-                                               ScreenHelper::call(this, &KBLPauseScene::btnBimbleSoundItemPressed));
+    menuItem_ = ResourceItems::item("common_btn_menu_normal", "common_btn_menu_selected", "pause_page_btn_menu",
+                                    ScreenHelper::call(this, &KBLPauseScene::btnMenuItemPressed));
+    resumeItem_ = ResourceItems::item("common_btn_go_normal", "common_btn_go_selected", "pause_page_btn_replay",
+                                      ScreenHelper::call(this, &KBLPauseScene::btnReplayItemPressed));
+    vibrationItem_ = ResourceItems::item("common_btn_vibration_normal", "common_btn_vibration_off",
+                                         "pause_page_btn_vibration",
+                                         ScreenHelper::call(this, &KBLPauseScene::btnVibrationItemPressed));
+    soundItem_ = ResourceItems::item("common_btn_sound_normal", "common_btn_sound_off", "pause_page_btn_sound",
+                                     ScreenHelper::call(this, &KBLPauseScene::btnMusicItemPressed));
+    bimbleSoundItem_ = ResourceItems::item("common_btn_bimblesound_normal", "common_btn_bimblesound_off",
+                                           "pause_page_btn_bimble_sound",
+                                           ScreenHelper::call(this, &KBLPauseScene::btnBimbleSoundItemPressed));
     menu_ = mw::Menu::createWithItems(
         {menuItem_.get(), resumeItem_.get(), vibrationItem_.get(), soundItem_.get(), bimbleSoundItem_.get()});
     menu_->setPosition(0, 0);

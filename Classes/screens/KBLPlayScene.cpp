@@ -7,6 +7,7 @@
 #include "engine/base/String.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/textures/SpriteFrameCache.h"
 
@@ -157,21 +158,21 @@ void KBLPlayScene::offerHint()
 
 void KBLPlayScene::initAllMenuItem()
 {
-    pauseItem_ = ScreenHelper::frameItem("play_btn_pause_normal", "play_btn_pause_selected", "play_btn_pause",
-                                         ScreenHelper::call(this, &KBLPlayScene::pauseItemPressed));
-    retryItem_ = ScreenHelper::frameItem("play_btn_retry_normal", "play_btn_retry_selected", "play_btn_retry",
-                                         ScreenHelper::call(this, &KBLPlayScene::retryItemPressed));
-    nextItem_ = ScreenHelper::frameItem("play_btn_next_normal", "play_btn_next_selected", "play_btn_next",
-                                        ScreenHelper::call(this, &KBLPlayScene::nextItemPressed));
-    helpItem_ = ScreenHelper::frameItem("play_btn_help_normal", "play_btn_help_selected", "play_btn_help",
-                                        ScreenHelper::call(this, &KBLPlayScene::helpItemPressed));
+    pauseItem_ = ResourceItems::item("play_btn_pause_normal", "play_btn_pause_selected", "play_btn_pause",
+                                     ScreenHelper::call(this, &KBLPlayScene::pauseItemPressed));
+    retryItem_ = ResourceItems::item("play_btn_retry_normal", "play_btn_retry_selected", "play_btn_retry",
+                                     ScreenHelper::call(this, &KBLPlayScene::retryItemPressed));
+    nextItem_ = ResourceItems::item("play_btn_next_normal", "play_btn_next_selected", "play_btn_next",
+                                    ScreenHelper::call(this, &KBLPlayScene::nextItemPressed));
+    helpItem_ = ResourceItems::item("play_btn_help_normal", "play_btn_help_selected", "play_btn_help",
+                                    ScreenHelper::call(this, &KBLPlayScene::helpItemPressed));
     // The done button's frame belongs to the tutorial's atlas.
     mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
     if (cache->getSpriteFrameByName(ResourceItems::name("demo_complete")) == nullptr) {
         cache->addSpriteFramesWithFile("demoItems.plist");
     }
-    demoItem_ = ScreenHelper::frameItem("demo_complete", "demo_complete", "play_btn_demo_next",
-                                        ScreenHelper::call(this, &KBLPlayScene::demoItemPressed));
+    demoItem_ = ResourceItems::item("demo_complete", "demo_complete", "play_btn_demo_next",
+                                    ScreenHelper::call(this, &KBLPlayScene::demoItemPressed));
     demoItem_->setVisible(false);
 
     hudMenu_ = mw::Menu::createWithItems(

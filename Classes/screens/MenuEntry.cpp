@@ -25,8 +25,8 @@ bool MenuEntry::initWithType(EntryType type, Level* level, int starCount, mw::Me
     } else {
         return false;
     }
-    mw::Sprite* image = ResourceItems::sprite(imageKey);
-    if (image == nullptr || !initWithNormalSprite(image, nullptr, nullptr, std::move(callback))) {
+    if (!ResourceItems::hasFrame(imageKey) ||
+        !initWithNormalSprite(ResourceItems::sprite(imageKey), nullptr, nullptr, std::move(callback))) {
         return false;
     }
     return type == kEntryPlank || addLevelDecorations();
@@ -54,10 +54,11 @@ bool MenuEntry::addLevelDecorations()
     addChild(digits);
     const int slots = GameApp::sharedGameApp()->getConfig()->getOneLevelStarTotalCount();
     for (int i = 0; i < slots; ++i) {
-        mw::Sprite* star = ResourceItems::sprite(i < starCount_ ? "menu_star_on" : "menu_star_empty");
-        if (star == nullptr) {
+        const char* starKey = i < starCount_ ? "menu_star_on" : "menu_star_empty";
+        if (!ResourceItems::hasFrame(starKey)) {
             return false;
         }
+        mw::Sprite* star = ResourceItems::sprite(starKey);
         const float width = star->getContentSize().width;
         star->setPosition(mw::Vec2(static_cast<float>(i) * width + width / 2 + box.width / 6, kStarCentreY));
         addChild(star);

@@ -26,10 +26,10 @@ bool MessageBoxSceen::init(const std::string& text, const mw::Vec2& position)
         return false;
     }
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("msgBoxItem.plist");
-    background_ = ResourceItems::addSprite(this, "msg_bg_lock", position, 0);
-    if (!background_) {
+    if (!ResourceItems::hasFrame("msg_bg_lock")) {
         return false;
     }
+    background_ = ResourceItems::addSprite(this, "msg_bg_lock", position, 0);
     background_->setOpacity(0);
     const int value = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
     number_ = ImageNo::create(value, kImageNoPopup, ResourceItems::position("message_box_number"));

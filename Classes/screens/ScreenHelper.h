@@ -9,30 +9,19 @@
 
 namespace mw {
 class Node;
-class Sprite;
 } // namespace mw
 class GameStates;
 class Sound;
 
 /// What the play screen and its overlays share beyond `ResourceItems`: the
-/// service objects, sprites and menu items that stand in for missing frames,
-/// the play screen's click, the overlays' fades and the way to the
-/// level-select screen.
+/// service objects, menu call-backs, the play screen's click, the overlays'
+/// fades and the way to the level-select screen.
 class ScreenHelper {
 public:
     /// The application's settings and state; null before the application exists.
     static GameStates* states();
     /// The sound player; null before launch.
     static Sound* sound();
-    /// A sprite of the atlas frame the key names, at position; autoreleased.
-    /// An empty sprite (logged) when the frame is not in the frame cache, so
-    /// that a missing picture never stops a screen.
-    static mw::Sprite* frameSprite(const std::string& key, const mw::Vec2& position);
-    /// A menu item of the atlas frames the two keys name, at the position of
-    /// positionKey; autoreleased. An item that draws nothing (logged) when the
-    /// normal frame is missing.
-    static mw::MenuItem* frameItem(const std::string& normalKey, const std::string& selectedKey,
-                                   const std::string& positionKey, mw::MenuCallback callback);
     /// A menu call-back that runs target's handler with the sender.
     template <typename T>
     static mw::MenuCallback call(T* target, void (T::*handler)(mw::Ref*))

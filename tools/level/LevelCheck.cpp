@@ -10,7 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/runtime/FileUtils.h"
-#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
 #include "playfield/Config.h"
@@ -154,8 +154,9 @@ public:
             play.getLevel()->getLevelNo() == LevelSimulation::getConfig()->getCurrentTotalLevelCount();
         std::vector<std::pair<std::string, mw::Rect>> buttons;
         for (const PlayHudLayout::Button& b : PlayHudLayout::visibleButtons(tutorial, last)) {
-            const mw::RefPtr<mw::MenuItemImage> item = ResourceItems::item(b.normalKey, b.selectedKey, b.positionKey, {});
-            if (item) {
+            if (ResourceItems::hasFrame(b.normalKey)) {
+                const mw::RefPtr<mw::MenuItemSprite> item =
+                    ResourceItems::item(b.normalKey, b.selectedKey, b.positionKey, {});
                 buttons.emplace_back(b.normalKey, item->getBoundingBox());
             } else {
                 warning(0, "no frame for the button " + b.normalKey + ": its place is not checked");

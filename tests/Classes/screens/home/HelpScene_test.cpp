@@ -1,7 +1,7 @@
 #include "HomeScreensFixture.h"
 
 #include "engine/scene/Layer.h"
-#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
 
 #include "screens/KBLHelpScene.h"
 #include "screens/KBLHelpSceneDissmissDelegate.h"
@@ -92,7 +92,7 @@ TEST_F(HelpSceneTest, PagingStopsAtTheFirstAndTheLastPage)
 TEST_F(HelpSceneTest, CloseControlStandsInForTheMissingButtonWithTheMenuLookFromHome)
 {
     KBLHelpScene* help = fromHome();
-    mw::MenuItemImage* close = help->getCloseItem();
+    mw::MenuItemSprite* close = help->getCloseItem();
     EXPECT_EQ(close->getPosition(), ResourceItems::position("help_page_btn_back"));
     EXPECT_TRUE(showsImages(close, "common_btn_menu_normal", "common_btn_menu_selected"));
     help->btnNextPressed(nullptr);
@@ -147,7 +147,7 @@ TEST_F(HelpSceneTest, OverALevelCloseRemovesItAndTellsTheDelegateOnce)
 TEST_F(HelpSceneTest, OverALevelTheCloseControlLooksLikeBackOnPageOneAndGoOnPageThree)
 {
     KBLHelpScene* help = overLevel();
-    mw::MenuItemImage* close = help->getCloseItem();
+    mw::MenuItemSprite* close = help->getCloseItem();
     EXPECT_TRUE(showsImages(close, "common_btn_back_normal", "common_btn_back_selected"));
     press(help->getGoItem());
     press(help->getGoItem());

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
 
 #include "screens/KBLHelpScene.h"
 #include "screens/KBLMainScene.h"
