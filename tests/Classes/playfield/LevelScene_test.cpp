@@ -1,4 +1,6 @@
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "playfield/Bimble.h"
 #include "playfield/Config.h"
@@ -94,6 +96,40 @@ TEST_F(PlayFieldTest, FallsAreCountedOnce)
         ++bodies;
     }
     EXPECT_EQ(bodies, 4);  // ground, table, cage, plank
+}
+
+TEST_F(PlayFieldTest, TheShakeAndTheBackKeyGoThroughTheServicesItIsGiven)
+{
+    // The plain field and a cage beside the table, to fall.
+    const std::filesystem::path file = dir_ / "given.txt";
+    std::ofstream(file) << kPlain + record("bimble", 1, 1, -30, 45);
+    int shakes = 0;
+    int backs = 0;
+    const PlayfieldServices services{LevelSimulation::getConfig(), states(), nullptr, [&] { ++shakes; },
+                                     [&] { ++backs; }};
+    for (const bool vibrate : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "vibration " << vibrate);
+        states()->setIsVibrate(vibrate);
+        shakes = 0;
+        backs = 0;
+        const mw::RefPtr<Level> given = Level::create(7, false, false);
+        given->setLevelFileOverride(file.string());
+        const mw::RefPtr<LevelScene> field = LevelScene::create(given.get(), services);
+        ASSERT_TRUE(field);
+        field->getWorld()->SetGravity(b2Vec2(0, -10));
+        for (int i = 0; i < 240; ++i) {
+            field->update(LevelSimulation::kTick);
+        }
+        ASSERT_EQ(given->getTotalBimbleCount(), 1) << "the cage beside the table fell";
+        EXPECT_EQ(shakes, vibrate ? 1 : 0) << "a fall shakes only with vibration on";
+        ASSERT_TRUE(field->MouseDown(metres(60, 45)));
+        EXPECT_EQ(shakes, vibrate ? 2 : 1) << "a tapped cage always asks: the game's shake checks vibration itself";
+        EXPECT_EQ(backs, 0);
+        field->keyBackClicked();
+        EXPECT_EQ(backs, 1);
+    }
+    const mw::RefPtr<Level> given = Level::create(7, false, false);
+    EXPECT_EQ(LevelScene::create(given.get(), PlayfieldServices{}), nullptr) << "no config, no game states";
 }
 
 TEST_F(PlayFieldTest, IdleWorldFreezesAfterFiftySecondsUntilATap)
