@@ -5,10 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/base/Log.h"
 
@@ -18,21 +16,12 @@
 namespace {
 
 struct Setup {
-    std::filesystem::path dir;
-
     Setup()
     {
-        dir = std::filesystem::temp_directory_path() / ("marblewick-level-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
         mw::Log::setLevel(mw::LogLevel::Error);
-        if (!LevelSimulation::launch(MW_RESOURCE_DIR, dir.string(), 1)) {
+        if (!LevelSimulation::launch(MW_RESOURCE_DIR, 1)) {
             std::abort();
         }
-    }
-    ~Setup()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 };
 

@@ -33,7 +33,7 @@ struct Setup {
         dir = std::filesystem::temp_directory_path() / ("marblewick-playfield-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         mw::Log::setLevel(mw::LogLevel::Error);
-        if (!LevelSimulation::launch(MW_RESOURCE_DIR, dir.string(), 3)) {
+        if (!LevelSimulation::launch(MW_RESOURCE_DIR, 3)) {
             std::abort();
         }
         std::string text;

@@ -7,12 +7,12 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/AudioEngine.h"
-#include "engine/textures/Texture2D.h"
 
 #include "playfield/Config.h"
 #include "saves/DataHelper.h"
 #include "saves/GameDataMananger.h"
 #include "playfield/Level.h"
+#include "playfield/StageSetup.h"
 #include "saves/AttemptHistory.h"
 #include "saves/GameStates.h"
 #include "promo/NetStates.h"
@@ -61,31 +61,9 @@ GameApp::~GameApp()
 
 GameApp* GameApp::sharedGameApp() { return static_cast<GameApp*>(mw::Application::getInstance()); }
 
-float GameApp::scaleFactorForFrame(const mw::Size& framePixels)
-{
-    if (framePixels.width > kSmallScreenWidth) {
-        return 2.0f;
-    }
-    return std::min(kSmallScreenWidth / kDesignWidth, kSmallScreenHeight / kDesignHeight);
-}
-
 bool GameApp::applicationDidFinishLaunching()
 {
-    mw::Director* director = mw::Director::getInstance();
-    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, mw::ResolutionPolicy::ExactFit);
-
-    const mw::Size frame = director->getFrameSize();
-    const mw::Size win = director->getWinSize();
-    MW_LOGD("FrameSize:width=%f,height=%f", frame.width, frame.height);
-    MW_LOGD("winSize:width=%f,height=%f", win.width, win.height);
-    const float scale = scaleFactorForFrame(frame);
-    director->setContentScaleFactor(scale);
-    // The art ships at 2 pixels per point, with a copy at 1 pixel per point
-    // in "sd/" for screens that draw one pixel per point; without it those
-    // screens would show every sprite at twice the size of its body.
-    mw::FileUtils::getInstance()->setResolutionDirectories(scale < 2.0f ? std::vector<std::string>{"sd/"}
-                                                                        : std::vector<std::string>{});
-    mw::Texture2D::setPVRImagesHavePremultipliedAlpha(true);
+    StageSetup::apply();
 
     config_ = mw::RefPtr<Config>::adopt(new Config());
     // The writable folder is final now (hosts may set it after making the app).
@@ -94,6 +72,7 @@ bool GameApp::applicationDidFinishLaunching()
     sound_ = Sound::create();
     gameStates_->setPlayCount(gameStates_->getPlayCount() + 1);
 
+    mw::Director* director = mw::Director::getInstance();
     director->setAnimationInterval(1.0 / 60.0);
     director->runWithScene(watchLevel_ >= 0 ? watchScene() : SplashScene::scene());
     return true;

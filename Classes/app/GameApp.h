@@ -42,22 +42,12 @@ class GameApp : public mw::Application {
 public:
     /// The host class whose static methods the bridge calls.
     static constexpr const char* kHostClass = kGameHostClass;
-    /// Design resolution, points.
-    static constexpr float kDesignWidth = 320.0f;
-    static constexpr float kDesignHeight = 480.0f;
-    /// Frames up to this size in pixels count as a small screen (scale 1).
-    static constexpr float kSmallScreenWidth = 320.0f;
-    static constexpr float kSmallScreenHeight = 480.0f;
 
     GameApp();
     ~GameApp() override;
 
     /// The live application object, or null.
     static GameApp* sharedGameApp();
-
-    /// The content scale factor for a frame width × height in pixels:
-    /// 2 for frames wider than 320 pixels, else 1.
-    static float scaleFactorForFrame(const mw::Size& framePixels);
 
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;

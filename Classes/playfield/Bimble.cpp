@@ -31,10 +31,11 @@ const FaceLayout kLayouts[] = {
 
 } // namespace
 
-Bimble* Bimble::Create(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation)
+Bimble* Bimble::Create(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                       const mw::Vec2& position, float rotation)
 {
     Bimble* bimble = new Bimble();
-    if (!bimble->initWithWord(world, widthRatio, heightRatio, position, rotation)) {
+    if (!bimble->initWithWord(world, setup, widthRatio, heightRatio, position, rotation)) {
         delete bimble;
         return nullptr;
     }
@@ -42,7 +43,8 @@ Bimble* Bimble::Create(b2World* world, int widthRatio, int heightRatio, const mw
     return bimble;
 }
 
-bool Bimble::initWithWord(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation)
+bool Bimble::initWithWord(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                          const mw::Vec2& position, float rotation)
 {
     world_ = world;
     overlayName_ = mw::formatString("bimble_%d_%d", widthRatio, heightRatio);
@@ -52,7 +54,7 @@ bool Bimble::initWithWord(b2World* world, int widthRatio, int heightRatio, const
     }
     widthRatio_ = widthRatio;
     heightRatio_ = heightRatio;
-    createPieceBody(world, PieceBody::Kind::Cage, widthRatio, heightRatio, position, rotation);
+    createPieceBody(world, setup, PieceBody::Kind::Cage, widthRatio, heightRatio, position, rotation);
     if (widthRatio * heightRatio == 16) {
         MW_LOGD("BimbleCircle:linearDamping:%f", getBody()->GetLinearDamping());
     }

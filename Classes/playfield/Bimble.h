@@ -24,8 +24,9 @@ public:
 
     /// A cage of widthRatio × heightRatio grid units centred at position
     /// (design points), turned rotation degrees clockwise, with its body in
-    /// world. Autoreleased; null when its frame "cage_W_H.png" is missing.
-    static Bimble* Create(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation);
+    /// world, made with setup. Autoreleased; null when its frame "cage_W_H.png" is missing.
+    static Bimble* Create(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                          const mw::Vec2& position, float rotation);
 
     /// Creates and places the faces for the cage's size.
     void addBimbleAnimation();
@@ -47,7 +48,8 @@ protected:
     ~Bimble() override = default;
 
 private:
-    bool initWithWord(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation);
+    bool initWithWord(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                      const mw::Vec2& position, float rotation);
 
     b2World* world_ = nullptr;  // not owned
     std::string overlayName_;

@@ -3,10 +3,11 @@
 #include "engine/base/Log.h"
 
 
-Bomp* Bomp::Create(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation)
+Bomp* Bomp::Create(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                   const mw::Vec2& position, float rotation)
 {
     Bomp* bomp = new Bomp();
-    if (!bomp->initWithWorld(world, widthRatio, heightRatio, position, rotation)) {
+    if (!bomp->initWithWorld(world, setup, widthRatio, heightRatio, position, rotation)) {
         delete bomp;
         return nullptr;
     }
@@ -14,7 +15,8 @@ Bomp* Bomp::Create(b2World* world, int widthRatio, int heightRatio, const mw::Ve
     return bomp;
 }
 
-bool Bomp::initWithWorld(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation)
+bool Bomp::initWithWorld(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                         const mw::Vec2& position, float rotation)
 {
     world_ = world;
     widthRatio_ = widthRatio;
@@ -23,7 +25,7 @@ bool Bomp::initWithWorld(b2World* world, int widthRatio, int heightRatio, const 
     if (!Sprite::init() || !setSpriteFrame(imageName_)) {
         return false;
     }
-    createPieceBody(world, PieceBody::Kind::Bomb, widthRatio, heightRatio, position, rotation);
+    createPieceBody(world, setup, PieceBody::Kind::Bomb, widthRatio, heightRatio, position, rotation);
     setTag(kTagBomp);
     return true;
 }

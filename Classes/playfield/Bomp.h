@@ -17,8 +17,9 @@ public:
 
     /// A bomb of widthRatio × heightRatio grid units centred at position
     /// (design points), turned rotation degrees clockwise, with its body in
-    /// world. Autoreleased; null when its frame "bomp_W_H.png" is missing.
-    static Bomp* Create(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation);
+    /// world, made with setup. Autoreleased; null when its frame "bomp_W_H.png" is missing.
+    static Bomp* Create(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                        const mw::Vec2& position, float rotation);
 
     b2Body* getBompBody() const { return getBody(); }
     void setBompBody(b2Body* body) { setBody(body); }
@@ -31,7 +32,8 @@ protected:
     ~Bomp() override = default;
 
 private:
-    bool initWithWorld(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation);
+    bool initWithWorld(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                       const mw::Vec2& position, float rotation);
 
     b2World* world_ = nullptr;  // not owned
     std::string imageName_;

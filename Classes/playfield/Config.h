@@ -13,8 +13,9 @@ class Array;
 class String;
 }
 
-/// The game's tuning constants and three small utilities. Exactly one exists,
-/// created by `GameApp` at launch; reach it through `GameApp::getConfig()`.
+/// The game's tuning constants and three small utilities. The game's one is
+/// created by `GameApp` at launch and given to whatever reads it; a headless
+/// `LevelSimulation` makes its own.
 /// Creating it seeds the game's random stream (`mw::RandomConsumer::Game`)
 /// from the wall clock, so nothing random may be drawn before launch.
 class Config : public mw::Ref {

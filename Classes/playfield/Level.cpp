@@ -4,9 +4,9 @@
 
 #include "playfield/Bimble.h"
 #include "playfield/Bomp.h"
-#include "app/GameApp.h"
-#include "saves/GameStates.h"
+#include "playfield/Config.h"
 #include "playfield/LevelFileReader.h"
+#include "playfield/PhysicsSprite.h"
 #include "playfield/Wood.h"
 
 Level* Level::create(int levelNo, bool isLockLevel, bool isHaveNextLevel)
@@ -27,7 +27,7 @@ bool Level::init(int levelNo, bool isLockLevel, bool isHaveNextLevel)
     return true;
 }
 
-std::string Level::chooseFile() const
+std::string Level::chooseFile(bool tutorialComplete) const
 {
     if (!fileOverride_.empty()) {
         return fileOverride_;
@@ -36,7 +36,7 @@ std::string Level::chooseFile() const
         return mw::formatString("%d.txt", levelNo_);
     }
     MW_LOGD("Level:load level data");
-    if (GameApp::sharedGameApp()->getGameStates()->getIsCompleteTrial()) {
+    if (tutorialComplete) {
         std::string name = mw::formatString("%d.txt", levelNo_);
         MW_LOGD("Level:load gameLevelDataFile:%s", name.c_str());
         return name;
@@ -47,7 +47,7 @@ std::string Level::chooseFile() const
     return name;
 }
 
-bool Level::loadLevelData(b2World* world)
+bool Level::loadLevelData(b2World* world, const Config& config, bool tutorialComplete)
 {
     levelStar_ = kStartLives;
     levelLives_ = kStartLives;
@@ -59,13 +59,17 @@ bool Level::loadLevelData(b2World* world)
     totalBimbleCount_ = 0;
     totalBarrierCount_ = 0;
 
-    const std::string fileName = chooseFile();
+    const std::string fileName = chooseFile(tutorialComplete);
     levelFilePath_ = mw::String::create(fileName);
     if (world == nullptr) {
         MW_LOGD("LevelCPP:m_world == null");
         return false;
     }
 
+    PhysicsSprite::Setup setup;
+    setup.gridUnit = config.getWoodStandardSize();
+    setup.massPerUnit = config.getItemMass();
+    setup.riseLimited = levelNo_ == kRiseLimitLevel;
     using Type = LevelFileReader::PieceType;
     const LevelFileReader::Result file = LevelFileReader::readFile(fileName);
     for (const LevelFileReader::Record& r : file.records) {
@@ -77,19 +81,19 @@ bool Level::loadLevelData(b2World* world)
         // remove would make the level impossible to win.
         switch (r.type) {
         case Type::Wood:
-            if (Wood* wood = Wood::Create(world, r.widthRatio, r.heightRatio, position, r.rotation)) {
+            if (Wood* wood = Wood::Create(world, setup, r.widthRatio, r.heightRatio, position, r.rotation)) {
                 woodList_->addObject(wood);
                 ++totalBarrierCount_;
             }
             break;
         case Type::Bimble:
-            if (Bimble* bimble = Bimble::Create(world, r.widthRatio, r.heightRatio, position, r.rotation)) {
+            if (Bimble* bimble = Bimble::Create(world, setup, r.widthRatio, r.heightRatio, position, r.rotation)) {
                 bimbleList_->addObject(bimble);
                 ++totalBimbleCount_;
             }
             break;
         case Type::Bomp:
-            if (Bomp* bomp = Bomp::Create(world, r.widthRatio, r.heightRatio, position, r.rotation)) {
+            if (Bomp* bomp = Bomp::Create(world, setup, r.widthRatio, r.heightRatio, position, r.rotation)) {
                 bompList_->addObject(bomp);
                 ++totalBarrierCount_;
             }

@@ -9,6 +9,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
 
+class Config;
+
 /// One level: its number, lock and has-next flags, the score of the current
 /// play (lives and stars, 3 each at the start), and the pieces its level file
 /// creates in a physics world with the totals the rules count down.
@@ -21,14 +23,15 @@ public:
     static Level* create(int levelNo, bool isLockLevel, bool isHaveNextLevel);
 
     /// Resets the play and creates the pieces of the level's file in world
-    /// (which keeps owning their bodies). Level 1 plays the tutorial file
-    /// "0.txt" until the tutorial has been completed, every level n else plays
-    /// "n.txt" (or the file set with `setLevelFileOverride`). Every block and
+    /// (which keeps owning their bodies), sized and weighed by config (grid
+    /// unit, item mass); on level 23 they may not rise. Level 1 plays the
+    /// tutorial file "0.txt" while tutorialComplete is false, every level n
+    /// else plays "n.txt" (or the file set with `setLevelFileOverride`). Every block and
     /// bomb created counts as a barrier and every cage created as a Bimble;
     /// records whose piece cannot be created (missing frame), ice records and
     /// refused records create and count nothing, so that no level holds a
     /// barrier that cannot be removed. False only when world is null.
-    bool loadLevelData(b2World* world);
+    bool loadLevelData(b2World* world, const Config& config, bool tutorialComplete);
 
     /// Loads this file instead of the one the level number picks (tools and
     /// tests); "" goes back to the numbered file.
@@ -75,6 +78,8 @@ public:
 
     /// Lives and stars at the start of a play.
     static constexpr int kStartLives = 3;
+    /// The level on which no piece may rise.
+    static constexpr int kRiseLimitLevel = 23;
 
 protected:
     Level() = default;
@@ -84,7 +89,7 @@ protected:
 
 private:
     bool init(int levelNo, bool isLockLevel, bool isHaveNextLevel);
-    std::string chooseFile() const;
+    std::string chooseFile(bool tutorialComplete) const;
 
     mw::RefPtr<mw::Array> bimbleList_;
     mw::RefPtr<mw::Array> woodList_;

@@ -9,6 +9,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
 #include "engine/runtime/Director.h"
@@ -22,9 +23,7 @@
 #include "playfield/Config.h"
 #include "playfield/FrameNamePattern.h"
 #include "playfield/HintGuide.h"
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
-#include "screens/ScreenHelper.h"
 #include "playfield/PhysicsSprite.h"
 #include "playfield/QueryCallback.h"
 #include "assets/ResourceManager.h"
@@ -41,10 +40,6 @@ constexpr float kTapHalfBox = 0.001f;    // metres
 constexpr float kGuideMove = 30.0f;      // points
 constexpr float kFingerShift = 20.0f;    // points
 constexpr float kRestTurn = 0.035f;      // rad/s, 2 degrees a second
-
-GameApp* app() { return GameApp::sharedGameApp(); }
-Config* config() { return app()->getConfig(); }
-GameStates* states() { return app()->getGameStates(); }
 
 std::string resourceName(const char* key)
 {
@@ -64,10 +59,10 @@ std::vector<std::string> frameNames(const char* key, int first, int last)
 
 } // namespace
 
-LevelScene* LevelScene::create(Level* level)
+LevelScene* LevelScene::create(Level* level, const PlayfieldServices& services)
 {
     LevelScene* scene = new LevelScene();
-    if (!scene->initWithLevel(level)) {
+    if (!scene->initWithLevel(level, services)) {
         delete scene;
         return nullptr;
     }
@@ -91,15 +86,17 @@ LevelScene::~LevelScene()
     }
 }
 
-bool LevelScene::initWithLevel(Level* level)
+bool LevelScene::initWithLevel(Level* level, const PlayfieldServices& services)
 {
-    if (level == nullptr || !Layer::init()) {
+    MW_ASSERT(services.config && services.states, "a play layer needs its config and game states");
+    if (level == nullptr || !services.config || !services.states || !Layer::init()) {
         return false;
     }
+    services_ = services;
     setKeypadEnabled(true);
     setLevel(level);
     MW_LOGD("LevelScene:%d", level->getLevelNo());
-    config()->setLevelNo(level->getLevelNo());
+    services_.config->setLevelNo(level->getLevelNo());
     MW_LOGD("levelNo:%d", level->getLevelNo());
 
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("particlesItems.plist");
@@ -133,12 +130,13 @@ void LevelScene::initPhysics()
     edge.SetTwoSided(b2Vec2(0.0f, kGroundLine), b2Vec2(width / PhysicsUnits::kPointsPerMetre, kGroundLine));
     ground->CreateFixture(&edge, 0.0f);
 
-    if (TableBorder* table = TableBorder::create(world_.get(), mw::Vec2(width * 0.5f, 10))) {
+    if (TableBorder* table =
+            TableBorder::create(world_.get(), mw::Vec2(width * 0.5f, 10), services_.config->getTableSize())) {
         addChild(table);
         table->setTablePosition(mw::Vec2(width * 0.5f, 8));
     }
 
-    level_->loadLevelData(world_.get());
+    level_->loadLevelData(world_.get(), *services_.config, services_.states->getIsCompleteTrial());
     MW_LOGD("levelscene:2");
     if (level_->getTotalBarrierCount() > 0 && level_->getTotalBimbleCount() > 0) {
         for (mw::Array* list : {level_->getBimbleList(), level_->getWoodList(), level_->getBompList()}) {
@@ -236,7 +234,9 @@ bool LevelScene::MouseDown(const b2Vec2& p)
             }
         } else {
             loseCage(body);
-            app()->playShakeEffect(2, 10);
+            if (services_.shake) {
+                services_.shake();
+            }
         }
         return true;
     case Wood::kTagWood:
@@ -253,13 +253,12 @@ bool LevelScene::MouseDown(const b2Vec2& p)
 void LevelScene::removeBlockOrBomb(b2Body* body, mw::Sprite* sprite)
 {
     const int tag = sprite->getTag();
-    Sound* sound = app()->getSound();
-    if (sound != nullptr && states()->getIsSounds()) {
+    if (services_.states->getIsSounds()) {
         switch (tag) {
-        case Wood::kTagWood: sound->playSoundWood(); break;
-        case Wood::kTagLittleWoodBox: sound->playSoundLittleWoodBox(); break;
-        case Wood::kTagMetalBox: sound->playSoundMetalBox(); break;
-        default: sound->playSoundBomp(); break;
+        case Wood::kTagWood: playSound(&Sound::playSoundWood); break;
+        case Wood::kTagLittleWoodBox: playSound(&Sound::playSoundLittleWoodBox); break;
+        case Wood::kTagMetalBox: playSound(&Sound::playSoundMetalBox); break;
+        default: playSound(&Sound::playSoundBomp); break;
         }
     }
     const std::vector<std::string>* images = &bompDebris_;
@@ -275,7 +274,7 @@ void LevelScene::removeBlockOrBomb(b2Body* body, mw::Sprite* sprite)
         debris_.emplace_back(burst);
     }
     if (tag == Bomp::kTagBomp) {
-        BompBlast::apply(world_.get(), body, config()->getBompRadius());
+        BompBlast::apply(world_.get(), body, services_.config->getBompRadius());
     }
 
     if (isTrial_) {
@@ -319,7 +318,7 @@ void LevelScene::tutorialTap(b2Body* body, mw::Sprite* sprite)
 
 void LevelScene::loseCage(b2Body* body)
 {
-    const float itemMass = config()->getItemMass();
+    const float itemMass = services_.config->getItemMass();
     const int lives = static_cast<int>(static_cast<float>(level_->getLevelLives()) - std::trunc(body->GetMass()) / itemMass);
     level_->setLevelLives(lives);
     level_->setLevelStar(lives);
@@ -330,14 +329,15 @@ void LevelScene::loseCage(b2Body* body)
 
 void LevelScene::playDeathCry()
 {
-    Sound* sound = app()->getSound();
-    if (sound == nullptr || !states()->getIsSounds() || !states()->getIsBimbleSound()) {
+    if (!services_.states->getIsSounds() || !services_.states->getIsBimbleSound()) {
         return;
     }
+    // Drawn with or without a sound player, so that a play that hears
+    // nothing (tools, tests) runs as the game's does.
     if (mw::RandomStreams::stream(mw::RandomConsumer::Simulation).between(1, 3) == 1) {
-        sound->playSoundBimbleDieNO();
+        playSound(&Sound::playSoundBimbleDieNO);
     } else {
-        sound->playSoundBimbleDieA();
+        playSound(&Sound::playSoundBimbleDieA);
     }
 }
 
@@ -448,19 +448,19 @@ void LevelScene::runRuleChecks()
 
 void LevelScene::playCries(float dt)
 {
-    GameStates* gameStates = states();
-    Sound* sound = app()->getSound();
-    if (sound == nullptr || !gameStates->getIsSounds() || (isWin_ && isFail_) ||
-        gameStates->getGameState() == GAME_PAUSED || !gameStates->getIsBimbleSound()) {
+    GameStates* gameStates = services_.states.get();
+    // The cries are drawn with or without a sound player (see playDeathCry).
+    if (!gameStates->getIsSounds() || (isWin_ && isFail_) || gameStates->getGameState() == GAME_PAUSED ||
+        !gameStates->getIsBimbleSound()) {
         return;
     }
     if (callDue_) {
         switch (mw::RandomStreams::stream(mw::RandomConsumer::Simulation).between(1, 6)) {
-        case 1: sound->playSoundBimbleHelp(); break;
-        case 2: sound->playSoundBimbleLetMeOut(); break;
-        case 3: sound->playSoundBimbleSaveMe(); break;
-        case 4: sound->playSoundBimbleWa(); break;
-        default: sound->playSoundBimbleOh(); break;
+        case 1: playSound(&Sound::playSoundBimbleHelp); break;
+        case 2: playSound(&Sound::playSoundBimbleLetMeOut); break;
+        case 3: playSound(&Sound::playSoundBimbleSaveMe); break;
+        case 4: playSound(&Sound::playSoundBimbleWa); break;
+        default: playSound(&Sound::playSoundBimbleOh); break;
         }
     }
     if (callCountdown_ > 0.0f) {
@@ -475,7 +475,7 @@ void LevelScene::playCries(float dt)
 void LevelScene::isGameOver()
 {
     if (level_->getLevelLives() <= 0) {
-        states()->setGameState(GAME_FAILED);
+        services_.states->setGameState(GAME_FAILED);
     }
     isFail_ = false;
 }
@@ -488,9 +488,9 @@ void LevelScene::isGameWin()
     }
     if (isWin_) {
         isWin_ = false;
-        states()->setGameState(GAME_WIN);
+        services_.states->setGameState(GAME_WIN);
         if (isTrial_) {
-            states()->setIsCompleteTrial(true);
+            services_.states->setIsCompleteTrial(true);
         }
     }
 }
@@ -505,8 +505,8 @@ void LevelScene::isElementFallDownTable()
             switch (sprite->getTag()) {
             case Bimble::kTagBimble:
                 loseCage(body);
-                if (states()->getIsVibrate()) {
-                    app()->playShakeEffect(2, 10);
+                if (services_.states->getIsVibrate() && services_.shake) {
+                    services_.shake();
                 }
                 break;
             case Wood::kTagWood:
@@ -526,10 +526,18 @@ void LevelScene::isElementFallDownTable()
 void LevelScene::keyBackClicked()
 {
     MW_LOGD("test1");
-    Sound* sound = app()->getSound();
-    if (sound != nullptr && states()->getIsMusics()) {
-        sound->playSoundBtnClick();
+    if (services_.states->getIsMusics()) {
+        playSound(&Sound::playSoundBtnClick);
     }
     MW_LOGD("test2");
-    ScreenHelper::showLevelSelect();
+    if (services_.back) {
+        services_.back();
+    }
+}
+
+void LevelScene::playSound(void (Sound::*effect)())
+{
+    if (services_.sound) {
+        (services_.sound.get()->*effect)();
+    }
 }

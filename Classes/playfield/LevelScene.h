@@ -13,6 +13,7 @@
 
 #include "playfield/Level.h"
 #include "playfield/Particle.h"
+#include "playfield/PlayfieldServices.h"
 #include "playfield/TimeContrl.h"
 
 /// The physics play layer: one play of a level.
@@ -25,6 +26,10 @@
 /// only through the game state (`GAME_FAILED` when the lives reach 0,
 /// `GAME_WIN` when every barrier is gone, everything rests and a life is left)
 /// and the stars in the `Level`.
+///
+/// It is given what it uses (`PlayfieldServices`, kept for its life): the
+/// tuning constants, the game state, the sound player, the shake and what the
+/// Back key does.
 ///
 /// Until the first tap that hits a piece, gravity is 0.1 m/s² and, after 50 s,
 /// the world stands still; that tap raises gravity to 1.0 m/s². On level 1 a
@@ -42,12 +47,13 @@ public:
     static constexpr int kBlockDebris = 30;
     static constexpr int kBompDebris = 60;
 
-    /// A play layer for level (retained). Autoreleased; null when it cannot be built.
-    static LevelScene* create(Level* level);
+    /// A play layer for level (retained) with services (kept; config and
+    /// states are required). Autoreleased; null when it cannot be built.
+    static LevelScene* create(Level* level, const PlayfieldServices& services);
     ~LevelScene() override;
 
     /// Builds the layer: Back key, debris images, touches, the world and the level label.
-    bool initWithLevel(Level* level);
+    bool initWithLevel(Level* level, const PlayfieldServices& services);
     /// World, ground, table, pieces and tutorial.
     void initPhysics();
 
@@ -67,8 +73,8 @@ public:
     void isElementFallDownTable();
 
     void onTouchesBegan(const std::vector<mw::Touch*>& touches) override;
-    /// Back key: the button click (when music is on) and a 0.5-second fade to
-    /// the level-select screen.
+    /// Back key: the button click (when music is on), then the services' back
+    /// (in the game a 0.5-second fade to the level-select screen).
     void keyBackClicked() override;
 
     virtual Level* getLevel() const { return level_.get(); }
@@ -124,7 +130,10 @@ private:
     /// Every body moves at most kRestSpeed (and, with turnsToo, turns at most 2 degrees a second).
     bool everyBodyRests(bool turnsToo) const;
     void playCries(float dt);
+    /// Plays effect when there is a sound player.
+    void playSound(void (Sound::*effect)());
 
+    PlayfieldServices services_;
     mw::RefPtr<Level> level_;
     bool isWin_ = false;
     bool isFail_ = false;

@@ -5,31 +5,46 @@
 #include <sstream>
 
 #include "engine/runtime/RandomStreams.h"
+#include "engine/base/Assert.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "app/GameApp.h"
+#include "playfield/StageSetup.h"
+#include "saves/GameDataMananger.h"
 
 namespace {
 constexpr int kTouchId = 1;
 const char* const kPlayAtlases[] = {"playComItem.plist", "particlesItems.plist", "demoItems.plist"};
+
+/// What every play of the process is given; made by the first launch.
+struct Shared {
+    mw::RefPtr<Config> config;
+    mw::RefPtr<GameStates> states;
+};
+
+Shared& shared()
+{
+    static Shared services;
+    return services;
+}
 } // namespace
 
-bool LevelSimulation::launch(const std::string& resourceDir, const std::string& writableDir, long seed,
-                             const mw::Size& framePixels)
+bool LevelSimulation::launch(const std::string& resourceDir, long seed, const mw::Size& framePixels)
 {
-    mw::FileUtils* files = mw::FileUtils::getInstance();
-    files->setSearchPaths({resourceDir});
-    files->setWritablePath(writableDir);
+    mw::FileUtils::getInstance()->setSearchPaths({resourceDir});
     mw::Director* director = mw::Director::getInstance();
-    if (GameApp::sharedGameApp() == nullptr) {
+    Shared& services = shared();
+    if (!services.config) {
         director->setFrameSize(framePixels);
-        // The application object lives for the rest of the process, as in the game.
-        GameApp* app = new GameApp();
-        app->run();
+        StageSetup::apply();
+        // Made before the streams are seeded below: the config seeds the game's
+        // stream from the wall clock, as at the game's launch.
+        services.config = mw::RefPtr<Config>::adopt(new Config());
+        services.states = GameStates::create();
+        services.states->setDataManager(GameDataMananger::createInMemory().get());
     }
     director->reset();
     seedRandom(seed);
@@ -42,14 +57,23 @@ bool LevelSimulation::launch(const std::string& resourceDir, const std::string& 
 
 void LevelSimulation::seedRandom(long seed) { mw::RandomStreams::seedAll(static_cast<std::uint64_t>(seed)); }
 
-LevelSimulation::LevelSimulation(const std::string& fileName, int levelNo)
+Config* LevelSimulation::getConfig() { return shared().config.get(); }
+
+GameStates* LevelSimulation::getGameStates() { return shared().states.get(); }
+
+LevelSimulation::LevelSimulation(const std::string& fileName, int levelNo, Sound* sound)
 {
-    GameApp::sharedGameApp()->getGameStates()->setGameState(GAME_PLAYING);
+    MW_ASSERT(getConfig() != nullptr, "LevelSimulation::launch has not run");
+    getGameStates()->setGameState(GAME_PLAYING);
     constexpr int kTutorialFileNo = 0;
     constexpr int kTutorialLevelNo = 1;
     level_ = Level::create(levelNo == kTutorialFileNo ? kTutorialLevelNo : levelNo, false, false);
     level_->setLevelFileOverride(fileName);
-    levelScene_ = LevelScene::create(level_.get());
+    PlayfieldServices services;
+    services.config = getConfig();
+    services.states = getGameStates();
+    services.sound = sound;
+    levelScene_ = LevelScene::create(level_.get(), services);
     scene_ = mw::Scene::create();
     scene_->addChild(levelScene_.get());
     mw::Director* director = mw::Director::getInstance();
@@ -85,7 +109,7 @@ void LevelSimulation::deliverTaps()
 void LevelSimulation::tick()
 {
     deliverTaps();
-    GameStates* states = GameApp::sharedGameApp()->getGameStates();
+    GameStates* states = getGameStates();
     if (states->getGameState() == GAME_PLAYING) {
         levelScene_->update(kTick);
     }
@@ -121,7 +145,7 @@ LevelSimulation::Outcome LevelSimulation::run(int maxTicks)
 LevelSimulation::Outcome LevelSimulation::getOutcome() const
 {
     Outcome outcome;
-    outcome.state = GameApp::sharedGameApp()->getGameStates()->getGameState();
+    outcome.state = getGameStates()->getGameState();
     outcome.lives = level_->getLevelLives();
     outcome.stars = level_->getLevelStar();
     outcome.barriers = level_->getTotalBarrierCount();

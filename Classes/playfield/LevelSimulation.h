@@ -7,16 +7,20 @@
 #include "engine/math/Size.h"
 #include "engine/scene/Scene.h"
 
-#include "saves/GameStates.h"
+#include "assets/Sound.h"
+#include "playfield/Config.h"
 #include "playfield/Level.h"
 #include "playfield/LevelScene.h"
+#include "saves/GameStates.h"
 
 /// One play of a level file run headlessly, as the play screen would run it:
 /// the real `LevelScene`, `Level`, pieces and Box2D, one tick of exactly 1/60 s
 /// at a time, taps delivered through the director's touch input. Used by the
-/// level tool, benchmarks and tests.
+/// level tool, benchmarks and tests. No application object is made: the play
+/// field is given the simulation's own `Config` and `GameStates`, no sound
+/// player unless one is passed, and no shake or Back action.
 ///
-/// `launch` must have set up the game first. Main thread only.
+/// `launch` must have set up the stage first. Main thread only.
 class LevelSimulation {
 public:
     static constexpr float kTick = 1.0f / 60.0f;
@@ -41,15 +45,20 @@ public:
         int tick = 0;
     };
 
-    /// Sets up the game for headless runs: resources from resourceDir, saves
-    /// in writableDir (settings at their defaults when it is empty), a frame
-    /// of framePixels (640 × 960 by default; only the first launch of a process
-    /// sets it), the application launched, the play screen's atlases loaded,
-    /// and the random generator seeded with seed. The application object is
-    /// created once per process and kept. False when the piece atlas cannot be
-    /// loaded.
-    static bool launch(const std::string& resourceDir, const std::string& writableDir, long seed,
-                       const mw::Size& framePixels = mw::Size(640, 960));
+    /// Sets up the stage for headless runs: resources from resourceDir, a
+    /// frame of framePixels (640 × 960 by default) laid out as the game lays
+    /// it (`StageSetup`), the simulation's `Config` and `GameStates`, the play
+    /// screen's atlases loaded, and the random streams seeded with seed. The
+    /// frame, the config and the states are made by the first launch of a
+    /// process and kept for it; the states' settings start at their defaults
+    /// and live in memory, so no save file is read or written. False when the
+    /// piece atlas cannot be loaded.
+    static bool launch(const std::string& resourceDir, long seed, const mw::Size& framePixels = mw::Size(640, 960));
+
+    /// The simulation's tuning constants and game state (null before the
+    /// first launch); every play field it builds is given these.
+    static Config* getConfig();
+    static GameStates* getGameStates();
 
     /// Seeds every random stream from seed, as a seeded host does: the same
     /// taps after the same seed give the same play to the tick.
@@ -59,7 +68,8 @@ public:
     /// path) played as level levelNo, on the stage, with the state GAME_PLAYING.
     /// Level number 0 stands for the tutorial file: the game plays it only as
     /// level 1, so it is played as level 1 here too (its guides, its label).
-    LevelSimulation(const std::string& fileName, int levelNo);
+    /// sound (retained) plays the field's effects; null plays nothing.
+    LevelSimulation(const std::string& fileName, int levelNo, Sound* sound = nullptr);
     ~LevelSimulation();
     LevelSimulation(const LevelSimulation&) = delete;
     LevelSimulation& operator=(const LevelSimulation&) = delete;

@@ -6,11 +6,7 @@
 
 #include "engine/base/Log.h"
 
-#include "playfield/Config.h"
-#include "app/GameApp.h"
-
 namespace {
-constexpr int kRiseLimitLevel = 23;
 constexpr float kRiseLimit = 0.057906f;  // m/s
 } // namespace
 
@@ -47,7 +43,7 @@ mw::AffineTransform PhysicsSprite::getNodeToParentTransform() const
 
 void PhysicsSprite::applyLevel23Rule()
 {
-    if (body_ == nullptr || GameApp::sharedGameApp()->getConfig()->getLevelNo() != kRiseLimitLevel) {
+    if (body_ == nullptr || !riseLimited_) {
         return;
     }
     MW_LOGD("Entering the level 23");
@@ -61,18 +57,17 @@ void PhysicsSprite::applyLevel23Rule()
     }
 }
 
-void PhysicsSprite::createPieceBody(b2World* world, PieceBody::Kind kind, int widthRatio, int heightRatio,
-                                    const mw::Vec2& position, float rotation)
+void PhysicsSprite::createPieceBody(b2World* world, const Setup& setup, PieceBody::Kind kind, int widthRatio,
+                                    int heightRatio, const mw::Vec2& position, float rotation)
 {
-    const Config* config = GameApp::sharedGameApp()->getConfig();
-    const mw::Size unit = config->getWoodStandardSize();
+    riseLimited_ = setup.riseLimited;
     PieceBody::Params params;
     params.kind = kind;
     params.widthRatio = widthRatio;
     params.heightRatio = heightRatio;
-    params.gridWidth = unit.width;
-    params.gridHeight = unit.height;
-    params.massPerUnit = config->getItemMass();
+    params.gridWidth = setup.gridUnit.width;
+    params.gridHeight = setup.gridUnit.height;
+    params.massPerUnit = setup.massPerUnit;
     params.x = position.x;
     params.y = position.y;
     params.rotation = rotation;

@@ -5,14 +5,12 @@
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
 
-#include "playfield/Config.h"
-#include "app/GameApp.h"
 #include "assets/ResourceManager.h"
 
-TableBorder* TableBorder::create(b2World* world, const mw::Vec2& position)
+TableBorder* TableBorder::create(b2World* world, const mw::Vec2& position, const mw::Size& size)
 {
     TableBorder* table = new TableBorder();
-    if (!table->initWithWorld(world, position)) {
+    if (!table->initWithWorld(world, position, size)) {
         delete table;
         return nullptr;
     }
@@ -20,7 +18,7 @@ TableBorder* TableBorder::create(b2World* world, const mw::Vec2& position)
     return table;
 }
 
-bool TableBorder::initWithWorld(b2World* world, const mw::Vec2& position)
+bool TableBorder::initWithWorld(b2World* world, const mw::Vec2& position, const mw::Size& size)
 {
     world_ = world;
     const mw::String* frame = ResourceManager::defaultResourceManager()->getResourceName("play_platform");
@@ -36,7 +34,6 @@ bool TableBorder::initWithWorld(b2World* world, const mw::Vec2& position)
     def.userData.pointer = userDataFor(this);
     b2Body* body = world->CreateBody(&def);
 
-    const mw::Size size = GameApp::sharedGameApp()->getConfig()->getTableSize();
     const float halfWidth = 0.5f * size.width / PhysicsUnits::kPointsPerMetre;
     const float top = 0.4f * size.height / PhysicsUnits::kPointsPerMetre;
     const float bottom = -0.5f * size.height / PhysicsUnits::kPointsPerMetre;

@@ -4,10 +4,11 @@
 #include "engine/base/Log.h"
 
 
-Wood* Wood::Create(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation)
+Wood* Wood::Create(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                   const mw::Vec2& position, float rotation)
 {
     Wood* wood = new Wood();
-    if (!wood->initWithWord(world, widthRatio, heightRatio, position, rotation)) {
+    if (!wood->initWithWord(world, setup, widthRatio, heightRatio, position, rotation)) {
         delete wood;
         return nullptr;
     }
@@ -15,7 +16,8 @@ Wood* Wood::Create(b2World* world, int widthRatio, int heightRatio, const mw::Ve
     return wood;
 }
 
-bool Wood::initWithWord(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation)
+bool Wood::initWithWord(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                        const mw::Vec2& position, float rotation)
 {
     world_ = world;
     widthRatio_ = widthRatio;
@@ -42,7 +44,7 @@ bool Wood::initWithWord(b2World* world, int widthRatio, int heightRatio, const m
         return false;
     }
 
-    createPieceBody(world, PieceBody::Kind::Wood, widthRatio, heightRatio, position, rotation);
+    createPieceBody(world, setup, PieceBody::Kind::Wood, widthRatio, heightRatio, position, rotation);
     setTag(tag);
     return true;
 }

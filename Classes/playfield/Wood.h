@@ -20,8 +20,9 @@ public:
 
     /// A block of widthRatio × heightRatio grid units centred at position
     /// (design points), turned rotation degrees clockwise, with its body in
-    /// world. Autoreleased; null when its frame "wood_W_H[_2|_3].png" is missing.
-    static Wood* Create(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation);
+    /// world, made with setup. Autoreleased; null when its frame "wood_W_H[_2|_3].png" is missing.
+    static Wood* Create(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                        const mw::Vec2& position, float rotation);
 
     b2Body* getWoodBody() const { return getBody(); }
     void setWoodBody(b2Body* body) { setBody(body); }
@@ -38,7 +39,8 @@ protected:
     ~Wood() override = default;
 
 private:
-    bool initWithWord(b2World* world, int widthRatio, int heightRatio, const mw::Vec2& position, float rotation);
+    bool initWithWord(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
+                      const mw::Vec2& position, float rotation);
 
     b2World* world_ = nullptr;  // not owned
     std::string imageName_;

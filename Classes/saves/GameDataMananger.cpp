@@ -142,6 +142,17 @@ GameDataMananger::GameDataMananger(const std::string& directory, const std::stri
     openDataFile();
 }
 
+mw::RefPtr<GameDataMananger> GameDataMananger::createInMemory()
+{
+    return mw::RefPtr<GameDataMananger>::adopt(new GameDataMananger());
+}
+
+GameDataMananger::GameDataMananger()
+    : dataOperate_(mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate())), saved_(true), inMemory_(true)
+{
+    dataOperate_->createDefaultXMLDoc();
+}
+
 GameDataMananger::~GameDataMananger()
 {
     // Every set saves at once, so only a document whose last save failed (or
@@ -288,6 +299,9 @@ int GameDataMananger::createDataFile(_datafile& record, const std::string& direc
 
 bool GameDataMananger::saveDataFile()
 {
+    if (inMemory_) {
+        return true;
+    }
     // Every write replaces its file atomically, so "replace" needs no delete first.
     const _datafile& f = dataFile_;
     int written = 0;

@@ -75,6 +75,11 @@ public:
     static mw::RefPtr<GameDataMananger> createWithDirectory(const std::string& directory, const std::string& appID,
                                                             const std::string& appVersion);
 
+    /// A manager whose document lives only in memory: it starts empty, reads
+    /// and writes no file, and every set counts as saved (tools and tests that
+    /// must leave no save behind). The caller owns the returned reference.
+    static mw::RefPtr<GameDataMananger> createInMemory();
+
     /// Readers: forward to the document (see GameDataOperate).
     int getIntegerForKey(const std::string& key, int defaultValue) const;
     double getDoubleForKey(const std::string& key, double defaultValue) const;
@@ -117,7 +122,8 @@ public:
     /// Each file is replaced atomically; a name held by a folder or an
     /// unreadable file is never written; a failed write is logged. When no next
     /// name is left below the limit, backup1 is rewritten in its place. True
-    /// when at least two copies were written.
+    /// when at least two copies were written. An in-memory manager writes
+    /// nothing and answers true.
     bool saveDataFile();
 
     /// Fills this manager's lists from directory; 0, or -1 when it cannot be opened.
@@ -195,6 +201,8 @@ private:
                                   const std::vector<std::string>& names, GameDataOperate* into);
 
     GameDataMananger(const std::string& directory, const std::string& appID, const std::string& appVersion);
+    /// The in-memory manager (`createInMemory`).
+    GameDataMananger();
 
     std::string pathFor(const std::string& name) const;
     bool write(const std::string& name);
@@ -212,4 +220,5 @@ private:
     std::string appID_;
     std::string appVersion_;
     bool saved_ = false; ///< the last save kept the document in two copies
+    bool inMemory_ = false; ///< no folder: nothing is read or written
 };

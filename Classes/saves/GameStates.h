@@ -27,7 +27,8 @@ constexpr int HELP_SCENE = 1;
 /// the save document on every get and saved at once on every set, through
 /// `GameDataMananger::sharedGameDataMananger()` (built on the first such call)
 /// unless `setDataManager` named another. Run-time values live only here and
-/// start over with each run. One instance exists, owned by `GameApp`.
+/// start over with each run. The game's one is owned by `GameApp`; the level
+/// tool's simulation makes its own over an in-memory manager.
 class GameStates : public mw::Ref {
 public:
     /// Settings keys of the save document.

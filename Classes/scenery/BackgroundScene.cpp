@@ -8,6 +8,7 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Sprite.h"
@@ -15,7 +16,6 @@
 
 #include "playfield/Config.h"
 #include "scenery/Fan.h"
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "scenery/Leaf.h"
 #include "scenery/Mosquito.h"
@@ -55,15 +55,18 @@ struct BackgroundScene::NightScenery {
     std::vector<Star> stars;
 };
 
-BackgroundScene* BackgroundScene::create() { return mw::createAutoreleased<BackgroundScene>(); }
+BackgroundScene* BackgroundScene::create(Config* config, GameStates* states)
+{
+    return mw::createAutoreleased<BackgroundScene>(config, states);
+}
 
-BackgroundScene* BackgroundScene::createWithType(GameBackgroundType type)
+BackgroundScene* BackgroundScene::createWithType(GameBackgroundType type, Config* config, GameStates* states)
 {
     if (type < DAY_ONE || type > NIGHT_FOUR) {
         MW_LOGW("scenery: no theme %d", static_cast<int>(type));
         return nullptr;
     }
-    return mw::createAutoreleased<BackgroundScene>(type);
+    return mw::createAutoreleased<BackgroundScene>(type, config, states);
 }
 
 std::vector<std::string> BackgroundScene::atlasFiles(GameBackgroundType type)
@@ -87,18 +90,18 @@ bool BackgroundScene::loadAtlases(GameBackgroundType type)
     return loaded;
 }
 
-bool BackgroundScene::init()
+bool BackgroundScene::init(Config* config, GameStates* states)
 {
-    if (!mw::Layer::init()) {
+    if (!initWith(config, states)) {
         return false;
     }
     loadContent();
     return true;
 }
 
-bool BackgroundScene::init(GameBackgroundType type)
+bool BackgroundScene::init(GameBackgroundType type, Config* config, GameStates* states)
 {
-    if (!mw::Layer::init()) {
+    if (!initWith(config, states)) {
         return false;
     }
     chooseTheme(type);
@@ -106,10 +109,21 @@ bool BackgroundScene::init(GameBackgroundType type)
     return true;
 }
 
+bool BackgroundScene::initWith(Config* config, GameStates* states)
+{
+    MW_ASSERT(config != nullptr && states != nullptr, "a scenery needs the config and the game states");
+    if (config == nullptr || states == nullptr || !mw::Layer::init()) {
+        return false;
+    }
+    config_ = config;
+    states_ = states;
+    return true;
+}
+
 GameBackgroundType BackgroundScene::randomBackgroundLayer()
 {
     // 1 to 8: the four day themes, then the four night themes.
-    const int drawn = GameApp::sharedGameApp()->getConfig()->getRandomNumber(1, kThemeCount + 1);
+    const int drawn = config_->getRandomNumber(1, kThemeCount + 1);
     const auto type = static_cast<GameBackgroundType>(drawn - 1);
     chooseTheme(type);
     return type;
@@ -118,10 +132,9 @@ GameBackgroundType BackgroundScene::randomBackgroundLayer()
 void BackgroundScene::chooseTheme(GameBackgroundType type)
 {
     setCurGameBackGroundType(type);
-    GameStates* states = GameApp::sharedGameApp()->getGameStates();
     const int sounds = isDay(type) ? 1 : 0;
-    states->setCurPlayBackSound(sounds);
-    states->setCurPlayAnimalSound(sounds);
+    states_->setCurPlayBackSound(sounds);
+    states_->setCurPlayAnimalSound(sounds);
 }
 
 void BackgroundScene::loadContent()
@@ -228,7 +241,7 @@ void BackgroundScene::loadNightLayer(const NightScenery& scenery)
 {
     addCentred(scenery.background, 0);
     for (const mw::Vec2& home : scenery.flies) {
-        if (Mosquito* fly = Mosquito::create(home)) {
+        if (Mosquito* fly = Mosquito::create(home, config_.get())) {
             addChild(fly, 0);
         }
     }

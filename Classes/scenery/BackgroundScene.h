@@ -3,7 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+
+#include "playfield/Config.h"
+#include "saves/GameStates.h"
 
 namespace mw {
 class Sprite;
@@ -37,17 +41,20 @@ enum GameBackgroundType : int {
 /// loads into the sprite-frame cache as it is built, and only those: the
 /// other sceneries' pictures are never decoded. A missing frame leaves its
 /// piece out. Every piece is a child of the layer; positions are design points.
+///
+/// It is given the game's `Config` (its random draws, and the flies') and
+/// `GameStates` when it is made, and keeps both.
 class BackgroundScene : public mw::Layer {
 public:
     static constexpr int kThemeCount = 8;
 
-    /// A scenery of a theme drawn at random (each of the eight equally likely).
-    /// Autoreleased.
-    static BackgroundScene* create();
+    /// A scenery of a theme drawn at random (each of the eight equally likely)
+    /// with config and states (both required, retained). Autoreleased.
+    static BackgroundScene* create(Config* config, GameStates* states);
     /// A scenery of the given theme (for tools, tests and screenshots); it
-    /// tells `GameStates` its sounds as a drawn theme does. Autoreleased; null
-    /// for a value outside the eight themes.
-    static BackgroundScene* createWithType(GameBackgroundType type);
+    /// tells states its sounds as a drawn theme does. Autoreleased; null for a
+    /// value outside the eight themes.
+    static BackgroundScene* createWithType(GameBackgroundType type, Config* config, GameStates* states);
 
     /// The frame lists a theme's scenery draws from: its own picture atlas
     /// ("playDayScene1.plist" … "playNightScene4.plist"), then the day or
@@ -89,8 +96,11 @@ private:
     struct DayScenery;
     struct NightScenery;
 
-    bool init() override;
-    bool init(GameBackgroundType type);
+    using mw::Layer::init;
+    bool init(Config* config, GameStates* states);
+    bool init(GameBackgroundType type, Config* config, GameStates* states);
+    /// The layer, with config and states kept.
+    bool initWith(Config* config, GameStates* states);
     /// Stores the theme and tells `GameStates` its sounds.
     void chooseTheme(GameBackgroundType type);
     void loadDayLayer(const DayScenery& scenery);
@@ -99,4 +109,6 @@ private:
     mw::Sprite* addCentred(const char* key, int z);
 
     GameBackgroundType curGameBackGroundType_ = DAY_ONE;
+    mw::RefPtr<Config> config_;
+    mw::RefPtr<GameStates> states_;
 };

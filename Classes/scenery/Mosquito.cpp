@@ -2,22 +2,26 @@
 
 #include "engine/actions/Animate.h"
 #include "engine/actions/RepeatForever.h"
+#include "engine/base/Assert.h"
 
-#include "playfield/Config.h"
-#include "app/GameApp.h"
 #include "assets/ResourceItems.h"
 
 namespace {
 const char* const kStepKey = "mosquito_step";
 } // namespace
 
-Mosquito* Mosquito::create(const mw::Vec2& position) { return mw::createAutoreleased<Mosquito>(position); }
-
-bool Mosquito::init(const mw::Vec2& position)
+Mosquito* Mosquito::create(const mw::Vec2& position, Config* config)
 {
-    if (!mw::Node::init()) {
+    return mw::createAutoreleased<Mosquito>(position, config);
+}
+
+bool Mosquito::init(const mw::Vec2& position, Config* config)
+{
+    MW_ASSERT(config != nullptr, "a fly needs the config to draw from");
+    if (config == nullptr || !mw::Node::init()) {
         return false;
     }
+    config_ = config;
     if (!ResourceItems::hasFrame("play_night_fly_1")) {
         return false;
     }
@@ -45,9 +49,8 @@ void Mosquito::onExit()
 
 void Mosquito::drawVelocity()
 {
-    const Config* config = GameApp::sharedGameApp()->getConfig();
-    int x = config->getRandomNumber(-2, 2);
-    int y = config->getRandomNumber(-2, 2);
+    int x = config_->getRandomNumber(-2, 2);
+    int y = config_->getRandomNumber(-2, 2);
     if (x == 0 && y == 0) {
         x = 1;
         y = 1;

@@ -5,6 +5,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
+#include "playfield/Config.h"
+
 /// A fly buzzing about a point in a night scenery: its sprite flaps between
 /// "play_night_fly_1" and "play_night_fly_2" (0.1 s each) and, while the fly
 /// is on the stage, moves one velocity step every 1/60 s. It hovers in place
@@ -22,8 +24,10 @@ public:
     static constexpr float kRange = 20.0f;            // points from home along each axis
     static constexpr float kStepSeconds = 1.0f / 60.0f;
 
-    /// A fly at home position (design points). Autoreleased; null when the fly frame is missing.
-    static Mosquito* create(const mw::Vec2& position);
+    /// A fly at home position (design points) drawing its velocities from
+    /// config (required, retained). Autoreleased; null when the fly frame is
+    /// missing.
+    static Mosquito* create(const mw::Vec2& position, Config* config);
 
     /// One step (dt seconds since the last one): count the direction timer
     /// down or draw a new velocity, turn back at the edge of the range, move.
@@ -48,12 +52,13 @@ protected:
 
 private:
     using mw::Node::init;
-    bool init(const mw::Vec2& position);
+    bool init(const mw::Vec2& position, Config* config);
     void drawVelocity();
     /// The velocity component v at coordinate p, home h: turned back when past the range and heading away.
     static float turnBack(float v, float p, float h);
 
     mw::RefPtr<mw::Sprite> sprite_;
+    mw::RefPtr<Config> config_;
     float directionTimer_ = kDirectionInterval;
     mw::Vec2 velocity_;
     mw::Vec2 home_;

@@ -116,7 +116,7 @@ void KBLPlayScene::replaceBackground()
     if (backgroundLayer_) {
         removeChild(backgroundLayer_.get(), true);
     }
-    backgroundLayer_ = BackgroundScene::create();
+    backgroundLayer_ = BackgroundScene::create(config(), states());
     if (backgroundLayer_) {
         addChild(backgroundLayer_.get(), 0);
     }
@@ -127,7 +127,9 @@ void KBLPlayScene::replacePlayLayer()
     if (playLayer_) {
         removeChild(playLayer_.get(), true);
     }
-    playLayer_ = LevelScene::create(level_.get());
+    playLayer_ = LevelScene::create(level_.get(), {config(), states(), ScreenHelper::sound(),
+                                                   [] { app()->playShakeEffect(2, 10); },
+                                                   [] { ScreenHelper::showLevelSelect(); }});
     if (playLayer_) {
         addChild(playLayer_.get(), 0);
         offerHint();

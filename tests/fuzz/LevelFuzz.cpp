@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -28,9 +27,9 @@ std::shared_ptr<fuzzsetup::MemoryFile> levelFile;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const std::filesystem::path scratch = fuzzsetup::start("levelfuzz");
+    fuzzsetup::start("levelfuzz");
     const std::string resources = fuzzsetup::resourceDir();
-    if (!LevelSimulation::launch(resources, scratch.string(), 1)) {
+    if (!LevelSimulation::launch(resources, 1)) {
         std::abort();  // the art must be built
     }
     levelFile = fuzzsetup::MemoryFile::install(kLevelFile);

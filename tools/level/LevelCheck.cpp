@@ -14,7 +14,6 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 #include "playfield/Config.h"
-#include "app/GameApp.h"
 #include "assets/ResourceItems.h"
 #include "playfield/Bimble.h"
 #include "playfield/Bomp.h"
@@ -152,7 +151,7 @@ public:
     {
         const bool tutorial = play.getLevelScene()->getIsTrial();
         const bool last =
-            play.getLevel()->getLevelNo() == GameApp::sharedGameApp()->getConfig()->getCurrentTotalLevelCount();
+            play.getLevel()->getLevelNo() == LevelSimulation::getConfig()->getCurrentTotalLevelCount();
         std::vector<std::pair<std::string, mw::Rect>> buttons;
         for (const PlayHudLayout::Button& b : PlayHudLayout::visibleButtons(tutorial, last)) {
             if (ResourceItems::hasFrame(b.normalKey)) {

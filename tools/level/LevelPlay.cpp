@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameApp.h"
 #include "playfield/Bomp.h"
 #include "playfield/LevelFileReader.h"
 #include "playfield/PhysicsSprite.h"
@@ -22,7 +21,7 @@ constexpr float kPointsPerMetre = PhysicsUnits::kPointsPerMetre;
 
 } // namespace
 
-bool LevelPlay::playing() { return GameApp::sharedGameApp()->getGameStates()->getGameState() == GAME_PLAYING; }
+bool LevelPlay::playing() { return LevelSimulation::getGameStates()->getGameState() == GAME_PLAYING; }
 
 bool LevelPlay::atRest() const
 {

@@ -18,7 +18,6 @@
 #include "engine/base/Log.h"
 
 #include "playfield/Bomp.h"
-#include "app/GameApp.h"
 #include "playfield/LevelFileReader.h"
 #include "playfield/PhysicsSprite.h"
 #include "playfield/PhysicsUnits.h"
@@ -411,7 +410,7 @@ private:
             // Nothing left to tap: the play ends when everything rests.
             player(sim).advance(options_.maxTicks);
         }
-        const GAME_STATE state = GameApp::sharedGameApp()->getGameStates()->getGameState();
+        const GAME_STATE state = LevelSimulation::getGameStates()->getGameState();
         if (state == GAME_WIN) {
             report.win = level->getLevelStar() == Level::kStartLives && followable(taps_);
             report.stars = level->getLevelStar();

@@ -40,7 +40,6 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
-#include "engine/runtime/ScratchFolder.h"
 #include "engine/textures/PngWriter.h"
 
 #include "scenery/BackgroundScene.h"
@@ -134,10 +133,6 @@ int levelFromName(const std::string& file)
     return 0;
 }
 
-// A writable directory that is removed again at exit, so that every run
-// starts from the default settings.
-using ScratchDirectory = mw::ScratchFolder;
-
 // A play of a file that is not there would be an empty level, won at once:
 // say so instead. Call after launch, which sets the search path.
 bool levelFileFound(const std::string& file)
@@ -183,7 +178,7 @@ bool readPlayArgs(const Options& options, PlayArgs& args, const char* ticksKey)
     return true;
 }
 
-// Sends everything written to standard output meanwhile (the save classes'
+// Sends everything written to standard output meanwhile (the game's log
 // lines and the like) to standard error, so that standard output holds only
 // what the tool itself reports.
 class QuietStdout {
@@ -212,12 +207,11 @@ private:
     int saved_ = -1;
 };
 
-// Sets up the game in a scratch folder and checks that the level file is
-// there; says what went wrong otherwise.
-bool startGame(const Options& options, const std::string& resources, const ScratchDirectory& scratch, long seed,
-               const mw::Size& frame = mw::Size(640, 960))
+// Sets up the game (its settings at their defaults, saved nowhere) and
+// checks that the level file is there; says what went wrong otherwise.
+bool startGame(const Options& options, const std::string& resources, long seed, const mw::Size& frame = mw::Size(640, 960))
 {
-    if (scratch.path().empty() || !LevelSimulation::launch(resources, scratch.path(), seed, frame)) {
+    if (!LevelSimulation::launch(resources, seed, frame)) {
         std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
         return false;
     }
@@ -239,8 +233,7 @@ template <typename Play>
 bool playQuietly(const Options& options, const std::string& resources, long seed, Play play)
 {
     QuietStdout quiet;
-    ScratchDirectory scratch;
-    if (!startGame(options, resources, scratch, seed)) {
+    if (!startGame(options, resources, seed)) {
         return false;
     }
     play();
@@ -356,16 +349,18 @@ int render(const Options& options, const std::string& resources)
     std::string json;
     {
         QuietStdout quiet;
-        ScratchDirectory scratch;
-        if (!startGame(options, resources, scratch, args.seed, frame)) {
+        if (!startGame(options, resources, args.seed, frame)) {
             status = 1;
         } else if (scenery >= 0 && !BackgroundScene::loadAtlases(static_cast<GameBackgroundType>(scenery))) {
             std::cerr << "marblewick-level: cannot load the scenery atlases from " << resources << "\n";
             status = 1;
         } else {
             LevelSimulation play(options.files.front(), static_cast<int>(args.level));
+            const auto theme = static_cast<GameBackgroundType>(scenery);
             if (BackgroundScene* background =
-                    scenery >= 0 ? BackgroundScene::createWithType(static_cast<GameBackgroundType>(scenery)) : nullptr) {
+                    scenery >= 0 ? BackgroundScene::createWithType(theme, LevelSimulation::getConfig(),
+                                                                    LevelSimulation::getGameStates())
+                                 : nullptr) {
                 // Behind the play field, as the play screen stacks them.
                 play.getScene()->addChild(background, -1);
             }
@@ -493,8 +488,7 @@ int rate(const Options& options, const std::string& resources)
     std::vector<LevelRater::Figures> figures;
     {
         QuietStdout quiet;
-        ScratchDirectory scratch;
-        if (!startGame(options, resources, scratch, seed)) {
+        if (!startGame(options, resources, seed)) {
             return 1;
         }
         for (const std::string& file : options.files) {
@@ -520,11 +514,10 @@ int check(const Options& options, const std::string& resources)
         usage(std::cerr);
         return 2;
     }
-    ScratchDirectory scratch;
     bool launched = false;
     {
         QuietStdout quiet;
-        launched = !scratch.path().empty() && LevelSimulation::launch(resources, scratch.path(), 1);
+        launched = LevelSimulation::launch(resources, 1);
     }
     if (!launched) {
         std::cerr << "marblewick-level: cannot load the piece atlases from " << resources << "\n";

@@ -23,6 +23,7 @@
 #include "engine/textures/TextureCache.h"
 
 #include "app/GameApp.h"
+#include "playfield/StageSetup.h"
 #include "saves/GameStates.h"
 #include "screens/KBLMainScene.h"
 #include "screens/SplashScene.h"
@@ -104,7 +105,7 @@ TEST(GameAppScale, OnlyFramesWiderThan320PixelsGetDoubleArt)
     };
     const Case cases[] = {{320, 480, 1.0f}, {320, 568, 1.0f}, {240, 320, 1.0f}, {321, 480, 2.0f}, {1080, 1920, 2.0f}};
     for (const Case& c : cases) {
-        EXPECT_EQ(GameApp::scaleFactorForFrame(mw::Size(c.width, c.height)), c.scale) << c.width << "x" << c.height;
+        EXPECT_EQ(StageSetup::scaleFactorForFrame(mw::Size(c.width, c.height)), c.scale) << c.width << "x" << c.height;
     }
 }
 

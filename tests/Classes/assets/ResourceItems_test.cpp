@@ -16,6 +16,7 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 #include "assets/ResourceItems.h"
+#include "playfield/Config.h"
 #include "scenery/Fan.h"
 #include "scenery/Leaf.h"
 #include "scenery/Mosquito.h"
@@ -63,10 +64,11 @@ TEST_F(ResourceItemsTest, AMissingFrameGivesAStandInThatDrawsNothingAndAButtonTh
 
 TEST_F(ResourceItemsTest, PiecesThatCannotDoWithoutTheirPictureAreNotBuilt)
 {
+    const mw::RefPtr<Config> config = mw::RefPtr<Config>::adopt(new Config());
     const std::pair<const char*, std::function<mw::Node*()>> cases[] = {
         {"Leaf", [] { return Leaf::create(mw::Vec2(0, 0), mw::Vec2(10, 10)); }},
         {"Fan", [] { return Fan::create(mw::Vec2(0, 0), DAY); }},
-        {"Mosquito", [] { return Mosquito::create(mw::Vec2(0, 0)); }},
+        {"Mosquito", [&config] { return Mosquito::create(mw::Vec2(0, 0), config.get()); }},
         {"MessageBoxSceen", [] { return MessageBoxSceen::create("13", mw::Vec2(0, 0)); }},
     };
     for (const auto& [name, make] : cases) {

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "playfield/Bimble.h"
 #include "playfield/Config.h"
@@ -94,6 +96,40 @@ TEST_F(PlayFieldTest, FallsAreCountedOnce)
         ++bodies;
     }
     EXPECT_EQ(bodies, 4);  // ground, table, cage, plank
+}
+
+TEST_F(PlayFieldTest, TheShakeAndTheBackKeyGoThroughTheServicesItIsGiven)
+{
+    // The plain field and a cage beside the table, to fall.
+    const std::filesystem::path file = dir_ / "given.txt";
+    std::ofstream(file) << kPlain + record("bimble", 1, 1, -30, 45);
+    int shakes = 0;
+    int backs = 0;
+    const PlayfieldServices services{LevelSimulation::getConfig(), states(), nullptr, [&] { ++shakes; },
+                                     [&] { ++backs; }};
+    for (const bool vibrate : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "vibration " << vibrate);
+        states()->setIsVibrate(vibrate);
+        shakes = 0;
+        backs = 0;
+        const mw::RefPtr<Level> given = Level::create(7, false, false);
+        given->setLevelFileOverride(file.string());
+        const mw::RefPtr<LevelScene> field = LevelScene::create(given.get(), services);
+        ASSERT_TRUE(field);
+        field->getWorld()->SetGravity(b2Vec2(0, -10));
+        for (int i = 0; i < 240; ++i) {
+            field->update(LevelSimulation::kTick);
+        }
+        ASSERT_EQ(given->getTotalBimbleCount(), 1) << "the cage beside the table fell";
+        EXPECT_EQ(shakes, vibrate ? 1 : 0) << "a fall shakes only with vibration on";
+        ASSERT_TRUE(field->MouseDown(metres(60, 45)));
+        EXPECT_EQ(shakes, vibrate ? 2 : 1) << "a tapped cage always asks: the game's shake checks vibration itself";
+        EXPECT_EQ(backs, 0);
+        field->keyBackClicked();
+        EXPECT_EQ(backs, 1);
+    }
+    const mw::RefPtr<Level> given = Level::create(7, false, false);
+    EXPECT_EQ(LevelScene::create(given.get(), PlayfieldServices{}), nullptr) << "no config, no game states";
 }
 
 TEST_F(PlayFieldTest, IdleWorldFreezesAfterFiftySecondsUntilATap)
@@ -254,24 +290,30 @@ TEST_F(PlayFieldTest, LevelCountsOnlyThePiecesItCreates)
     // Loading again into a fresh world gives the same totals.
     Level* again = level(play);
     b2World world(b2Vec2(0, -1));
-    ASSERT_TRUE(again->loadLevelData(&world));
+    Config* config = LevelSimulation::getConfig();
+    ASSERT_TRUE(again->loadLevelData(&world, *config, true));
     EXPECT_EQ(again->getTotalBarrierCount(), 1);
-    EXPECT_FALSE(again->loadLevelData(nullptr));
+    EXPECT_FALSE(again->loadLevelData(nullptr, *config, true));
 }
 
 TEST_F(PlayFieldTest, LevelOneReadsTheTutorialUntilItIsComplete)
 {
     Level* one = Level::create(1, false, true);
     b2World world(b2Vec2(0, -1));
-    states()->setIsCompleteTrial(false);
-    one->loadLevelData(&world);
+    const Config& config = *LevelSimulation::getConfig();
+    one->loadLevelData(&world, config, false);
     EXPECT_EQ(one->getLevelFilePath()->getString(), "0.txt");
-    states()->setIsCompleteTrial(true);
-    one->loadLevelData(&world);
+    one->loadLevelData(&world, config, true);
     EXPECT_EQ(one->getLevelFilePath()->getString(), "1.txt");
     Level* seven = Level::create(7, false, true);
-    seven->loadLevelData(&world);
+    seven->loadLevelData(&world, config, false);
     EXPECT_EQ(seven->getLevelFilePath()->getString(), "7.txt");
+    // The play field tells its level what the game states say.
+    for (const bool complete : {false, true}) {
+        states()->setIsCompleteTrial(complete);
+        LevelSimulation numbered("", 1);
+        EXPECT_EQ(numbered.getLevel()->getLevelFilePath()->getString(), complete ? "1.txt" : "0.txt");
+    }
 }
 
 TEST_F(PlayFieldTest, PiecesOutliveTheirPlayFieldSafely)

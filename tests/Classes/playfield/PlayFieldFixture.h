@@ -10,9 +10,8 @@
 #include "engine/base/Log.h"
 #include "support/TestFolder.h"
 
-#include "app/GameApp.h"
-#include "saves/GameStates.h"
 #include "playfield/LevelSimulation.h"
+#include "saves/GameStates.h"
 
 /// Runs play fields headlessly on the built resources, with level files
 /// written to a scratch folder and settings at their defaults.
@@ -25,11 +24,13 @@ public:
     }
 
 protected:
+    static constexpr long kSeed = 7;
+
     void SetUp() override
     {
         dir_ = testsupport::freshTestFolder("marblewick-playfield");
         mw::Log::setLevel(mw::LogLevel::Error);
-        ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, dir_.string(), 7)) << "art not built?";
+        ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, kSeed)) << "art not built?";
     }
 
     void TearDown() override
@@ -39,18 +40,18 @@ protected:
         mw::Log::setLevel(mw::LogLevel::Info);
     }
 
-    /// Plays text (level-file lines) as level levelNo.
-    LevelSimulation& start(const std::string& text, int levelNo = 7)
+    /// Plays text (level-file lines) as level levelNo, its effects played by sound (none when null).
+    LevelSimulation& start(const std::string& text, int levelNo = 7, Sound* sound = nullptr)
     {
         const std::filesystem::path file = dir_ / "level.txt";
         std::ofstream(file) << text;
         play_.reset();
-        play_ = std::make_unique<LevelSimulation>(file.string(), levelNo);
+        play_ = std::make_unique<LevelSimulation>(file.string(), levelNo, sound);
         return *play_;
     }
 
     static b2Vec2 metres(float x, float y) { return b2Vec2(x / 32.0f, y / 32.0f); }
-    static GameStates* states() { return GameApp::sharedGameApp()->getGameStates(); }
+    static GameStates* states() { return LevelSimulation::getGameStates(); }
 
     void ticks(int n)
     {

@@ -8,6 +8,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/NullAudioEngine.h"
 
+#include "assets/Sound.h"
 #include "playfield/LevelScene.h"
 #include "PlayFieldFixture.h"
 
@@ -59,10 +60,12 @@ protected:
         PlayFieldTest::SetUp();
         audio.tick = &tick;
         mw::Director::getInstance()->setAudioEngine(&audio);
+        sound = Sound::create();
     }
     void TearDown() override
     {
         PlayFieldTest::TearDown();
+        sound = nullptr;
         mw::Director::getInstance()->setAudioEngine(nullptr);
         states()->setIsSounds(true);
         states()->setIsBimbleSound(true);
@@ -79,6 +82,7 @@ protected:
 
     int tick = 0;
     EffectLog audio;
+    mw::RefPtr<Sound> sound;
 };
 
 // A cage and two stacked planks: after the lower plank and the cage are
@@ -98,7 +102,7 @@ TEST_F(PlayFieldSoundTest, EachSoundAsksForItsOwnSettings)
         states()->setIsSounds(c.sounds);
         states()->setIsBimbleSound(c.bimbleSound);
         states()->setIsMusics(c.musics);
-        LevelSimulation& play = start(kField);
+        LevelSimulation& play = start(kField, 7, sound.get());
         audio.played.clear();
         run(1);
         ASSERT_TRUE(play.getLevelScene()->MouseDown(metres(200, 45)));
@@ -114,7 +118,7 @@ TEST_F(PlayFieldSoundTest, EachSoundAsksForItsOwnSettings)
 
 TEST_F(PlayFieldSoundTest, CriesForHelpStartAfterASecondAndComeOneToNineSecondsApart)
 {
-    start(kField);
+    start(kField, 7, sound.get());
     run(45 * 60);
     const std::vector<int> cries = audio.cries();
     ASSERT_GE(cries.size(), 5u);
@@ -132,7 +136,7 @@ TEST_F(PlayFieldSoundTest, CriesForHelpStartAfterASecondAndComeOneToNineSecondsA
 
 TEST_F(PlayFieldSoundTest, NoCriesOnceTheGameIsPaused)
 {
-    start(kField);
+    start(kField, 7, sound.get());
     run(30);
     states()->setGameState(GAME_PAUSED);
     for (int i = 0; i < 20 * 60; ++i) {

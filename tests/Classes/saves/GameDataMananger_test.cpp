@@ -3,6 +3,8 @@
 #include "saves/GameDataMananger.h"
 #include "saves/GameDataOperate.h"
 
+#include "engine/runtime/FileUtils.h"
+
 #include <chrono>
 #include <thread>
 
@@ -269,4 +271,27 @@ TEST_F(GameDataManangerTest, AtTheLastIndexTheSaveRewritesTheBackupInsteadOfOver
     EXPECT_EQ(valueIn(dir_.file(GameDataMananger::familyName("1_0_0", last))), 2);
     EXPECT_EQ(valueIn(dir_.file(GameDataMananger::familyName("1_0_0", last - 1))), 2);
     EXPECT_EQ(valueIn(dir_.file("GameData_1_0_0_0.xml")), 1);
+}
+
+TEST_F(GameDataManangerTest, AnInMemoryManagerKeepsItsValuesAndTouchesNoFile)
+{
+    // The writable and working folders are where a file manager would look and write.
+    mw::FileUtils* files = mw::FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    files->setWritablePath(dir_.path());
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+    {
+        auto manager = GameDataMananger::createInMemory();
+        EXPECT_EQ(manager->getIntegerForKey("value", -1), -1) << "starts empty";
+        EXPECT_TRUE(manager->setIntegerForKey("value", 3));
+        EXPECT_TRUE(manager->setStringForKey("name", "marble"));
+        EXPECT_FALSE(manager->setIntegerForKey("bad key", 2));
+        EXPECT_EQ(manager->getIntegerForKey("value", -1), 3);
+        EXPECT_EQ(manager->getStringForKey("name", ""), "marble");
+        EXPECT_EQ(GameDataMananger::createInMemory()->getIntegerForKey("value", -1), -1) << "each its own document";
+    }
+    std::filesystem::current_path(working);
+    files->setWritablePath(writable);
+    EXPECT_TRUE(dir_.names().empty()) << "nothing written, not even at release";
 }

@@ -6,13 +6,10 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/runtime/RandomStreams.h"
 #include "engine/base/Log.h"
@@ -23,15 +20,12 @@
 
 #include "scenery/BackgroundScene.h"
 #include "scenery/Fan.h"
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "scenery/Leaf.h"
 #include "playfield/LevelSimulation.h"
 #include "scenery/Mosquito.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr float kTick = 1.0f / 60.0f;
 
@@ -43,11 +37,8 @@ class SceneryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = fs::temp_directory_path() / ("marblewick-scenery-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
         mw::Log::setLevel(mw::LogLevel::Error);
-        ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, dir_.string(), 11)) << "art not built?";
+        ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, 11)) << "art not built?";
         scene_ = mw::Scene::create();
         director_->runWithScene(scene_);
         director_->mainLoop(0.0f);
@@ -60,7 +51,6 @@ protected:
     void TearDown() override
     {
         director_->reset();
-        fs::remove_all(dir_);
         mw::Log::setLevel(mw::LogLevel::Info);
     }
 
@@ -71,7 +61,9 @@ protected:
         }
     }
 
-    static GameStates* states() { return GameApp::sharedGameApp()->getGameStates(); }
+    // The sceneries are given the stage's config and game states, as the play screen gives its own.
+    static Config* config() { return LevelSimulation::getConfig(); }
+    static GameStates* states() { return LevelSimulation::getGameStates(); }
 
     /// The layer's sprites (not those inside its pieces) showing the frame named name.
     static std::vector<mw::Sprite*> spritesShowing(const BackgroundScene* layer, const std::string& name)
@@ -96,7 +88,6 @@ protected:
         return n;
     }
 
-    fs::path dir_;
     mw::Director* director_ = mw::Director::getInstance();
     mw::Scene* scene_ = nullptr;  // owned by the director
 };
@@ -112,7 +103,7 @@ TEST_F(SceneryTest, EveryThemeIsDrawnAndDayThemesAskForDaySounds)
         const int stale = i % 2;
         states()->setCurPlayBackSound(stale);
         states()->setCurPlayAnimalSound(stale);
-        BackgroundScene* layer = BackgroundScene::create();
+        BackgroundScene* layer = BackgroundScene::create(config(), states());
         ASSERT_NE(layer, nullptr);
         const GameBackgroundType type = layer->getCurGameBackGroundType();
         ASSERT_GE(type, DAY_ONE);
@@ -141,7 +132,7 @@ TEST_F(SceneryTest, EveryThemeBuildsAllItsPiecesFromTheLoadedAtlases)
         {NIGHT_ONE, 4, 0, 0, 2}, {NIGHT_TWO, 6, 0, 0, 2}, {NIGHT_THREE, 8, 0, 0, 0}, {NIGHT_FOUR, 8, 0, 0, 0},
     };
     for (const Expected& want : themes) {
-        BackgroundScene* layer = BackgroundScene::createWithType(want.type);
+        BackgroundScene* layer = BackgroundScene::createWithType(want.type, config(), states());
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->getCurGameBackGroundType(), want.type);
         EXPECT_EQ(countOf<mw::Sprite>(layer), want.sprites) << "theme " << want.type;
@@ -154,7 +145,7 @@ TEST_F(SceneryTest, EveryThemeBuildsAllItsPiecesFromTheLoadedAtlases)
             }
         }
     }
-    EXPECT_EQ(BackgroundScene::createWithType(static_cast<GameBackgroundType>(8)), nullptr);
+    EXPECT_EQ(BackgroundScene::createWithType(static_cast<GameBackgroundType>(8), config(), states()), nullptr);
 
     // Pictures and skies cover the whole design screen; by day the picture
     // stands in front of its sky.
@@ -164,7 +155,7 @@ TEST_F(SceneryTest, EveryThemeBuildsAllItsPiecesFromTheLoadedAtlases)
             ASSERT_NE(frame(name + ".png"), nullptr) << name;
             EXPECT_EQ(frame(name + ".png")->getOriginalSize(), mw::Size(320, 480)) << name;
         }
-        BackgroundScene* day = BackgroundScene::createWithType(static_cast<GameBackgroundType>(n - 1));
+        BackgroundScene* day = BackgroundScene::createWithType(static_cast<GameBackgroundType>(n - 1), config(), states());
         EXPECT_EQ(spritesShowing(day, "play_bg_day_" + std::to_string(n) + ".png").at(0)->getLocalZOrder(), 1);
         EXPECT_EQ(spritesShowing(day, "play_cloudy_day_" + std::to_string(n) + ".png").at(0)->getLocalZOrder(), 0);
     }
@@ -188,7 +179,7 @@ TEST_F(SceneryTest, EachSceneryLoadsItsOwnThemesAtlasesAndNoOther)
     mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
     for (const auto& want : cases) {
         cache->removeAllSpriteFrames();
-        BackgroundScene* layer = BackgroundScene::createWithType(want.type);
+        BackgroundScene* layer = BackgroundScene::createWithType(want.type, config(), states());
         ASSERT_NE(layer, nullptr);
         for (const std::string& list : all) {
             EXPECT_EQ(cache->isSpriteFramesWithFileLoaded(list), want.atlases.count(list) == 1)
@@ -229,7 +220,7 @@ TEST_F(SceneryTest, FlyHoversForTwoSecondsThenKeepsWithinRangeOfHome)
     const mw::Vec2 home(133, 389);
     for (long seed : {1L, 2L, 3L, 4L}) {
         mw::RandomStreams::seedAll(static_cast<std::uint64_t>(seed));
-        Mosquito* fly = Mosquito::create(home);
+        Mosquito* fly = Mosquito::create(home, config());
         ASSERT_NE(fly, nullptr);
         scene_->addChild(fly);
         ticks(119);
@@ -262,7 +253,7 @@ TEST_F(SceneryTest, FlyPastTheEdgeOfItsRangeNeverHeadsFurtherOut)
     const mw::Vec2 outside = home - mw::Vec2(Mosquito::kRange + 1, Mosquito::kRange + 1);
     for (long seed = 1; seed <= 20; ++seed) {
         mw::RandomStreams::seedAll(static_cast<std::uint64_t>(seed));
-        Mosquito* fly = Mosquito::create(home);
+        Mosquito* fly = Mosquito::create(home, config());
         ASSERT_NE(fly, nullptr);
         scene_->addChild(fly);
         ticks(119);
@@ -302,8 +293,8 @@ TEST_F(SceneryTest, FanBladesTurnHalfARoundEveryFiveSeconds)
 
 TEST_F(SceneryTest, DayLightBreathesAndNightStarsTwinkle)
 {
-    BackgroundScene* day = BackgroundScene::createWithType(DAY_TWO);
-    BackgroundScene* night = BackgroundScene::createWithType(NIGHT_ONE);
+    BackgroundScene* day = BackgroundScene::createWithType(DAY_TWO, config(), states());
+    BackgroundScene* night = BackgroundScene::createWithType(NIGHT_ONE, config(), states());
     scene_->addChild(day);
     scene_->addChild(night);
     mw::Sprite* light = spritesShowing(day, "play_light_day_2.png").at(0);

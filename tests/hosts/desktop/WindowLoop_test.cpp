@@ -117,7 +117,7 @@ public:
         getGameStates()->setGameState(GAME_PLAYING);
         Level* level = Level::create(levelNo_, false, false);
         level->setLevelFileOverride(file_);
-        LevelScene* field = LevelScene::create(level);
+        LevelScene* field = LevelScene::create(level, {getConfig(), getGameStates(), getSound(), {}, {}});
         mw::Scene* scene = mw::Scene::create();
         scene->addChild(field);
         scene->addChild(LevelDriver::create(field, level, &played_));

@@ -212,9 +212,28 @@ TEST_F(LevelToolTest, RateReportsEveryAdversaryAndPrintsTheReadmeTable)
     EXPECT_NE(run("rate").status, 0);
 }
 
+TEST_F(LevelToolTest, NoCommandLeavesAFileWhereSavesCouldGo)
+{
+    // Home, data home, temporary folder and current folder stay empty: the
+    // plays keep their settings in memory, in every process of the tool.
+    const std::string file = write("7.txt", record("bimble", 1, 1, 60, 45) + record("wood", 1, 1, 200, 45));
+    const fs::path nowhere = dir / "nowhere";
+    fs::create_directories(nowhere);
+    const std::string at = testsupport::shellQuoted(nowhere.string());
+    const std::string env = "cd " + at + " && HOME=" + at + " XDG_DATA_HOME=" + at + " TMPDIR=" + at + " ";
+    const std::string picture = testsupport::shellQuoted((dir / "field.png").string());
+    for (const std::string& command :
+         {"check " + file, "simulate " + file + " --taps 30:200,45", "render " + file + " --out " + picture,
+          "solve " + file + " --jobs 2 --budget 30", "rate " + file + " --orders 2 --jobs 2", "in-order " + file}) {
+        const auto result = testsupport::runCommand("(" + env + kTool + " " + command + ")");
+        EXPECT_EQ(result.status, 0) << command << "\n" << result.output;
+        EXPECT_TRUE(fs::is_empty(nowhere)) << command;
+    }
+}
+
 TEST_F(LevelToolTest, SimulateJsonPrintsOnlyTheJsonObject)
 {
-    // Standard output alone: the save classes' lines go to standard error.
+    // Standard output alone: the game's log lines go to standard error.
     const auto result = testsupport::runCommand("(" + kTool + " simulate " + kLevels + "3.txt --json 2>/dev/null)");
     ASSERT_EQ(result.status, 0);
     EXPECT_EQ(result.output.rfind("{\"state\": ", 0), 0u) << result.output;

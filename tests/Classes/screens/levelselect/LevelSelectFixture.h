@@ -9,13 +9,13 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 
-#include "Classes/playfield/PlayFieldFixture.h"
+#include "Classes/screens/LaunchedGameFixture.h"
 #include "screens/KBLMenuScene.h"
 
 /// The launched game on the built resources (saves in a scratch folder, as the
 /// play-field tests have them) and the level-select screen on the stage with a
 /// given star record.
-class LevelSelectTest : public PlayFieldTest {
+class LevelSelectTest : public LaunchedGameTest {
 public:
     /// The record with stars[i] for level i + 1 and 0 for the rest of the 30 levels.
     static std::string recordWith(const std::vector<int>& stars)
@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         director->reset();
-        PlayFieldTest::TearDown();
+        LaunchedGameTest::TearDown();
     }
 
     /// Stores record, puts a new level-select scene on the stage and lets the

@@ -20,7 +20,7 @@
 #include "screens/KBLPlayScene.h"
 #include "playfield/Level.h"
 #include "playfield/LevelSimulation.h"
-#include "Classes/playfield/PlayFieldFixture.h"
+#include "Classes/screens/LaunchedGameFixture.h"
 
 /// Writes down every effect and music track asked for, by file name, with the
 /// frame it was asked on.
@@ -58,11 +58,11 @@ private:
 
 /// Runs play screens on the built resources through the director, with level
 /// files written to the play-field tests' scratch folder and every setting on.
-class PlayScreenTest : public PlayFieldTest {
+class PlayScreenTest : public LaunchedGameTest {
 protected:
     void SetUp() override
     {
-        PlayFieldTest::SetUp();
+        LaunchedGameTest::SetUp();
         director->setAudioEngine(&audio);
         GameStates* s = states();
         s->setIsSounds(true);
@@ -81,7 +81,7 @@ protected:
         director->reset();
         director->setAudioEngine(nullptr);
         mw::AutoreleasePool::getInstance().drain();
-        PlayFieldTest::TearDown();
+        LaunchedGameTest::TearDown();
     }
 
     /// A play screen on the stage for level levelNo, played from text (level

@@ -28,7 +28,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using mw::test::kOutputSize;
 
 struct Picture {
@@ -219,21 +218,14 @@ protected:
         }
         sdl_ = mw::SdlRenderer::createOffscreen(kFrameWidth, kFrameHeight);
         ASSERT_NE(sdl_, nullptr);
-        char pattern[] = "/tmp/marblewick-gles2-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        writable_ = pattern;
         mw::Director::getInstance()->setRenderer(sdl_.get());
-        ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, writable_, 1));
+        ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, 1));
     }
 
     void TearDown() override
     {
         Gles2Test::TearDown();
         sdl_.reset();
-        if (!writable_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(writable_, ignored);
-        }
     }
 
     Picture drawWith(mw::Renderer& renderer)
@@ -259,7 +251,6 @@ protected:
     }
 
     std::unique_ptr<mw::SdlRenderer> sdl_;
-    std::string writable_;
 };
 
 TEST_F(Gles2GameTest, SplashAndLevelMatchTheSdlPicturesAlsoAfterAContextLoss)
@@ -272,7 +263,8 @@ TEST_F(Gles2GameTest, SplashAndLevelMatchTheSdlPicturesAlsoAfterAContextLoss)
     director->reset();
 
     LevelSimulation play("3.txt", 3);
-    play.getScene()->addChild(BackgroundScene::createWithType(static_cast<GameBackgroundType>(0)), -1);
+    play.getScene()->addChild(BackgroundScene::createWithType(static_cast<GameBackgroundType>(0), LevelSimulation::getConfig(),
+                                                                LevelSimulation::getGameStates()), -1);
     for (int i = 0; i < 30; ++i) {
         play.tick();
     }
