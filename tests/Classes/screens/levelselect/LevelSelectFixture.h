@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,12 @@
 #include "engine/scene/Scene.h"
 
 #include "Classes/screens/LaunchedGameFixture.h"
+#include "Classes/screens/RecordingHost.h"
 #include "screens/KBLMenuScene.h"
 
 /// The launched game on the built resources (saves in a scratch folder, as the
 /// play-field tests have them) and the level-select screen on the stage with a
-/// given star record.
+/// given star record, made with the launched game's objects and a recording host.
 class LevelSelectTest : public LaunchedGameTest {
 public:
     /// The record with stars[i] for level i + 1 and 0 for the rest of the 30 levels.
@@ -39,7 +41,7 @@ protected:
     KBLMenuScene* open(const std::string& record)
     {
         states()->setLevelStarCount(record);
-        mw::Scene* scene = KBLMenuScene::scene();
+        mw::Scene* scene = KBLMenuScene::scene(screens());
         if (director->getRunningScene() == nullptr) {
             director->runWithScene(scene);
         } else {
@@ -49,6 +51,13 @@ protected:
         screen_ = dynamic_cast<KBLMenuScene*>(scene->getChildren().at(0).get());
         ticks(31);
         return screen_;
+    }
+
+    ScreenServices screens() const
+    {
+        ScreenServices services = GameApp::sharedGameApp()->getScreenServices();
+        services.host = host;
+        return services;
     }
 
     /// n director frames of 1/60 s.
@@ -79,5 +88,6 @@ protected:
     }
 
     mw::Director* director = mw::Director::getInstance();
+    std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
     KBLMenuScene* screen_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "playfield/Level.h"
 #include "playfield/LevelSimulation.h"
 #include "Classes/screens/LaunchedGameFixture.h"
+#include "Classes/screens/RecordingHost.h"
 
 /// Writes down every effect and music track asked for, by file name, with the
 /// frame it was asked on.
@@ -58,6 +60,8 @@ private:
 
 /// Runs play screens on the built resources through the director, with level
 /// files written to the play-field tests' scratch folder and every setting on.
+/// The screens are given the launched game's objects (which the play field
+/// reads too), no attempt history and a recording host.
 class PlayScreenTest : public LaunchedGameTest {
 protected:
     void SetUp() override
@@ -94,7 +98,7 @@ protected:
             std::ofstream(file) << text;
             level->setLevelFileOverride(file.string());
         }
-        mw::Scene* scene = KBLPlayScene::scene(level);
+        mw::Scene* scene = KBLPlayScene::scene(level, screens());
         if (director->getRunningScene() == nullptr) {
             director->runWithScene(scene);
         } else {
@@ -103,6 +107,14 @@ protected:
         director->mainLoop(0.0f);
         screen_ = static_cast<KBLPlayScene*>(scene->getChildren().front().get());
         return screen_.get();
+    }
+
+    ScreenServices screens() const
+    {
+        ScreenServices services = GameApp::sharedGameApp()->getScreenServices();
+        services.attempts = nullptr;
+        services.host = host;
+        return services;
     }
 
     /// n director frames of 1/60 s (the screen ticks itself).
@@ -146,6 +158,7 @@ protected:
 
     mw::Director* director = mw::Director::getInstance();
     SoundLog audio;
+    std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
     mw::RefPtr<KBLPlayScene> screen_;
     int files_ = 0;
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameApp.h"
 #include "scenery/BackgroundScene.h"
 #include "playfield/LevelSimulation.h"
 #include "screens/SplashScene.h"
@@ -256,7 +257,7 @@ protected:
 TEST_F(Gles2GameTest, SplashAndLevelMatchTheSdlPicturesAlsoAfterAContextLoss)
 {
     mw::Director* director = mw::Director::getInstance();
-    director->replaceScene(SplashScene::scene());
+    director->replaceScene(SplashScene::scene(GameApp::sharedGameApp()->getScreenServices()));
     director->mainLoop(1.0f / 60.0f);
     ASSERT_NE(director->getRunningScene(), nullptr);
     expectSamePicture("splash");
