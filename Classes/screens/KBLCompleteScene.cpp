@@ -261,7 +261,7 @@ void KBLCompleteScene::btnNextPressed(mw::Ref*)
     }
     if (DataHelper::loadLevelLockInfoWithLeveNo(levelNo_ + 1)) {
         if (!messageBox_) {
-            messageBox_ = MessageBoxSceen::create(std::to_string(services_.config->getStarsToOpenAGroup()), ResourceItems::visibleCentre());
+            messageBox_ = ScreenHelper::lockedLevelBox(services_);
         }
         if (messageBox_ && messageBox_->getParent() == nullptr) {
             addChild(messageBox_.get());

@@ -103,7 +103,8 @@ void KBLMenuScene::initLevelItems()
         const int number = i + 1;
         const bool last = number == levelCount_;
         // The screen asks the same rule the play screen's next buttons ask.
-        const bool locked = DataHelper::loadLevelLockInfoWithLeveNo(number, stars, services_.config->getLevelProgressRules());
+        const bool locked =
+            DataHelper::loadLevelLockInfoWithLeveNo(number, stars, services_.config->getLevelProgressRules());
         Level* level = Level::create(number, locked, !last);
         if (MenuEntry* button = MenuEntry::create(kEntryLevel, level, stars->intWithIndex(static_cast<std::size_t>(i)),
                                                   starSlots, [this](mw::Ref* sender) { playLevelGame(sender); })) {
@@ -386,8 +387,7 @@ void KBLMenuScene::playLevelGame(mw::Ref* sender)
 void KBLMenuScene::showMessageBox()
 {
     if (!messageBox_) {
-        messageBox_ = MessageBoxSceen::create(std::to_string(services_.config->getStarsToOpenAGroup()),
-                                              ResourceItems::visibleCentre());
+        messageBox_ = ScreenHelper::lockedLevelBox(services_);
         if (!messageBox_) {
             return;
         }

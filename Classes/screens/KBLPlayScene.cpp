@@ -299,7 +299,8 @@ void KBLPlayScene::showPauseLayer() { putUp(pauseLayer_, &KBLPauseScene::create,
 void KBLPlayScene::showCompleteLayer()
 {
     if (services_.attempts) {
-        services_.attempts->recordFinish(level_->getLevelNo(), services_.states->getGameState() == GAME_WIN ? level_->getLevelStar() : 0);
+        const bool won = services_.states->getGameState() == GAME_WIN;
+        services_.attempts->recordFinish(level_->getLevelNo(), won ? level_->getLevelStar() : 0);
     }
     completeLayer_ = nullptr;
     completeLayer_ = KBLCompleteScene::create(level_.get(), services_);
@@ -416,7 +417,7 @@ void KBLPlayScene::nextItemPressed(mw::Ref*)
     const int next = level_->getLevelNo() + 1;
     if (DataHelper::loadLevelLockInfoWithLeveNo(next)) {
         if (!messageBox_) {
-            messageBox_ = MessageBoxSceen::create(std::to_string(services_.config->getStarsToOpenAGroup()), ResourceItems::visibleCentre());
+            messageBox_ = ScreenHelper::lockedLevelBox(services_);
             if (messageBox_) {
                 messageBox_->setDelegate(this);
             }

@@ -41,10 +41,10 @@ class SolutionWatch;
 /// HUD out for the level. Retry and next keep the screen and replace its
 /// `Level`, scenery (a new random theme, which the music follows) and field.
 ///
-/// Given the run's `AttemptHistory` (in its services), the screen tells it how each attempt
-/// ends (the level-complete panel's stars, or the HUD's retry in mid-play)
-/// and, once two attempts of a level have failed in a row, puts the stored
-/// solution's guide (`HintGuide`) on the next attempt's play field. A watch
+/// Given the run's `AttemptHistory` (in its services), the screen tells it how
+/// each attempt ends (the level-complete panel's stars, or the HUD's retry in
+/// mid-play) and, once two attempts of a level have failed in a row, puts the
+/// stored solution's guide (`HintGuide`) on the next attempt's play field. A watch
 /// screen (`watchScene`) plays the stored solution itself, the guide showing
 /// each tap a moment before it lands.
 ///

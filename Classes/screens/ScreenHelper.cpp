@@ -1,5 +1,7 @@
 #include "screens/ScreenHelper.h"
 
+#include <string>
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
@@ -8,7 +10,9 @@
 
 #include "saves/GameStates.h"
 #include "screens/KBLMenuScene.h"
+#include "screens/MessageBoxSceen.h"
 #include "screens/ScreenServices.h"
+#include "assets/ResourceItems.h"
 #include "assets/Sound.h"
 
 void ScreenHelper::playClick(const ScreenServices& services)
@@ -23,6 +27,12 @@ void ScreenHelper::playSoundsClick(const ScreenServices& services)
     if (services.sound && services.states->getIsSounds()) {
         services.sound->playSoundBtnClick();
     }
+}
+
+MessageBoxSceen* ScreenHelper::lockedLevelBox(const ScreenServices& services)
+{
+    return MessageBoxSceen::create(std::to_string(services.config->getStarsToOpenAGroup()),
+                                   ResourceItems::visibleCentre());
 }
 
 void ScreenHelper::showBanner(const ScreenServices& services, int position)

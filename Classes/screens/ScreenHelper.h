@@ -10,6 +10,7 @@
 namespace mw {
 class Node;
 } // namespace mw
+class MessageBoxSceen;
 struct ScreenServices;
 
 /// What the screens share beyond `ResourceItems`: menu call-backs, the
@@ -29,6 +30,10 @@ public:
     /// The button click of the play screen's own buttons, which follows the
     /// sound setting instead.
     static void playSoundsClick(const ScreenServices& services);
+    /// A new locked-level message box showing the stars a group needs (the
+    /// services' config), centred in the visible area; autoreleased; null when
+    /// an image is missing.
+    static MessageBoxSceen* lockedLevelBox(const ScreenServices& services);
     /// Shows the banner advert at position (`ADMOD_POS_TOP` or `ADMOD_POS_BOTTOM`).
     static void showBanner(const ScreenServices& services, int position);
     /// Replaces the running scene with a level-select screen made with
