@@ -1,6 +1,7 @@
 // The play screen's game loop: outcome overlays, pause, the HUD, next and
 // retry, and the Back key over every overlay.
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/math/Rect.h"
@@ -305,6 +306,7 @@ TEST_F(PlayScreenTest, BackOverEveryOverlayEndsOnTheLevelSelectScreen)
     enum Over { Playing, Paused, Complete, Help, MessageBox };
     for (Over over : {Playing, Paused, Complete, Help, MessageBox}) {
         SCOPED_TRACE(over);
+        host->calls.clear();
         KBLPlayScene* screen = start(over == MessageBox ? 5 : 7, kOneBlock.c_str());
         ticks(1);
         switch (over) {
@@ -324,6 +326,8 @@ TEST_F(PlayScreenTest, BackOverEveryOverlayEndsOnTheLevelSelectScreen)
         ASSERT_NE(running, nullptr);
         ASSERT_FALSE(running->getChildren().empty());
         EXPECT_NE(dynamic_cast<KBLMenuScene*>(running->getChildren().front().get()), nullptr);
+        EXPECT_NE(std::find(host->calls.begin(), host->calls.end(), "trackerView menuScene"), host->calls.end())
+            << "the level select is made with the play screen's services";
     }
 }
 
