@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "scenery/BackgroundScene.h"
 #include "playfield/LevelSimulation.h"
 #include "screens/SplashScene.h"
@@ -257,7 +256,11 @@ protected:
 TEST_F(Gles2GameTest, SplashAndLevelMatchTheSdlPicturesAlsoAfterAContextLoss)
 {
     mw::Director* director = mw::Director::getInstance();
-    director->replaceScene(SplashScene::scene(GameApp::sharedGameApp()->getScreenServices()));
+    // The splash uses none of its services before it hands over to the home screen.
+    ScreenServices services;
+    services.config = LevelSimulation::getConfig();
+    services.states = LevelSimulation::getGameStates();
+    director->replaceScene(SplashScene::scene(services));
     director->mainLoop(1.0f / 60.0f);
     ASSERT_NE(director->getRunningScene(), nullptr);
     expectSamePicture("splash");
