@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,14 +9,12 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 
-#include "Classes/screens/LaunchedGameFixture.h"
-#include "Classes/screens/RecordingHost.h"
+#include "Classes/screens/ScreensFixture.h"
 #include "screens/KBLMenuScene.h"
 
-/// The launched game on the built resources (saves in a scratch folder, as the
-/// play-field tests have them) and the level-select screen on the stage with a
-/// given star record, made with the launched game's objects and a recording host.
-class LevelSelectTest : public LaunchedGameTest {
+/// The level-select screen on the stage, on the built resources, with a given
+/// star record, made with the fixture's services.
+class LevelSelectTest : public ScreensTest {
 public:
     /// The record with stars[i] for level i + 1 and 0 for the rest of the 30 levels.
     static std::string recordWith(const std::vector<int>& stars)
@@ -33,7 +30,7 @@ protected:
     void TearDown() override
     {
         director->reset();
-        LaunchedGameTest::TearDown();
+        ScreensTest::TearDown();
     }
 
     /// Stores record, puts a new level-select scene on the stage and lets the
@@ -51,13 +48,6 @@ protected:
         screen_ = dynamic_cast<KBLMenuScene*>(scene->getChildren().at(0).get());
         ticks(31);
         return screen_;
-    }
-
-    ScreenServices screens() const
-    {
-        ScreenServices services = GameApp::sharedGameApp()->getScreenServices();
-        services.host = host;
-        return services;
     }
 
     /// n director frames of 1/60 s.
@@ -88,6 +78,5 @@ protected:
     }
 
     mw::Director* director = mw::Director::getInstance();
-    std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
     KBLMenuScene* screen_ = nullptr;
 };

@@ -16,13 +16,11 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "screens/KBLPlayScene.h"
 #include "playfield/Level.h"
 #include "playfield/LevelSimulation.h"
-#include "Classes/screens/LaunchedGameFixture.h"
-#include "Classes/screens/RecordingHost.h"
+#include "Classes/screens/ScreensFixture.h"
 
 /// Writes down every effect and music track asked for, by file name, with the
 /// frame it was asked on.
@@ -60,13 +58,11 @@ private:
 
 /// Runs play screens on the built resources through the director, with level
 /// files written to the play-field tests' scratch folder and every setting on.
-/// The screens are given the launched game's objects (which the play field
-/// reads too), no attempt history and a recording host.
-class PlayScreenTest : public LaunchedGameTest {
+class PlayScreenTest : public ScreensTest {
 protected:
     void SetUp() override
     {
-        LaunchedGameTest::SetUp();
+        ScreensTest::SetUp();
         director->setAudioEngine(&audio);
         GameStates* s = states();
         s->setIsSounds(true);
@@ -85,7 +81,7 @@ protected:
         director->reset();
         director->setAudioEngine(nullptr);
         mw::AutoreleasePool::getInstance().drain();
-        LaunchedGameTest::TearDown();
+        ScreensTest::TearDown();
     }
 
     /// A play screen on the stage for level levelNo, played from text (level
@@ -107,14 +103,6 @@ protected:
         director->mainLoop(0.0f);
         screen_ = static_cast<KBLPlayScene*>(scene->getChildren().front().get());
         return screen_.get();
-    }
-
-    ScreenServices screens() const
-    {
-        ScreenServices services = GameApp::sharedGameApp()->getScreenServices();
-        services.attempts = nullptr;
-        services.host = host;
-        return services;
     }
 
     /// n director frames of 1/60 s (the screen ticks itself).
@@ -158,7 +146,6 @@ protected:
 
     mw::Director* director = mw::Director::getInstance();
     SoundLog audio;
-    std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
     mw::RefPtr<KBLPlayScene> screen_;
     int files_ = 0;
 };

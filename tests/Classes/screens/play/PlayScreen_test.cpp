@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "engine/math/Rect.h"
+#include "engine/runtime/FileUtils.h"
 #include "engine/scene/Menu.h"
 
+#include "app/GameApp.h"
 #include "scenery/BackgroundScene.h"
 #include "saves/DataHelper.h"
 #include "screens/KBLCompleteScene.h"
@@ -183,11 +185,15 @@ TEST_F(PlayScreenTest, ThePauseButtonPutsUpThePauseOverlayOverAFrozenLevel)
 
 TEST_F(PlayScreenTest, GoingToTheBackgroundOpensThePauseOverlayOnTheNextTick)
 {
+    // The application pauses the game in the states it gives its screens.
+    mw::FileUtils::getInstance()->setWritablePath(dir_.string());
+    GameApp app;
+    services_.states = app.getGameStates();
     KBLPlayScene* screen = start(7, kOneBlock.c_str());
     ticks(1);
-    GameApp::sharedGameApp()->applicationDidEnterBackground();
-    GameApp::sharedGameApp()->applicationWillEnterForeground();
-    EXPECT_EQ(states()->getGameState(), GAME_PAUSED);
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(app.getGameStates()->getGameState(), GAME_PAUSED);
     EXPECT_TRUE(overlays<KBLPauseScene>().empty());
     ticks(1);
     ASSERT_EQ(overlays<KBLPauseScene>().size(), 1u);
