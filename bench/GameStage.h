@@ -62,6 +62,9 @@ public:
         frames(1);
     }
 
+    /// What the game gives its screens.
+    ScreenServices screens() const { return app_->getScreenServices(); }
+
     ~GameStage()
     {
         mw::Director* director = mw::Director::getInstance();

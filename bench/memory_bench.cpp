@@ -108,7 +108,7 @@ void RetryNextMenuMemory(benchmark::State& state)
     const std::unique_ptr<mw::SdlRenderer> renderer =
         mw::SdlRenderer::createOffscreen(GameStage::kFrameWidth, GameStage::kFrameHeight);
     GameStage stage(*renderer, 1);
-    mw::Director::getInstance()->replaceScene(KBLMenuScene::scene());
+    mw::Director::getInstance()->replaceScene(KBLMenuScene::scene(stage.screens()));
     stage.framesUntil([] { return showing<KBLMenuScene>(); }, kMostFrames);
     stage.frames(kSettleFrames);
     for (auto _ : state) {

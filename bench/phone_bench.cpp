@@ -62,7 +62,7 @@ void LevelOpening(benchmark::State& state)
         mw::SdlRenderer::createOffscreen(GameStage::kFrameWidth, GameStage::kFrameHeight);
     GameStage stage(*renderer, 1);
     mw::Director* director = mw::Director::getInstance();
-    director->replaceScene(KBLMenuScene::scene());
+    director->replaceScene(KBLMenuScene::scene(stage.screens()));
     stage.frames(kSettleFrames);
     double opening = 0;
     double worst = 0;

@@ -117,7 +117,7 @@ void LevelSelectAgainstRaw(benchmark::State& state)
 {
     RecordedGame game;
     GameStage& stage = game.stage;
-    mw::Director::getInstance()->replaceScene(KBLMenuScene::scene());
+    mw::Director::getInstance()->replaceScene(KBLMenuScene::scene(stage.screens()));
     stage.frames(60); // the list slides in
     // Held, the character lifts the list 2 points a frame: 34 frames put the
     // second row of group 1 in the top fading band and the second row of
@@ -165,7 +165,7 @@ void startNightLevel(GameStage& stage, const std::string& file)
         mw::RandomStreams::seedAll(static_cast<std::uint64_t>(seed));
         Level* level = Level::create(2, false, true);
         level->setLevelFileOverride(file);
-        mw::Scene* scene = KBLPlayScene::scene(level);
+        mw::Scene* scene = KBLPlayScene::scene(level, stage.screens());
         auto* screen = dynamic_cast<KBLPlayScene*>(scene->getChildren().front().get());
         if (screen != nullptr && screen->getBackgroundLayer() != nullptr &&
             !BackgroundScene::isDay(screen->getBackgroundLayer()->getCurGameBackGroundType())) {

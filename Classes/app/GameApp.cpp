@@ -8,6 +8,7 @@
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/AudioEngine.h"
 
+#include "app/GameHost.h"
 #include "playfield/Config.h"
 #include "saves/DataHelper.h"
 #include "saves/GameDataMananger.h"
@@ -21,19 +22,12 @@
 #include "screens/SplashScene.h"
 #include "assets/Sound.h"
 
-namespace {
-
-// The store page of this game and the maker's more-games page.
-constexpr const char* kRateUrl = "market://details?id=com.quillbox.games.marblewick";
-constexpr const char* kMoreGamesPath = "/moregames/index.html";
-
-} // namespace
-
 GameApp::GameApp()
 {
     netStates_ = NetStates::create();
     gameStates_ = GameStates::create();
     attempts_ = AttemptHistory::create();
+    host_ = std::make_shared<GameHost>(gameStates_.get());
     screenSize_ = mw::Size(0.0f, 0.0f);
     appId_ = MARBLEWICK_APP_ID;
     // The save files are loaded when a setting is first read, from the
@@ -57,6 +51,7 @@ GameApp::~GameApp()
     gameStates_ = nullptr;
     netStates_ = nullptr;
     attempts_ = nullptr;
+    host_ = nullptr;
 }
 
 GameApp* GameApp::sharedGameApp() { return static_cast<GameApp*>(mw::Application::getInstance()); }
@@ -69,12 +64,12 @@ bool GameApp::applicationDidFinishLaunching()
     // The writable folder is final now (hosts may set it after making the app).
     givePromotionSettings();
     DataHelper::setGameProgress(gameStates_.get(), config_->getLevelProgressRules());
-    sound_ = Sound::create();
+    sound_ = Sound::create(gameStates_.get());
     gameStates_->setPlayCount(gameStates_->getPlayCount() + 1);
 
     mw::Director* director = mw::Director::getInstance();
     director->setAnimationInterval(1.0 / 60.0);
-    director->runWithScene(watchLevel_ >= 0 ? watchScene() : SplashScene::scene());
+    director->runWithScene(watchLevel_ >= 0 ? watchScene() : SplashScene::scene(getScreenServices()));
     return true;
 }
 
@@ -88,7 +83,18 @@ mw::Scene* GameApp::watchScene() const
     Level* level = Level::create(levelNo, false, watchLevel_ > 0 && levelNo < total);
     level->setLevelFileOverride(mw::formatString("%d.txt", watchLevel_));
     MW_LOGI("watch: level %d from %s", levelNo, level->getLevelFileOverride().c_str());
-    return KBLPlayScene::watchScene(level, endWatchOnPanel_);
+    return KBLPlayScene::watchScene(level, endWatchOnPanel_, getScreenServices());
+}
+
+ScreenServices GameApp::getScreenServices() const
+{
+    ScreenServices services;
+    services.config = config_;
+    services.states = gameStates_;
+    services.sound = sound_;
+    services.attempts = attempts_;
+    services.host = host_;
+    return services;
 }
 
 void GameApp::applicationDidEnterBackground()
@@ -194,80 +200,28 @@ void GameApp::givePromotionSettings()
     RecommendLayer::setSettings(std::move(settings));
 }
 
-bool GameApp::callHost(const char* name, const char* signature, const std::vector<mw::HostValue>& args,
-                       mw::HostValue* result)
-{
-    mw::HostBridge* bridge = mw::Director::getInstance()->getHostBridge();
-    const std::optional<mw::HostBridge::Method> method = bridge->findStaticMethod(kHostClass, name, signature);
-    if (!method) {
-        return false;
-    }
-    mw::HostValue value = bridge->callStaticMethod(*method, args);
-    if (result) {
-        *result = std::move(value);
-    }
-    return true;
-}
+void GameApp::showAdView(bool show) { host_->showAdView(show); }
 
-void GameApp::showAdView(bool show)
-{
-    if (!callHost("showAdView", "(I)V", {show ? 1 : 0})) {
-        MW_LOGD("Ad error");
-    }
-}
+void GameApp::setAdPos(int position) { host_->setAdPos(position); }
 
-void GameApp::setAdPos(int position)
-{
-    if (!callHost("setAdViewPos", "(I)V", {position})) {
-        MW_LOGD("Ad error");
-    }
-}
+void GameApp::showInterAd() { host_->showInterAd(); }
 
-void GameApp::showInterAd() { callHost("showInterAdView", "()V", {}); }
+void GameApp::contactUs() { host_->contactUs(); }
 
-void GameApp::contactUs() { callHost("contactUs", "()V", {}); }
+void GameApp::playShakeEffect(float, float) { host_->playShakeEffect(); }
 
-void GameApp::playShakeEffect(float, float)
-{
-    if (gameStates_->getIsVibrate()) {
-        callHost("shake", "()V", {});
-    }
-}
-
-std::string GameApp::getCurrentAppVersion()
-{
-    mw::HostValue version;
-    if (callHost("getVersion", "()Ljava/lang/String;", {}, &version)) {
-        if (const std::string* text = std::get_if<std::string>(&version)) {
-            return *text;
-        }
-    }
-    return "1.0";
-}
+std::string GameApp::getCurrentAppVersion() { return host_->getCurrentAppVersion(); }
 
 void GameApp::openURL(const mw::String* url)
 {
-    if (!url) {
-        return;
+    if (url) {
+        host_->openURL(url->getString());
     }
-    mw::HostBridge* bridge = mw::Director::getInstance()->getHostBridge();
-    const std::optional<mw::HostBridge::Method> method =
-        bridge->findStaticMethod(kHostClass, "openURL", "(Ljava/lang/String;)V");
-    if (!method) {
-        MW_LOGD("=========isHave=false");
-        return;
-    }
-    MW_LOGD("=========isHave=true");
-    MW_LOGD("=========url=%s", url->getCString());
-    bridge->callStaticMethod(*method, {url->getString()});
 }
 
-void GameApp::openMoreGame()
-{
-    openURL(mw::String::create(std::string(MARBLEWICK_MAKER_SITE) + kMoreGamesPath));
-}
+void GameApp::openMoreGame() { host_->openMoreGame(); }
 
-void GameApp::openRateUS() { openURL(mw::String::create(kRateUrl)); }
+void GameApp::openRateUS() { host_->openRateUS(); }
 
 mw::String* GameApp::getAppImageSavePath() const
 {
@@ -276,7 +230,12 @@ mw::String* GameApp::getAppImageSavePath() const
 
 bool GameApp::checkInstalledApplication(const mw::String*) const { return false; }
 
-void GameApp::trackerView(const mw::String*) const {}
+void GameApp::trackerView(const mw::String* screenName) const
+{
+    if (screenName) {
+        host_->trackerView(screenName->getString());
+    }
+}
 
 void GameApp::setAutoLockScreenEnable(bool) const {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/math/Size.h"
@@ -9,35 +9,28 @@
 #include "engine/runtime/HostBridge.h"
 
 #include "app/GameApplication.h"
+#include "screens/ScreenServices.h"
 
-class AttemptHistory;
-class Config;
-class GameStates;
+class GameHost;
 class NetStates;
-class Sound;
 
 namespace mw {
 class Scene;
 class String;
 } // namespace mw
 
-/// Banner advert positions; only the host interprets the values.
-enum ADMOD_POS_INDEX {
-    ADMOD_POS_TOP = 0,
-    ADMOD_POS_BOTTOM = 1,
-    ADMOD_POS_NONE = 4,
-};
-
 /// The application object: launch sequence, display scaling, lifecycle, the
 /// owner of the process-wide service objects (`Config`, `Sound`, `GameStates`,
-/// `NetStates`) and the only place that calls the host's static methods.
+/// `NetStates`) and of the `GameHost`, the one object that calls the host's
+/// static methods.
 ///
 /// Constructing it creates `NetStates` and `GameStates`, tells the save
 /// manager where the shared save files are (folder, app ID, version) and gives
 /// the promotion classes their settings, so tests and tools may make one
 /// without launching; `Config` and `Sound` come with
 /// `applicationDidFinishLaunching`, which also gives `DataHelper` the game's
-/// progress. Destroying it takes all of that back.
+/// progress, and hands the first screen its `ScreenServices`. Destroying it
+/// takes all of that back; screens that outlive it keep what their services hold.
 class GameApp : public mw::Application {
 public:
     /// The host class whose static methods the bridge calls.
@@ -89,6 +82,9 @@ public:
     NetStates* getNetStates() const { return netStates_.get(); }
     /// The failed attempts of this run, which the play screens are given.
     AttemptHistory* getAttemptHistory() const { return attempts_.get(); }
+    /// What the screens are given: the service objects above and the host;
+    /// config and sound are null before launch.
+    ScreenServices getScreenServices() const;
 
     /// Shows (true) the banner advert.
     void showAdView(bool show);
@@ -117,9 +113,6 @@ public:
     void setAutoLockScreenEnable(bool enable) const;
 
 private:
-    /// Finds kHostClass.name(signature) and calls it; false when the host lacks it.
-    bool callHost(const char* name, const char* signature, const std::vector<mw::HostValue>& args,
-                  mw::HostValue* result = nullptr);
     void pauseForInterruption();
     /// Gives the promotion classes this app's ID, feed, picture folder and services.
     void givePromotionSettings();
@@ -131,6 +124,7 @@ private:
     mw::RefPtr<GameStates> gameStates_;
     mw::RefPtr<NetStates> netStates_;
     mw::RefPtr<AttemptHistory> attempts_;
+    std::shared_ptr<GameHost> host_;
     int watchLevel_ = -1;
     bool endWatchOnPanel_ = false;
     std::string appId_;

@@ -8,10 +8,7 @@
 #include "engine/textures/Animation.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "app/GameApp.h"
-#include "saves/GameStates.h"
 #include "assets/ResourceManager.h"
-#include "assets/Sound.h"
 
 std::string ResourceItems::name(const std::string& key)
 {
@@ -71,14 +68,6 @@ void ResourceItems::setImages(mw::MenuItemSprite* item, const std::string& norma
     }
     if (hasFrame(selectedKey)) {
         item->setSelectedImage(sprite(selectedKey));
-    }
-}
-
-void ResourceItems::playClick()
-{
-    GameApp* app = GameApp::sharedGameApp();
-    if (app->getSound() != nullptr && app->getGameStates()->getIsMusics()) {
-        app->getSound()->playSoundBtnClick();
     }
 }
 

@@ -54,9 +54,6 @@ public:
     /// those buttons loads it, so none depends on another having been shown.
     static void loadCommonItems();
 
-    /// The button click, when the music setting is on (the rule of every screen's buttons).
-    static void playClick();
-
 private:
     ResourceItems() = delete;
 };

@@ -8,7 +8,6 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "assets/ResourceManager.h"
 
@@ -56,24 +55,27 @@ std::string soundFile(const char* key)
     return path;
 }
 
-void setHomeMusicFlag(bool playing)
-{
-    GameApp* app = GameApp::sharedGameApp();
-    if (app && app->getGameStates()) {
-        app->getGameStates()->setIsPlayingMusics(playing);
-    }
-}
-
 } // namespace
 
 static_assert(std::size(kEffectKeys) == 18, "one key per effect");
 
-Sound* Sound::create() { return mw::createAutoreleased<Sound>(); }
+Sound::Sound() = default;
+Sound::~Sound() = default;
 
-bool Sound::init()
+Sound* Sound::create(GameStates* states) { return mw::createAutoreleased<Sound>(states); }
+
+bool Sound::init(GameStates* states)
 {
+    states_ = states;
     preloadAllEffect();
     return true;
+}
+
+void Sound::setHomeMusicFlag(bool playing)
+{
+    if (states_) {
+        states_->setIsPlayingMusics(playing);
+    }
 }
 
 void Sound::play(Effect effect)

@@ -4,6 +4,9 @@
 #include <cstddef>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+class GameStates;
 
 /// The game's one sound player: an operation per effect and per music track.
 ///
@@ -13,7 +16,8 @@
 /// of each effect is kept so that the effect can be stopped. The player never
 /// looks at the player's settings: callers test `GameStates::getIsSounds`,
 /// `getIsMusics` or `getIsBimbleSound` first. The music operations record in
-/// `GameStates::setIsPlayingMusics` whether the home music is the current track.
+/// the `GameStates` the player was made with (`setIsPlayingMusics`) whether
+/// the home music is the current track.
 ///
 /// A key that is missing from the resource map, or a file that is not found,
 /// is logged and plays nothing (an effect's id then becomes 0).
@@ -21,8 +25,9 @@
 /// Main thread only. `GameApp` owns the one instance.
 class Sound : public mw::Ref {
 public:
-    /// An autoreleased player with every id 0, after `preloadAllEffect`.
-    static Sound* create();
+    /// An autoreleased player with every id 0, after `preloadAllEffect`; it
+    /// records the home-music flag in states (retained; null records nothing).
+    static Sound* create(GameStates* states);
 
     // Effects: play once (not looping), keeping the new id in place of the old;
     // stop the instance whose id is kept (0, never played, is passed on as it is).
@@ -107,14 +112,18 @@ private:
         EffectCount
     };
 
-    Sound() = default;
-    bool init();
+    Sound();
+    ~Sound() override;
+    bool init(GameStates* states);
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 
     void play(Effect effect);
     void stop(Effect effect);
     void playMusic(const char* key, float volume, bool isHomeMusic);
+    void setHomeMusicFlag(bool playing);
+
+    mw::RefPtr<GameStates> states_;
 
     std::array<unsigned int, EffectCount> effectIds_{};
 };

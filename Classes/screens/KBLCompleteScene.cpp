@@ -21,7 +21,6 @@
 
 #include "playfield/Config.h"
 #include "saves/DataHelper.h"
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "screens/ImageNo.h"
 #include "screens/KBLPlayScene.h"
@@ -37,22 +36,22 @@ namespace {
 constexpr const char* kAtlas = "pauseWinLose.plist";
 constexpr const char* kTickKey = "complete_scene_tick";
 
-Config* config() { return GameApp::sharedGameApp()->getConfig(); }
-bool musicOn() { return ScreenHelper::states()->getIsMusics(); }
-
 // Sparkle burst settings.
 constexpr unsigned int kSparkles = 25;
 constexpr float kSparkleSeconds = 0.1f;
 
 } // namespace
 
-KBLCompleteScene* KBLCompleteScene::create(Level* level) { return mw::createAutoreleased<KBLCompleteScene>(level); }
+KBLCompleteScene* KBLCompleteScene::create(Level* level, const ScreenServices& services)
+{
+    return mw::createAutoreleased<KBLCompleteScene>(level, services);
+}
 
 KBLCompleteScene::~KBLCompleteScene() { mw::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas); }
 
-bool KBLCompleteScene::initWithType(Level* level)
+bool KBLCompleteScene::initWithType(Level* level, const ScreenServices& services)
 {
-    if (level == nullptr || !OverlayLayer::init()) {
+    if (level == nullptr || !initWithServices(services)) {
         return false;
     }
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
@@ -73,7 +72,7 @@ bool KBLCompleteScene::initWithType(Level* level)
     return true;
 }
 
-bool KBLCompleteScene::isLastLevel() const { return levelNo_ >= config()->getCurrentTotalLevelCount(); }
+bool KBLCompleteScene::isLastLevel() const { return levelNo_ >= services_.config->getCurrentTotalLevelCount(); }
 
 mw::Vec2 KBLCompleteScene::starSlot(int k)
 {
@@ -111,7 +110,7 @@ void KBLCompleteScene::initWithImageForWin()
     if (levelNumber_) {
         addChild(levelNumber_.get());
     }
-    for (int k = 1; k <= config()->getOneLevelStarTotalCount(); ++k) {
+    for (int k = 1; k <= services_.config->getOneLevelStarTotalCount(); ++k) {
         emptyStars_.emplace_back(ResourceItems::addSprite(this, "level_complete_big_star_empty", starSlot(k), 0));
     }
 }
@@ -213,8 +212,8 @@ void KBLCompleteScene::initParticleSytem(const mw::Vec2& point)
 
 void KBLCompleteScene::starSoundCallBack()
 {
-    Sound* sound = ScreenHelper::sound();
-    if (sound == nullptr || !musicOn()) {
+    Sound* sound = services_.sound.get();
+    if (sound == nullptr || !services_.states->getIsMusics()) {
         return;
     }
     switch (shownStars_) {
@@ -227,21 +226,21 @@ void KBLCompleteScene::starSoundCallBack()
 void KBLCompleteScene::starCallBack()
 {
     starBusy_ = false;
-    if (Sound* sound = ScreenHelper::sound(); sound != nullptr && musicOn()) {
+    if (Sound* sound = services_.sound.get(); sound != nullptr && services_.states->getIsMusics()) {
         sound->playSoundGameComplete();
     }
 }
 
 void KBLCompleteScene::btnMenuPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
-    GameApp::sharedGameApp()->showInterAd();
-    ScreenHelper::showLevelSelect();
+    ScreenHelper::playClick(services_);
+    services_.host->showInterAd();
+    ScreenHelper::showLevelSelect(services_);
 }
 
 void KBLCompleteScene::btnRetryPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
+    ScreenHelper::playClick(services_);
     transitionLayerRemoveParent();
 }
 
@@ -255,14 +254,14 @@ bool KBLCompleteScene::onTouchBegan(mw::Touch* touch)
 
 void KBLCompleteScene::btnNextPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
-    GameApp::sharedGameApp()->showInterAd();
+    ScreenHelper::playClick(services_);
+    services_.host->showInterAd();
     if (!level_->getIsHaveNextLevel()) {
         return;
     }
     if (DataHelper::loadLevelLockInfoWithLeveNo(levelNo_ + 1)) {
         if (!messageBox_) {
-            messageBox_ = MessageBoxSceen::create(std::to_string(config()->getStarsToOpenAGroup()), ResourceItems::visibleCentre());
+            messageBox_ = ScreenHelper::lockedLevelBox(services_);
         }
         if (messageBox_ && messageBox_->getParent() == nullptr) {
             addChild(messageBox_.get());
@@ -323,7 +322,7 @@ void KBLCompleteScene::onExit()
 
 void KBLCompleteScene::keyBackClicked()
 {
-    ResourceItems::playClick();
+    ScreenHelper::playClick(services_);
     MW_LOGD("test1");
-    ScreenHelper::showLevelSelect();
+    ScreenHelper::showLevelSelect(services_);
 }

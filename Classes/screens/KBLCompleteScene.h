@@ -39,13 +39,13 @@ public:
     static constexpr float kStarStartDx = -2.0f;
     static constexpr float kStarStartDy = -3.0f;
 
-    /// An overlay for level (retained); autoreleased; null when level is null
-    /// or the overlay cannot be built.
-    static KBLCompleteScene* create(Level* level);
+    /// An overlay for level (retained) made with services; autoreleased; null
+    /// when level is null or the overlay cannot be built.
+    static KBLCompleteScene* create(Level* level, const ScreenServices& services);
     /// Drops the overlay's frames ("pauseWinLose") from the frame cache.
     ~KBLCompleteScene() override;
 
-    bool initWithType(Level* level);
+    bool initWithType(Level* level, const ScreenServices& services);
     void initWithImageForWin();
     void initWithImageForFail();
     void initMenuItems();
@@ -106,7 +106,7 @@ private:
     KBLCompleteScene() = default;
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
-    bool init(Level* level) { return initWithType(level); }
+    bool init(Level* level, const ScreenServices& services) { return initWithType(level, services); }
 
     /// Mask and panel frame at the centre, the animated character, the title.
     void initPanel(const char* panelKey, const char* characterPrefix, const char* titleKey);

@@ -11,9 +11,9 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "screens/KBLMainScene.h"
+#include "screens/ScreenHelper.h"
 #include "assets/ResourceItems.h"
 
 namespace {
@@ -21,28 +21,30 @@ namespace {
 constexpr const char* kTickKey = "help_tick";
 constexpr const char* kPageKeys[] = {"help_page_bg1", "help_page_bg2", "help_page_bg3"};
 
-GameStates* states() { return GameApp::sharedGameApp()->getGameStates(); }
-
 void setShown(mw::Node* node, bool shown) { node->setVisible(shown); }
 
 } // namespace
 
-mw::Scene* KBLHelpScene::scene()
+mw::Scene* KBLHelpScene::scene(const ScreenServices& services)
 {
     mw::Scene* scene = mw::Scene::create();
-    if (KBLHelpScene* layer = create()) {
+    if (KBLHelpScene* layer = create(services)) {
         scene->addChild(layer);
     }
     return scene;
 }
 
-KBLHelpScene* KBLHelpScene::create() { return mw::createAutoreleased<KBLHelpScene>(); }
+KBLHelpScene* KBLHelpScene::create(const ScreenServices& services)
+{
+    return mw::createAutoreleased<KBLHelpScene>(services);
+}
 
-bool KBLHelpScene::init()
+bool KBLHelpScene::init(const ScreenServices& services)
 {
     if (!mw::Layer::init()) {
         return false;
     }
+    services_ = services;
     setKeypadEnabled(true);
     // Over a level the common buttons may not be loaded yet; loading twice does nothing.
     ResourceItems::loadCommonItems();
@@ -78,7 +80,7 @@ void KBLHelpScene::initMenuItems()
     menu->setPosition(0, 0);
     addChild(menu);
     setShown(backItem_.get(), false);
-    if (states()->getHelpIsPlay()) {
+    if (services_.states->getHelpIsPlay()) {
         setCloseImages("common_btn_back_normal", "common_btn_back_selected");
     }
 }
@@ -91,7 +93,7 @@ void KBLHelpScene::setCloseImages(const char* normalKey, const char* selectedKey
 void KBLHelpScene::onEnter()
 {
     mw::Layer::onEnter();
-    states()->setCurrentScene(HELP_SCENE);
+    services_.states->setCurrentScene(HELP_SCENE);
     MW_LOGD("helpscene:setCurrentScene is HELP_SCENE");
     schedule([this](float dt) { tick(dt); }, 1.0f / 60.0f, kTickKey);
 }
@@ -99,16 +101,14 @@ void KBLHelpScene::onEnter()
 void KBLHelpScene::onEnterTransitionDidFinish()
 {
     mw::Layer::onEnterTransitionDidFinish();
-    GameApp::sharedGameApp()->showAdView(true);
-    GameApp::sharedGameApp()->setAdPos(0);
+    ScreenHelper::showBanner(services_, ADMOD_POS_TOP);
 }
 
 void KBLHelpScene::onExit()
 {
     unschedule(kTickKey);
-    GameApp::sharedGameApp()->showAdView(true);
-    GameApp::sharedGameApp()->setAdPos(0);
-    if (states()->getHelpIsPlay() && delegate_ != nullptr) {
+    ScreenHelper::showBanner(services_, ADMOD_POS_TOP);
+    if (services_.states->getHelpIsPlay() && delegate_ != nullptr) {
         delegate_->KBLHelpSceneDissmissed(this);
     }
     mw::Layer::onExit();
@@ -116,7 +116,7 @@ void KBLHelpScene::onExit()
 
 void KBLHelpScene::btnPreviewPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
+    ScreenHelper::playClick(services_);
     pageChanged_ = true;
     if (page_ > kFirstPage) {
         --page_;
@@ -125,7 +125,7 @@ void KBLHelpScene::btnPreviewPressed(mw::Ref*)
 
 void KBLHelpScene::btnNextPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
+    ScreenHelper::playClick(services_);
     pageChanged_ = true;
     if (page_ < kLastPage) {
         ++page_;
@@ -134,8 +134,8 @@ void KBLHelpScene::btnNextPressed(mw::Ref*)
 
 void KBLHelpScene::btnClosePressed(mw::Ref*)
 {
-    ResourceItems::playClick();
-    if (states()->getHelpIsPlay()) {
+    ScreenHelper::playClick(services_);
+    if (services_.states->getHelpIsPlay()) {
         // The delegate may drop the last reference while the layer leaves.
         mw::RefPtr<KBLHelpScene> keep(this);
         removeFromParentAndCleanup(false);
@@ -144,12 +144,12 @@ void KBLHelpScene::btnClosePressed(mw::Ref*)
     }
     MW_LOGD("helpscene:test2");
     stopAllActions();
-    mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(kFadeSeconds, KBLMainScene::scene()));
+    mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(kFadeSeconds, KBLMainScene::scene(services_)));
 }
 
 void KBLHelpScene::keyBackClicked()
 {
-    if (states()->getCurrentScene() == HELP_SCENE) {
+    if (services_.states->getCurrentScene() == HELP_SCENE) {
         btnClosePressed(this);
     }
 }
@@ -168,7 +168,7 @@ void KBLHelpScene::showPage()
     if (picture_ && pages_[page_ - 1]) {
         picture_->setSpriteFrame(pages_[page_ - 1].get());
     }
-    const bool overLevel = states()->getHelpIsPlay();
+    const bool overLevel = services_.states->getHelpIsPlay();
     setShown(backItem_.get(), page_ != kFirstPage);
     setShown(goItem_.get(), page_ != kLastPage);
     setShown(closeItem_.get(), page_ == kFirstPage || page_ == kLastPage);

@@ -4,6 +4,7 @@
 #include "engine/scene/Layer.h"
 
 #include "screens/KBLHelpSceneDissmissDelegate.h"
+#include "screens/ScreenServices.h"
 
 namespace mw {
 class MenuItemSprite;
@@ -30,10 +31,11 @@ public:
     /// Seconds of the fade back to the home screen.
     static constexpr float kFadeSeconds = 0.5f;
 
-    /// A new scene holding one new help layer (from the home screen); autoreleased.
-    static mw::Scene* scene();
-    /// A new autoreleased help layer on page 1; null when building fails.
-    static KBLHelpScene* create();
+    /// A new scene holding one new help layer (from the home screen) made with
+    /// services; autoreleased.
+    static mw::Scene* scene(const ScreenServices& services);
+    /// A new autoreleased help layer on page 1 made with services; null when building fails.
+    static KBLHelpScene* create(const ScreenServices& services);
     /// The play screen to tell when the help leaves it; not retained.
     virtual KBLHelpSceneDissmissDelegate* getDelegate() const { return delegate_; }
     virtual void setDelegate(KBLHelpSceneDissmissDelegate* delegate) { delegate_ = delegate; }
@@ -57,7 +59,7 @@ public:
 
 private:
     KBLHelpScene() = default;
-    bool init() override;
+    bool init(const ScreenServices& services);
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 
@@ -77,4 +79,5 @@ private:
     mw::RefPtr<mw::MenuItemSprite> goItem_;
     mw::RefPtr<mw::MenuItemSprite> closeItem_;
     KBLHelpSceneDissmissDelegate* delegate_ = nullptr;
+    ScreenServices services_;
 };

@@ -7,7 +7,6 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
-#include "engine/base/String.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -18,7 +17,6 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 #include "playfield/Config.h"
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "screens/KBLHelpScene.h"
 #include "screens/ScreenHelper.h"
@@ -32,16 +30,6 @@ namespace {
 
 constexpr const char* kTickKey = "home_tick";
 constexpr int kDecorationZ = 3;
-
-GameApp* app() { return GameApp::sharedGameApp(); }
-GameStates* states() { return app()->getGameStates(); }
-
-void playHomeMusic()
-{
-    if (Sound* sound = app()->getSound()) {
-        sound->playBackground();
-    }
-}
 
 /// Shows a toggle's selected image while its setting is off.
 void showSetting(mw::MenuItemSprite* toggle, bool on)
@@ -62,24 +50,28 @@ mw::RepeatForever* helpHintAnimation()
 
 } // namespace
 
-mw::Scene* KBLMainScene::scene()
+mw::Scene* KBLMainScene::scene(const ScreenServices& services)
 {
     mw::Scene* scene = mw::Scene::create();
-    if (KBLMainScene* layer = create()) {
+    if (KBLMainScene* layer = create(services)) {
         scene->addChild(layer);
     }
     return scene;
 }
 
-KBLMainScene* KBLMainScene::create() { return mw::createAutoreleased<KBLMainScene>(); }
+KBLMainScene* KBLMainScene::create(const ScreenServices& services)
+{
+    return mw::createAutoreleased<KBLMainScene>(services);
+}
 
-bool KBLMainScene::init()
+bool KBLMainScene::init(const ScreenServices& services)
 {
     if (!mw::Layer::init()) {
         return false;
     }
+    services_ = services;
     setKeypadEnabled(true);
-    if (states()->getIsMusics()) {
+    if (services_.states->getIsMusics()) {
         playHomeMusic();
     }
     mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
@@ -145,18 +137,25 @@ void KBLMainScene::initMenuItem()
     mw::Menu* settings = mw::Menu::createWithItems({vibrationItem_.get(), voiceItem_.get()});
     settings->setPosition(0, 0);
     panel_->addChild(settings);
-    showSetting(vibrationItem_.get(), states()->getIsVibrate());
-    showSetting(voiceItem_.get(), states()->getIsMusics());
+    showSetting(vibrationItem_.get(), services_.states->getIsVibrate());
+    showSetting(voiceItem_.get(), services_.states->getIsMusics());
+}
+
+void KBLMainScene::playHomeMusic()
+{
+    if (services_.sound) {
+        services_.sound->playBackground();
+    }
 }
 
 void KBLMainScene::offerRatePrompt()
 {
-    const int plays = states()->getPlayCount();
-    const int every = app()->getConfig()->getRATINGCOUNT();
-    if (every <= 0 || plays <= 0 || plays % every != 0 || states()->getIsRateus() || states()->getisShowedRateUs()) {
+    const int plays = services_.states->getPlayCount();
+    const int every = services_.config->getRATINGCOUNT();
+    if (every <= 0 || plays <= 0 || plays % every != 0 || services_.states->getIsRateus() || services_.states->getisShowedRateUs()) {
         return;
     }
-    if (KBLRateScene* prompt = KBLRateScene::create()) {
+    if (KBLRateScene* prompt = KBLRateScene::create(services_)) {
         addChild(prompt, kRatePromptZ);
     }
 }
@@ -164,7 +163,7 @@ void KBLMainScene::offerRatePrompt()
 void KBLMainScene::onEnter()
 {
     mw::Layer::onEnter();
-    states()->setCurrentScene(MAIN_SCENE);
+    services_.states->setCurrentScene(MAIN_SCENE);
     MW_LOGD("KBLMainScene:setCurrentScene is MAIN_SCENE");
     mainMenu_->setEnabled(true);
     setTouchEnabled(true);
@@ -174,10 +173,9 @@ void KBLMainScene::onEnter()
 void KBLMainScene::onEnterTransitionDidFinish()
 {
     mw::Layer::onEnterTransitionDidFinish();
-    app()->showAdView(true);
-    app()->setAdPos(0);
+    ScreenHelper::showBanner(services_, ADMOD_POS_TOP);
     RecommendLayer::showOn(this, kBannerZ);
-    app()->trackerView(mw::String::create("mainScene"));
+    services_.host->trackerView("mainScene");
 }
 
 void KBLMainScene::onExit()
@@ -191,7 +189,7 @@ void KBLMainScene::tick(float dt) { moveClouds(dt); }
 void KBLMainScene::moveClouds(float dt)
 {
     const float screenWidth = mw::Director::getInstance()->getWinSize().width;
-    const float speed = static_cast<float>(app()->getConfig()->getRandomNumber(1, 1));
+    const float speed = static_cast<float>(services_.config->getRandomNumber(1, 1));
     for (int i = 0; i < kCloudCount; ++i) {
         // A cloud turns back only once it is wholly off the screen.
         const float halfWidth = clouds_[i]->getContentSize().width * 0.5f;
@@ -216,28 +214,27 @@ void KBLMainScene::moveClouds(float dt)
 
 void KBLMainScene::btnPlayPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
-    app()->showInterAd();
-    ScreenHelper::showLevelSelect();
+    ScreenHelper::playClick(services_);
+    services_.host->showInterAd();
+    ScreenHelper::showLevelSelect(services_);
 }
 
 void KBLMainScene::btnMorePressed(mw::Ref*)
 {
-    ResourceItems::playClick();
-    app()->openMoreGame();
+    ScreenHelper::playClick(services_);
+    services_.host->openMoreGame();
 }
 
 void KBLMainScene::btnHelpPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
-    mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(kFadeSeconds, KBLHelpScene::scene()));
+    ScreenHelper::playClick(services_);
+    mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(kFadeSeconds, KBLHelpScene::scene(services_)));
 }
 
 void KBLMainScene::btnSettingPressed(mw::Ref*)
 {
-    app()->showAdView(true);
-    app()->setAdPos(0);
-    ResourceItems::playClick();
+    ScreenHelper::showBanner(services_, ADMOD_POS_TOP);
+    ScreenHelper::playClick(services_);
     panel_->stopAllActions();
     if (!panelOpen_) {
         const mw::Vec2 open = ResourceItems::position("home_page_plante_nomal");
@@ -257,39 +254,39 @@ void KBLMainScene::btnSettingPressed(mw::Ref*)
 
 void KBLMainScene::btnVoicePressed(mw::Ref*)
 {
-    ResourceItems::playClick();
-    Sound* sound = app()->getSound();
-    if (states()->getIsMusics()) {
+    ScreenHelper::playClick(services_);
+    Sound* sound = services_.sound.get();
+    if (services_.states->getIsMusics()) {
         showSetting(voiceItem_.get(), false);
-        states()->setIsMusics(false);
-        states()->setIsSounds(false);
+        services_.states->setIsMusics(false);
+        services_.states->setIsSounds(false);
         if (sound != nullptr) {
             sound->stopSoundBackground();
         }
     } else {
         showSetting(voiceItem_.get(), true);
-        states()->setIsMusics(true);
-        states()->setIsSounds(true);
+        services_.states->setIsMusics(true);
+        services_.states->setIsSounds(true);
         playHomeMusic();
     }
 }
 
 void KBLMainScene::btnVibratioPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
-    const bool on = !states()->getIsVibrate();
+    ScreenHelper::playClick(services_);
+    const bool on = !services_.states->getIsVibrate();
     showSetting(vibrationItem_.get(), on);
-    states()->setIsVibrate(on);
+    services_.states->setIsVibrate(on);
 }
 
 void KBLMainScene::keyBackClicked()
 {
-    if (states()->getCurrentScene() != MAIN_SCENE) {
+    if (services_.states->getCurrentScene() != MAIN_SCENE) {
         MW_LOGD("mainscene: not quit");
         return;
     }
     stopAllActions();
-    ResourceItems::playClick();
+    ScreenHelper::playClick(services_);
     if (quitLayer_) {
         quitLayer_->removeFromParentAndCleanup(true);
         quitLayerDidDissmiss(nullptr);

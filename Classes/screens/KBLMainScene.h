@@ -6,6 +6,7 @@
 
 #include "promo/QuitLayer.h"
 #include "promo/QuitLayerDelegate.h"
+#include "screens/ScreenServices.h"
 
 namespace mw {
 class Menu;
@@ -44,10 +45,10 @@ public:
     static constexpr int kBannerZ = 6;
     static constexpr int kQuitDialogZ = 99;
 
-    /// A new scene holding one new home screen; autoreleased.
-    static mw::Scene* scene();
-    /// A new autoreleased home screen; null when building fails.
-    static KBLMainScene* create();
+    /// A new scene holding one new home screen made with services; autoreleased.
+    static mw::Scene* scene(const ScreenServices& services);
+    /// A new autoreleased home screen made with services; null when building fails.
+    static KBLMainScene* create(const ScreenServices& services);
 
     /// Builds the decorations: sky, clouds, mask, help hint, dark cloud, panel, title, plates.
     void initLayerItem();
@@ -86,7 +87,7 @@ public:
 
 private:
     KBLMainScene() = default;
-    bool init() override;
+    bool init(const ScreenServices& services);
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 
@@ -94,6 +95,7 @@ private:
     void moveClouds(float dt);
     /// Adds the rate prompt when this launch is due to ask.
     void offerRatePrompt();
+    void playHomeMusic();
 
     mw::RefPtr<QuitLayer> quitLayer_;
     mw::RefPtr<mw::Menu> mainMenu_;
@@ -107,4 +109,5 @@ private:
     mw::RefPtr<mw::MenuItemSprite> voiceItem_;
     mw::RefPtr<mw::MenuItemSprite> vibrationItem_;
     bool panelOpen_ = false;
+    ScreenServices services_;
 };

@@ -8,7 +8,6 @@
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/base/Log.h"
-#include "engine/base/String.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/Touch.h"
 #include "engine/runtime/TouchDispatcher.h"
@@ -22,7 +21,6 @@
 
 #include "playfield/Config.h"
 #include "saves/DataHelper.h"
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "screens/KBLMainScene.h"
 #include "screens/KBLPlayScene.h"
@@ -32,14 +30,12 @@
 #include "screens/MessageBoxSceen.h"
 #include "saves/NumberArray.h"
 #include "assets/ResourceItems.h"
+#include "screens/ScreenHelper.h"
 
 namespace {
 
 constexpr const char* kTickKey = "menu_tick";
 constexpr float kTickSeconds = 1.0f / 60.0f;
-
-GameApp* app() { return GameApp::sharedGameApp(); }
-Config* config() { return app()->getConfig(); }
 
 mw::RepeatForever* characterAnimation()
 {
@@ -53,24 +49,28 @@ mw::RepeatForever* characterAnimation()
 
 } // namespace
 
-mw::Scene* KBLMenuScene::scene()
+mw::Scene* KBLMenuScene::scene(const ScreenServices& services)
 {
     mw::Scene* scene = mw::Scene::create();
-    if (KBLMenuScene* layer = create()) {
+    if (KBLMenuScene* layer = create(services)) {
         scene->addChild(layer);
     }
     return scene;
 }
 
-KBLMenuScene* KBLMenuScene::create() { return mw::createAutoreleased<KBLMenuScene>(); }
+KBLMenuScene* KBLMenuScene::create(const ScreenServices& services)
+{
+    return mw::createAutoreleased<KBLMenuScene>(services);
+}
 
 KBLMenuScene::~KBLMenuScene() = default;
 
-bool KBLMenuScene::init()
+bool KBLMenuScene::init(const ScreenServices& services)
 {
     if (!mw::Layer::init()) {
         return false;
     }
+    services_ = services;
     setKeypadEnabled(true);
     setTouchEnabled(true);
     mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
@@ -96,20 +96,22 @@ void KBLMenuScene::initImageItems()
 
 void KBLMenuScene::initLevelItems()
 {
-    levelCount_ = config()->getCurrentTotalLevelCount();
+    levelCount_ = services_.config->getCurrentTotalLevelCount();
     NumberArray* stars = DataHelper::loadLevelStarCount();
+    const int starSlots = services_.config->getOneLevelStarTotalCount();
     for (int i = 0; i < levelCount_; ++i) {
         const int number = i + 1;
         const bool last = number == levelCount_;
         // The screen asks the same rule the play screen's next buttons ask.
-        const bool locked = DataHelper::loadLevelLockInfoWithLeveNo(number, stars, config()->getLevelProgressRules());
+        const bool locked =
+            DataHelper::loadLevelLockInfoWithLeveNo(number, stars, services_.config->getLevelProgressRules());
         Level* level = Level::create(number, locked, !last);
         if (MenuEntry* button = MenuEntry::create(kEntryLevel, level, stars->intWithIndex(static_cast<std::size_t>(i)),
-                                                  [this](mw::Ref* sender) { playLevelGame(sender); })) {
+                                                  starSlots, [this](mw::Ref* sender) { playLevelGame(sender); })) {
             entries_.emplace_back(button);
         }
         if (!last && number % kLevelsPerPlank == 0) {
-            if (MenuEntry* plank = MenuEntry::create(kEntryPlank, nullptr, 0)) {
+            if (MenuEntry* plank = MenuEntry::create(kEntryPlank, nullptr, 0, 0)) {
                 entries_.emplace_back(plank);
                 listLayer_->addChild(plank);
             }
@@ -123,7 +125,7 @@ void KBLMenuScene::initLevelItems()
 
 void KBLMenuScene::layoutEntries()
 {
-    const Config* c = config();
+    const Config* c = services_.config.get();
     const float left = kListArea.origin.x;
     const int perGroup = c->gettheOneAreaLevelCount();
     mw::Vec2 cursor(left, kListArea.getMaxY());
@@ -195,15 +197,14 @@ void KBLMenuScene::onEnter()
     const float width = mw::Director::getInstance()->getVisibleSize().width;
     listLayer_->setPosition(width, listLayer_->getPosition().y);
     listLayer_->runAction(mw::MoveBy::create(kSlideSeconds, mw::Vec2(-width, 0)));
-    app()->getGameStates()->setIsCompleteTrial(false);
-    app()->trackerView(mw::String::create("menuScene"));
+    services_.states->setIsCompleteTrial(false);
+    services_.host->trackerView("menuScene");
 }
 
 void KBLMenuScene::onEnterTransitionDidFinish()
 {
     mw::Layer::onEnterTransitionDidFinish();
-    app()->showAdView(true);
-    app()->setAdPos(0);
+    ScreenHelper::showBanner(services_, ADMOD_POS_TOP);
     RecommendLayer::showOn(this);
 }
 
@@ -211,8 +212,7 @@ void KBLMenuScene::onExit()
 {
     unschedule(kTickKey);
     RecommendLayer::takeOff();
-    app()->showAdView(true);
-    app()->setAdPos(0);
+    ScreenHelper::showBanner(services_, ADMOD_POS_TOP);
     mw::Layer::onExit();
 }
 
@@ -306,7 +306,7 @@ void KBLMenuScene::tick(float)
 
 void KBLMenuScene::fadeEntries()
 {
-    const Config* c = config();
+    const Config* c = services_.config.get();
     const float offset = listLayer_->getPosition().y;
     const float bottom = kListArea.origin.y;
     const float top = kListArea.getMaxY();
@@ -346,7 +346,7 @@ void KBLMenuScene::scroll()
             scrolling_ = false;
         }
     }
-    const Config* c = config();
+    const Config* c = services_.config.get();
     p.y = std::max(p.y, c->getLevelMenuTopPosition());
     const bool atEnd = p.y > c->getLevelMenuBottomPosition();
     if (atEnd) {
@@ -380,15 +380,14 @@ void KBLMenuScene::playLevelGame(mw::Ref* sender)
     MW_LOGD("PlayLeveldebug:2");
     MW_LOGD("PlayLevel:%d", level->getLevelNo());
     mw::Director::getInstance()->replaceScene(
-        mw::TransitionFade::create(kFadeSeconds, KBLPlayScene::scene(level, app()->getAttemptHistory()),
+        mw::TransitionFade::create(kFadeSeconds, KBLPlayScene::scene(level, services_),
                                                                mw::Color3B::white()));
 }
 
 void KBLMenuScene::showMessageBox()
 {
     if (!messageBox_) {
-        messageBox_ = MessageBoxSceen::create(std::to_string(config()->getStarsToOpenAGroup()),
-                                              ResourceItems::visibleCentre());
+        messageBox_ = ScreenHelper::lockedLevelBox(services_);
         if (!messageBox_) {
             return;
         }
@@ -402,7 +401,7 @@ bool KBLMenuScene::isMessageBoxShown() const { return messageBox_ && messageBox_
 
 void KBLMenuScene::menuItemBack(mw::Ref*)
 {
-    mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(kFadeSeconds, KBLMainScene::scene()));
+    mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(kFadeSeconds, KBLMainScene::scene(services_)));
 }
 
 void KBLMenuScene::keyBackClicked() { menuItemBack(nullptr); }

@@ -8,6 +8,8 @@
 #include "engine/math/Vec2.h"
 #include "engine/scene/Layer.h"
 
+#include "screens/ScreenServices.h"
+
 namespace mw {
 class Menu;
 class Ref;
@@ -69,10 +71,10 @@ public:
     static constexpr float kCharacterReach = 10.0f;
     static constexpr int kMessageBoxZ = 10;
 
-    /// A new scene holding one new level-select layer; autoreleased.
-    static mw::Scene* scene();
-    /// A new autoreleased level-select layer; null when building fails.
-    static KBLMenuScene* create();
+    /// A new scene holding one new level-select layer made with services; autoreleased.
+    static mw::Scene* scene(const ScreenServices& services);
+    /// A new autoreleased level-select layer made with services; null when building fails.
+    static KBLMenuScene* create(const ScreenServices& services);
 
     /// Backgrounds and the list layer (off screen to the right until the
     /// screen comes on the stage), then `initLevelItems`.
@@ -120,7 +122,7 @@ public:
 private:
     KBLMenuScene() = default;
     ~KBLMenuScene() override;
-    bool init() override;
+    bool init(const ScreenServices& services);
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 
@@ -149,4 +151,5 @@ private:
     mw::RefPtr<MessageBoxSceen> messageBox_;
     bool scrolling_ = false;
     bool moved_ = false;
+    ScreenServices services_;
 };

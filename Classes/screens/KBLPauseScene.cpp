@@ -6,7 +6,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "assets/ResourceItems.h"
 #include "screens/ScreenHelper.h"
@@ -15,20 +14,23 @@ namespace {
 constexpr const char* kAtlas = "pauseWinLose.plist";
 }
 
-KBLPauseScene* KBLPauseScene::create() { return mw::createAutoreleased<KBLPauseScene>(); }
+KBLPauseScene* KBLPauseScene::create(const ScreenServices& services)
+{
+    return mw::createAutoreleased<KBLPauseScene>(services);
+}
 
 KBLPauseScene::~KBLPauseScene() { mw::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas); }
 
-bool KBLPauseScene::init()
+bool KBLPauseScene::init(const ScreenServices& services)
 {
-    if (!OverlayLayer::init()) {
+    if (!initWithServices(services)) {
         return false;
     }
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
     ResourceItems::loadCommonItems();
     initItemImage();
     initMenuItems();
-    GameStates* states = ScreenHelper::states();
+    GameStates* states = services_.states.get();
     showToggle(vibrationItem_.get(), states->getIsVibrate());
     showToggle(soundItem_.get(), states->getIsMusics());
     showToggle(bimbleSoundItem_.get(), states->getIsBimbleSound());
@@ -100,20 +102,20 @@ void KBLPauseScene::dissmisPauseLayer()
 
 void KBLPauseScene::btnMenuItemPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
-    ScreenHelper::showLevelSelect();
+    ScreenHelper::playClick(services_);
+    ScreenHelper::showLevelSelect(services_);
 }
 
 void KBLPauseScene::btnReplayItemPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
+    ScreenHelper::playClick(services_);
     transitionLayerRemoveParent();
 }
 
 void KBLPauseScene::toggle(mw::MenuItem* item, bool (GameStates::*getter)(), void (GameStates::*setter)(bool))
 {
-    GameStates* states = ScreenHelper::states();
-    ResourceItems::playClick();
+    GameStates* states = services_.states.get();
+    ScreenHelper::playClick(services_);
     const bool on = !(states->*getter)();
     showToggle(item, on);
     (states->*setter)(on);
@@ -126,8 +128,8 @@ void KBLPauseScene::btnVibrationItemPressed(mw::Ref*)
 
 void KBLPauseScene::btnMusicItemPressed(mw::Ref*)
 {
-    GameStates* states = ScreenHelper::states();
-    ResourceItems::playClick();
+    GameStates* states = services_.states.get();
+    ScreenHelper::playClick(services_);
     // Either setting on counts as on: the switch turns both off, or both on.
     const bool on = !(states->getIsSounds() || states->getIsMusics());
     showToggle(soundItem_.get(), on);
@@ -148,8 +150,7 @@ void KBLPauseScene::onEnter()
 
 void KBLPauseScene::onExit()
 {
-    GameApp::sharedGameApp()->showAdView(true);
-    GameApp::sharedGameApp()->setAdPos(ADMOD_POS_BOTTOM);
+    ScreenHelper::showBanner(services_, ADMOD_POS_BOTTOM);
     OverlayLayer::onExit();
 }
 

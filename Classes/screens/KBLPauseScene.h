@@ -25,8 +25,8 @@ public:
     static constexpr float kFadeSeconds = 0.5f;
     static constexpr int kMenuZOrder = 1;
 
-    /// A new overlay; autoreleased; null when it cannot be built.
-    static KBLPauseScene* create();
+    /// A new overlay made with services; autoreleased; null when it cannot be built.
+    static KBLPauseScene* create(const ScreenServices& services);
     /// Drops the overlay's frames ("pauseWinLose") from the frame cache.
     ~KBLPauseScene() override;
 
@@ -69,7 +69,7 @@ public:
 
 private:
     KBLPauseScene() = default;
-    bool init() override;
+    bool init(const ScreenServices& services);
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 

@@ -14,7 +14,6 @@
 #include "scenery/BackgroundScene.h"
 #include "playfield/Config.h"
 #include "saves/DataHelper.h"
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "screens/KBLCompleteScene.h"
 #include "screens/KBLHelpScene.h"
@@ -35,30 +34,26 @@ namespace {
 
 constexpr const char* kTickKey = "play_scene_tick";
 
-GameApp* app() { return GameApp::sharedGameApp(); }
-Config* config() { return app()->getConfig(); }
-GameStates* states() { return app()->getGameStates(); }
-
 } // namespace
 
-mw::Scene* KBLPlayScene::scene(Level* level, AttemptHistory* attempts)
+mw::Scene* KBLPlayScene::scene(Level* level, const ScreenServices& services)
 {
     mw::Scene* scene = mw::Scene::create();
-    if (KBLPlayScene* screen = create(level, attempts)) {
+    if (KBLPlayScene* screen = create(level, services)) {
         scene->addChild(screen);
     }
     return scene;
 }
 
-KBLPlayScene* KBLPlayScene::create(Level* level, AttemptHistory* attempts)
+KBLPlayScene* KBLPlayScene::create(Level* level, const ScreenServices& services)
 {
-    return mw::createAutoreleased<KBLPlayScene>(level, attempts);
+    return mw::createAutoreleased<KBLPlayScene>(level, services);
 }
 
-mw::Scene* KBLPlayScene::watchScene(Level* level, bool endOnPanel)
+mw::Scene* KBLPlayScene::watchScene(Level* level, bool endOnPanel, const ScreenServices& services)
 {
     mw::Scene* scene = mw::Scene::create();
-    if (KBLPlayScene* screen = mw::createAutoreleased<KBLPlayScene>(level, nullptr, true, endOnPanel)) {
+    if (KBLPlayScene* screen = mw::createAutoreleased<KBLPlayScene>(level, services, true, endOnPanel)) {
         scene->addChild(screen);
     }
     return scene;
@@ -71,12 +66,10 @@ bool KBLPlayScene::initWithLevel(Level* level)
     if (level == nullptr || !mw::Layer::init()) {
         return false;
     }
-    if (states()->getIsMusics()) {
-        if (Sound* sound = ScreenHelper::sound()) {
-            sound->stopSoundBackground();
-        }
+    if (services_.sound && services_.states->getIsMusics()) {
+        services_.sound->stopSoundBackground();
     }
-    states()->setGameState(GAME_PLAYING);
+    services_.states->setGameState(GAME_PLAYING);
     level_ = level;
     loadAtlases();
     MW_LOGD("playscenedebug:1");
@@ -108,7 +101,7 @@ void KBLPlayScene::startLevel()
     replaceBackground();
     playSoundBack(false);
     replacePlayLayer();
-    states()->setGameState(GAME_PLAYING);
+    services_.states->setGameState(GAME_PLAYING);
 }
 
 void KBLPlayScene::replaceBackground()
@@ -116,7 +109,7 @@ void KBLPlayScene::replaceBackground()
     if (backgroundLayer_) {
         removeChild(backgroundLayer_.get(), true);
     }
-    backgroundLayer_ = BackgroundScene::create(config(), states());
+    backgroundLayer_ = BackgroundScene::create(services_.config.get(), services_.states.get());
     if (backgroundLayer_) {
         addChild(backgroundLayer_.get(), 0);
     }
@@ -127,13 +120,20 @@ void KBLPlayScene::replacePlayLayer()
     if (playLayer_) {
         removeChild(playLayer_.get(), true);
     }
-    playLayer_ = LevelScene::create(level_.get(), {config(), states(), ScreenHelper::sound(),
-                                                   [] { app()->playShakeEffect(2, 10); },
-                                                   [] { ScreenHelper::showLevelSelect(); }});
+    playLayer_ = LevelScene::create(level_.get(), playfieldServices());
     if (playLayer_) {
         addChild(playLayer_.get(), 0);
         offerHint();
     }
+}
+
+PlayfieldServices KBLPlayScene::playfieldServices() const
+{
+    // The call-backs hold what they call, not this screen: the field may outlive it.
+    const std::shared_ptr<ScreenHost> host = services_.host;
+    const ScreenServices services = services_;
+    return {services_.config, services_.states, services_.sound, [host] { host->playShakeEffect(); },
+            [services] { ScreenHelper::showLevelSelect(services); }};
 }
 
 void KBLPlayScene::offerHint()
@@ -142,7 +142,7 @@ void KBLPlayScene::offerHint()
     const int levelNo = level_->getLevelNo();
     // The tutorial has guides of its own; only a watch plays it, from its file "0".
     const bool tutorial = playLayer_->getIsTrial();
-    if (!watching_ && (tutorial || !attempts_ || !attempts_->wantsHint(levelNo))) {
+    if (!watching_ && (tutorial || !services_.attempts || !services_.attempts->wantsHint(levelNo))) {
         return;
     }
     const std::optional<LevelSolution> solution = LevelSolution::load(tutorial ? 0 : levelNo);
@@ -184,13 +184,13 @@ void KBLPlayScene::initAllMenuItem()
 
 void KBLPlayScene::playSoundBack(bool stop)
 {
-    Sound* sound = ScreenHelper::sound();
-    if (sound == nullptr || !states()->getIsSounds()) {
+    Sound* sound = services_.sound.get();
+    if (sound == nullptr || !services_.states->getIsSounds()) {
         return;
     }
     if (stop) {
         sound->stopSoundBackground();
-    } else if (states()->getCurPlayBackSound() == 1) {
+    } else if (services_.states->getCurPlayBackSound() == 1) {
         sound->playSoundBackgroundDay();
     } else {
         sound->playSoundBackgroundNight();
@@ -205,7 +205,7 @@ void KBLPlayScene::onEnter()
     // The recommendation banner is shown by the overlays, not over the play itself.
     RecommendLayer::takeOff();
     schedule([this](float dt) { tick(dt); }, kTickInterval, kTickKey);
-    app()->trackerView(mw::String::create("playScene"));
+    services_.host->trackerView("playScene");
 }
 
 void KBLPlayScene::onEnterTransitionDidFinish()
@@ -223,8 +223,7 @@ void KBLPlayScene::onExit()
 
 void KBLPlayScene::showBannerAdvert()
 {
-    app()->showAdView(true);
-    app()->setAdPos(ADMOD_POS_BOTTOM);
+    ScreenHelper::showBanner(services_, ADMOD_POS_BOTTOM);
 }
 
 bool KBLPlayScene::isShown(const mw::Node* node) const { return node != nullptr && node->getParent() == this; }
@@ -234,7 +233,7 @@ void KBLPlayScene::tick(float dt)
     if (isShown(helpLayer_.get())) {
         return;
     }
-    GameStates* gameStates = states();
+    GameStates* gameStates = services_.states.get();
     if (gameStates->getGameState() == GAME_PAUSED && !isShown(messageBox_.get())) {
         // A pause from outside (the application went to the background) opens the pause overlay.
         showPauseLayer();
@@ -267,7 +266,7 @@ void KBLPlayScene::tick(float dt)
 
 void KBLPlayScene::endWatch(float dt)
 {
-    const GAME_STATE state = states()->getGameState();
+    const GAME_STATE state = services_.states->getGameState();
     if (!watching_ || !endWatchOnPanel_ || (state != GAME_WIN && state != GAME_FAILED)) {
         return;
     }
@@ -280,10 +279,10 @@ void KBLPlayScene::endWatch(float dt)
 }
 
 template <typename Overlay>
-void KBLPlayScene::putUp(mw::RefPtr<Overlay>& overlay, Overlay* (*factory)(), int z)
+void KBLPlayScene::putUp(mw::RefPtr<Overlay>& overlay, Overlay* (*factory)(const ScreenServices&), int z)
 {
     if (!overlay) {
-        overlay = factory();
+        overlay = factory(services_);
         if (!overlay) {
             return;
         }
@@ -299,11 +298,12 @@ void KBLPlayScene::showPauseLayer() { putUp(pauseLayer_, &KBLPauseScene::create,
 
 void KBLPlayScene::showCompleteLayer()
 {
-    if (attempts_) {
-        attempts_->recordFinish(level_->getLevelNo(), states()->getGameState() == GAME_WIN ? level_->getLevelStar() : 0);
+    if (services_.attempts) {
+        const bool won = services_.states->getGameState() == GAME_WIN;
+        services_.attempts->recordFinish(level_->getLevelNo(), won ? level_->getLevelStar() : 0);
     }
     completeLayer_ = nullptr;
-    completeLayer_ = KBLCompleteScene::create(level_.get());
+    completeLayer_ = KBLCompleteScene::create(level_.get(), services_);
     if (completeLayer_) {
         completeLayer_->setDelegate(this);
         addChild(completeLayer_.get(), kCompleteZOrder);
@@ -315,17 +315,17 @@ void KBLPlayScene::showCompleteLayer()
 
 void KBLPlayScene::playAmbient(float dt)
 {
-    Sound* sound = ScreenHelper::sound();
-    const GAME_STATE state = states()->getGameState();
-    if (sound == nullptr || !states()->getIsSounds() || state == GAME_WIN || state == GAME_FAILED) {
+    Sound* sound = services_.sound.get();
+    const GAME_STATE state = services_.states->getGameState();
+    if (sound == nullptr || !services_.states->getIsSounds() || state == GAME_WIN || state == GAME_FAILED) {
         return;
     }
     if (ambientTimer_ > 0.0f) {
         ambientTimer_ -= dt;
         return;
     }
-    ambientTimer_ = static_cast<float>(config()->getRandomNumber(1, 10));
-    if (states()->getCurPlayAnimalSound() == 1) {
+    ambientTimer_ = static_cast<float>(services_.config->getRandomNumber(1, 10));
+    if (services_.states->getCurPlayAnimalSound() == 1) {
         sound->stopSoundBird();
         sound->playSoundBird();
     } else {
@@ -336,11 +336,11 @@ void KBLPlayScene::playAmbient(float dt)
 
 void KBLPlayScene::stopAmbient()
 {
-    Sound* sound = ScreenHelper::sound();
+    Sound* sound = services_.sound.get();
     if (sound == nullptr) {
         return;
     }
-    if (states()->getCurPlayAnimalSound() == 1) {
+    if (services_.states->getCurPlayAnimalSound() == 1) {
         sound->stopSoundBird();
     } else {
         sound->stopSoundNightBug();
@@ -358,7 +358,7 @@ void KBLPlayScene::layoutHud()
 {
     const int levelNo = playLayer_ ? playLayer_->getLevel()->getLevelNo() : level_->getLevelNo();
     const bool tutorial = levelNo == 1 && playLayer_ && playLayer_->getIsTrial();
-    const bool last = levelNo == config()->getCurrentTotalLevelCount();
+    const bool last = levelNo == services_.config->getCurrentTotalLevelCount();
     const std::pair<mw::MenuItem*, const char*> items[] = {{pauseItem_.get(), "play_btn_pause_normal"},
                                                            {retryItem_.get(), "play_btn_retry_normal"},
                                                            {nextItem_.get(), "play_btn_next_normal"},
@@ -394,30 +394,30 @@ void KBLPlayScene::uncoverLevel()
 
 void KBLPlayScene::pauseItemPressed(mw::Ref*)
 {
-    ScreenHelper::playSoundsClick();
-    states()->setGameState(GAME_PAUSED);
+    ScreenHelper::playSoundsClick(services_);
+    services_.states->setGameState(GAME_PAUSED);
     showPauseLayer();
 }
 
 void KBLPlayScene::retryItemPressed(mw::Ref*)
 {
-    ScreenHelper::playSoundsClick();
-    if (attempts_ && playLayer_ && !playLayer_->getIsTrial()) {
-        attempts_->recordRestart(level_->getLevelNo());
+    ScreenHelper::playSoundsClick(services_);
+    if (services_.attempts && playLayer_ && !playLayer_->getIsTrial()) {
+        services_.attempts->recordRestart(level_->getLevelNo());
     }
     startLevel();
 }
 
 void KBLPlayScene::nextItemPressed(mw::Ref*)
 {
-    ScreenHelper::playSoundsClick();
+    ScreenHelper::playSoundsClick(services_);
     if (!level_->getIsHaveNextLevel()) {
         return;
     }
     const int next = level_->getLevelNo() + 1;
     if (DataHelper::loadLevelLockInfoWithLeveNo(next)) {
         if (!messageBox_) {
-            messageBox_ = MessageBoxSceen::create(std::to_string(config()->getStarsToOpenAGroup()), ResourceItems::visibleCentre());
+            messageBox_ = ScreenHelper::lockedLevelBox(services_);
             if (messageBox_) {
                 messageBox_->setDelegate(this);
             }
@@ -425,24 +425,24 @@ void KBLPlayScene::nextItemPressed(mw::Ref*)
         if (messageBox_ && !isShown(messageBox_.get())) {
             addChild(messageBox_.get(), kMessageBoxZOrder);
         }
-        states()->setGameState(GAME_PAUSED);
+        services_.states->setGameState(GAME_PAUSED);
         return;
     }
-    level_ = Level::create(next, false, next < config()->getCurrentTotalLevelCount());
+    level_ = Level::create(next, false, next < services_.config->getCurrentTotalLevelCount());
     startLevel();
 }
 
 void KBLPlayScene::helpItemPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
-    states()->setHelpIsPlay(true);
-    states()->setGameState(GAME_PAUSED);
+    ScreenHelper::playClick(services_);
+    services_.states->setHelpIsPlay(true);
+    services_.states->setGameState(GAME_PAUSED);
     putUp(helpLayer_, &KBLHelpScene::create, kHelpZOrder);
 }
 
 void KBLPlayScene::demoItemPressed(mw::Ref*)
 {
-    ScreenHelper::playSoundsClick();
+    ScreenHelper::playSoundsClick(services_);
     if (level_->getIsHaveNextLevel()) {
         startLevel();
     }
@@ -452,14 +452,14 @@ void KBLPlayScene::demoItemPressed(mw::Ref*)
 void KBLPlayScene::KBLPauseSceneDissmissed(mw::Ref*)
 {
     uncoverLevel();
-    states()->setGameState(GAME_PLAYING);
+    services_.states->setGameState(GAME_PLAYING);
     showBannerAdvert();
 }
 
 void KBLPlayScene::KBLHelpSceneDissmissed(mw::Ref*)
 {
-    states()->setHelpIsPlay(false);
-    states()->setGameState(GAME_PLAYING);
+    services_.states->setHelpIsPlay(false);
+    services_.states->setGameState(GAME_PLAYING);
     helpLayer_ = nullptr;
     uncoverLevel();
     showBannerAdvert();
@@ -474,7 +474,7 @@ void KBLPlayScene::KBLCompleteSceneDissmissed(mw::Ref*)
 
 void KBLPlayScene::KBLCompleteSceneNextLevel(mw::Ref*)
 {
-    states()->setGameState(GAME_PLAYING);
+    services_.states->setGameState(GAME_PLAYING);
     completeShown_ = false;
     nextItemPressed(nullptr);
     reopenHud();
@@ -488,4 +488,4 @@ void KBLPlayScene::reopenHud()
     showBannerAdvert();
 }
 
-void KBLPlayScene::MessageBoxSceenDissmissed(mw::Ref*) { states()->setGameState(GAME_PLAYING); }
+void KBLPlayScene::MessageBoxSceenDissmissed(mw::Ref*) { services_.states->setGameState(GAME_PLAYING); }

@@ -5,12 +5,12 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
-#include "saves/AttemptHistory.h"
-
 #include "screens/KBLCompleteSceneDissmissDelegate.h"
 #include "screens/KBLHelpSceneDissmissDelegate.h"
 #include "screens/KBLPauseSceneDissmissDelegate.h"
 #include "screens/MessageBoxSceenDissmissDelegate.h"
+#include "playfield/PlayfieldServices.h"
+#include "screens/ScreenServices.h"
 
 namespace mw {
 class Menu;
@@ -41,10 +41,10 @@ class SolutionWatch;
 /// HUD out for the level. Retry and next keep the screen and replace its
 /// `Level`, scenery (a new random theme, which the music follows) and field.
 ///
-/// Given the run's `AttemptHistory`, the screen tells it how each attempt
-/// ends (the level-complete panel's stars, or the HUD's retry in mid-play)
-/// and, once two attempts of a level have failed in a row, puts the stored
-/// solution's guide (`HintGuide`) on the next attempt's play field. A watch
+/// Given the run's `AttemptHistory` (in its services), the screen tells it how
+/// each attempt ends (the level-complete panel's stars, or the HUD's retry in
+/// mid-play) and, once two attempts of a level have failed in a row, puts the
+/// stored solution's guide (`HintGuide`) on the next attempt's play field. A watch
 /// screen (`watchScene`) plays the stored solution itself, the guide showing
 /// each tap a moment before it lands.
 ///
@@ -69,18 +69,18 @@ public:
     /// Seconds the level-complete panel of a watch that ends there stays up.
     static constexpr float kWatchPanelSeconds = 4.0f;
 
-    /// A new scene holding one new play screen for level; autoreleased.
-    /// attempts (retained; may be null: no guide is ever shown) is the run's
-    /// history of failed attempts.
-    static mw::Scene* scene(Level* level, AttemptHistory* attempts = nullptr);
-    /// A play screen for level (retained); autoreleased; null when level is
-    /// null or the screen cannot be built.
-    static KBLPlayScene* create(Level* level, AttemptHistory* attempts = nullptr);
-    /// A new scene whose play screen plays each level's stored solution with
-    /// its guide (a level without one is left to the player) and records no
-    /// attempt. With endOnPanel the director ends kWatchPanelSeconds after the
-    /// first attempt's outcome. Autoreleased.
-    static mw::Scene* watchScene(Level* level, bool endOnPanel);
+    /// A new scene holding one new play screen for level made with services;
+    /// autoreleased. The services' attempts (null: no guide is ever shown) are
+    /// the run's history of failed attempts.
+    static mw::Scene* scene(Level* level, const ScreenServices& services);
+    /// A play screen for level (retained) made with services; autoreleased;
+    /// null when level is null or the screen cannot be built.
+    static KBLPlayScene* create(Level* level, const ScreenServices& services);
+    /// A new scene whose play screen, made with services, plays each level's
+    /// stored solution with its guide (a level without one is left to the
+    /// player) and records no attempt. With endOnPanel the director ends
+    /// kWatchPanelSeconds after the first attempt's outcome. Autoreleased.
+    static mw::Scene* watchScene(Level* level, bool endOnPanel, const ScreenServices& services);
     ~KBLPlayScene() override;
 
     /// Builds the screen: stops the home music (when music is on), sets
@@ -143,14 +143,19 @@ public:
     mw::MenuItem* getDemoItem() const { return demoItem_.get(); }
     /// Seconds left until the next ambient sound.
     float getAmbientTimer() const { return ambientTimer_; }
+    /// What the screen was made with (a watch's without attempts).
+    const ScreenServices& getServices() const { return services_; }
 
 private:
     KBLPlayScene() = default;
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
-    bool init(Level* level, AttemptHistory* attempts, bool watching = false, bool endWatchOnPanel = false)
+    bool init(Level* level, const ScreenServices& services, bool watching = false, bool endWatchOnPanel = false)
     {
-        attempts_ = attempts;
+        services_ = services;
+        if (watching) {
+            services_.attempts = nullptr;
+        }
         watching_ = watching;
         endWatchOnPanel_ = endWatchOnPanel;
         return initWithLevel(level);
@@ -159,6 +164,9 @@ private:
     void loadAtlases();
     void replaceBackground();
     void replacePlayLayer();
+    /// What the play field is given: this screen's config, states and sound,
+    /// the host's shake, and a Back key that opens the level select.
+    PlayfieldServices playfieldServices() const;
     /// Gives the new play field its guide (and watch) when it wants one.
     void offerHint();
     /// Ends a watch that ends on the panel once the panel has been up long enough.
@@ -175,7 +183,7 @@ private:
     /// Builds overlay once (with this screen as its delegate), puts it up at z
     /// when it is not up, and covers the level.
     template <typename Overlay>
-    void putUp(mw::RefPtr<Overlay>& overlay, Overlay* (*factory)(), int z);
+    void putUp(mw::RefPtr<Overlay>& overlay, Overlay* (*factory)(const ScreenServices&), int z);
     void showPauseLayer();
     void showCompleteLayer();
     void playAmbient(float dt);
@@ -201,7 +209,7 @@ private:
     mw::RefPtr<mw::Menu> hudMenu_;
     mw::RefPtr<mw::MenuItem> demoItem_;
     float ambientTimer_ = kFirstAmbientWait;
-    mw::RefPtr<AttemptHistory> attempts_;
+    ScreenServices services_;
     bool watching_ = false;
     bool endWatchOnPanel_ = false;
     float watchPanelSeconds_ = 0.0f;

@@ -8,23 +8,27 @@
 #include "engine/scene/Sprite.h"
 #include "engine/textures/SpriteFrameCache.h"
 
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
+#include "screens/ScreenHelper.h"
 #include "assets/ResourceItems.h"
 
 namespace {
 constexpr const char* kAtlas = "ratePageItems.plist";
 }
 
-KBLRateScene* KBLRateScene::create() { return mw::createAutoreleased<KBLRateScene>(); }
+KBLRateScene* KBLRateScene::create(const ScreenServices& services)
+{
+    return mw::createAutoreleased<KBLRateScene>(services);
+}
 
 KBLRateScene::~KBLRateScene() { mw::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(kAtlas); }
 
-bool KBLRateScene::init()
+bool KBLRateScene::init(const ScreenServices& services)
 {
     if (!mw::Layer::init()) {
         return false;
     }
+    services_ = services;
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kAtlas);
     const mw::Vec2 centre = ResourceItems::visibleCentre();
     mask_ = ResourceItems::addSprite(this, "common_bg_mask", centre, 0);
@@ -39,22 +43,21 @@ bool KBLRateScene::init()
     // The prompt stands over the home screen's buttons: its own are asked first.
     menu_->setHandlerPriority(mw::Menu::kDefaultHandlerPriority - 1);
     addChild(menu_.get());
-    GameApp::sharedGameApp()->getGameStates()->setisShowedRateUs(true);
+    services_.states->setisShowedRateUs(true);
     return true;
 }
 
 void KBLRateScene::btnOkPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
-    GameApp* app = GameApp::sharedGameApp();
-    app->getGameStates()->setIsRateus(true);
-    app->openRateUS();
+    ScreenHelper::playClick(services_);
+    services_.states->setIsRateus(true);
+    services_.host->openRateUS();
     transitionLayerRemoveParent();
 }
 
 void KBLRateScene::btnCancelPressed(mw::Ref*)
 {
-    ResourceItems::playClick();
+    ScreenHelper::playClick(services_);
     transitionLayerRemoveParent();
 }
 

@@ -3,6 +3,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
+#include "screens/ScreenServices.h"
+
 namespace mw {
 class Menu;
 class Ref;
@@ -22,8 +24,8 @@ public:
     /// Seconds of the fade-out.
     static constexpr float kFadeSeconds = 0.5f;
 
-    /// A new autoreleased prompt; null when building fails.
-    static KBLRateScene* create();
+    /// A new autoreleased prompt made with services; null when building fails.
+    static KBLRateScene* create(const ScreenServices& services);
 
     void btnOkPressed(mw::Ref* sender);
     void btnCancelPressed(mw::Ref* sender);
@@ -37,7 +39,7 @@ public:
 private:
     KBLRateScene() = default;
     ~KBLRateScene() override;
-    bool init() override;
+    bool init(const ScreenServices& services);
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 
@@ -45,4 +47,5 @@ private:
     mw::RefPtr<mw::Sprite> panel_;
     mw::RefPtr<mw::Menu> menu_;
     bool fading_ = false;
+    ScreenServices services_;
 };

@@ -2,21 +2,20 @@
 
 #include "engine/scene/Sprite.h"
 
-#include "playfield/Config.h"
-#include "app/GameApp.h"
 #include "screens/ImageNo.h"
 #include "assets/ResourceItems.h"
 
-MenuEntry* MenuEntry::create(EntryType type, Level* level, int starCount, mw::MenuCallback callback)
+MenuEntry* MenuEntry::create(EntryType type, Level* level, int starCount, int starSlots, mw::MenuCallback callback)
 {
-    return mw::createAutoreleased<MenuEntry>(type, level, starCount, std::move(callback));
+    return mw::createAutoreleased<MenuEntry>(type, level, starCount, starSlots, std::move(callback));
 }
 
-bool MenuEntry::initWithType(EntryType type, Level* level, int starCount, mw::MenuCallback callback)
+bool MenuEntry::initWithType(EntryType type, Level* level, int starCount, int starSlots, mw::MenuCallback callback)
 {
     setType(type);
     setLevel(level);
     setStarCount(starCount);
+    starSlots_ = starSlots;
     const char* imageKey = nullptr;
     if (type == kEntryPlank) {
         imageKey = "menu_level_wood";
@@ -52,8 +51,7 @@ bool MenuEntry::addLevelDecorations()
         return false;
     }
     addChild(digits);
-    const int slots = GameApp::sharedGameApp()->getConfig()->getOneLevelStarTotalCount();
-    for (int i = 0; i < slots; ++i) {
+    for (int i = 0; i < starSlots_; ++i) {
         const char* starKey = i < starCount_ ? "menu_star_on" : "menu_star_empty";
         if (!ResourceItems::hasFrame(starKey)) {
             return false;

@@ -19,7 +19,7 @@ enum EntryType : std::int32_t {
 /// padlock box "menu_box_lock" when its level is locked. An open level without
 /// stars shows its number centred in the light digits; with stars, the number
 /// in the dark digits at three fifths of the box height above a row of
-/// `Config::getOneLevelStarTotalCount()` star slots ("menu_star_on" for each
+/// starSlots star slots (the game gives `Config::getOneLevelStarTotalCount()`) ("menu_star_on" for each
 /// star earned, "menu_star_empty" for the rest), their centres 10 points above
 /// the box's bottom edge, the first half a star width plus a sixth of the box
 /// width from its left edge. A plank shows "menu_level_wood" and nothing else.
@@ -33,10 +33,12 @@ public:
     static constexpr float kStarCentreY = 10.0f;
 
     /// An entry of type for level (retained; null for a plank) showing
-    /// starCount stars; callback runs when the entry is activated. Autoreleased;
-    /// null when type is unknown, a level button has no level, or an image is missing.
-    static MenuEntry* create(EntryType type, Level* level, int starCount, mw::MenuCallback callback = {});
-    bool initWithType(EntryType type, Level* level, int starCount, mw::MenuCallback callback);
+    /// starCount stars of starSlots; callback runs when the entry is activated.
+    /// Autoreleased; null when type is unknown, a level button has no level, or
+    /// an image is missing.
+    static MenuEntry* create(EntryType type, Level* level, int starCount, int starSlots,
+                             mw::MenuCallback callback = {});
+    bool initWithType(EntryType type, Level* level, int starCount, int starSlots, mw::MenuCallback callback);
 
     virtual EntryType getType() const { return type_; }
     virtual void setType(EntryType type) { type_ = type; }
@@ -56,9 +58,9 @@ private:
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
     using mw::MenuItemSprite::init;
-    bool init(EntryType type, Level* level, int starCount, mw::MenuCallback callback)
+    bool init(EntryType type, Level* level, int starCount, int starSlots, mw::MenuCallback callback)
     {
-        return initWithType(type, level, starCount, std::move(callback));
+        return initWithType(type, level, starCount, starSlots, std::move(callback));
     }
 
     /// The number and star slots of a level button.
@@ -67,4 +69,5 @@ private:
     EntryType type_ = kEntryLevel;
     mw::RefPtr<Level> level_;
     int starCount_ = 0;
+    int starSlots_ = 0;
 };

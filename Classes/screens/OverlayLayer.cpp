@@ -4,8 +4,14 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Menu.h"
 
-#include "app/GameApp.h"
 #include "promo/RecommendLayer.h"
+#include "screens/ScreenHelper.h"
+
+bool OverlayLayer::initWithServices(const ScreenServices& services)
+{
+    services_ = services;
+    return mw::Layer::init();
+}
 
 void OverlayLayer::registerWithTouchDispatcher()
 {
@@ -26,8 +32,7 @@ bool OverlayLayer::onTouchBegan(mw::Touch* touch)
 void OverlayLayer::onEnterTransitionDidFinish()
 {
     mw::Layer::onEnterTransitionDidFinish();
-    GameApp::sharedGameApp()->showAdView(true);
-    GameApp::sharedGameApp()->setAdPos(ADMOD_POS_TOP);
+    ScreenHelper::showBanner(services_, ADMOD_POS_TOP);
     RecommendLayer::showOn(this);
 }
 

@@ -1,39 +1,51 @@
 #include "screens/ScreenHelper.h"
 
+#include <string>
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/TransitionFade.h"
 
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "screens/KBLMenuScene.h"
+#include "screens/MessageBoxSceen.h"
+#include "screens/ScreenServices.h"
+#include "assets/ResourceItems.h"
 #include "assets/Sound.h"
 
-GameStates* ScreenHelper::states()
+void ScreenHelper::playClick(const ScreenServices& services)
 {
-    GameApp* app = GameApp::sharedGameApp();
-    return app != nullptr ? app->getGameStates() : nullptr;
-}
-
-Sound* ScreenHelper::sound()
-{
-    GameApp* app = GameApp::sharedGameApp();
-    return app != nullptr ? app->getSound() : nullptr;
-}
-
-void ScreenHelper::playSoundsClick()
-{
-    if (Sound* player = sound(); player != nullptr && states()->getIsSounds()) {
-        player->playSoundBtnClick();
+    if (services.sound && services.states->getIsMusics()) {
+        services.sound->playSoundBtnClick();
     }
 }
 
-void ScreenHelper::showLevelSelect()
+void ScreenHelper::playSoundsClick(const ScreenServices& services)
+{
+    if (services.sound && services.states->getIsSounds()) {
+        services.sound->playSoundBtnClick();
+    }
+}
+
+MessageBoxSceen* ScreenHelper::lockedLevelBox(const ScreenServices& services)
+{
+    return MessageBoxSceen::create(std::to_string(services.config->getStarsToOpenAGroup()),
+                                   ResourceItems::visibleCentre());
+}
+
+void ScreenHelper::showBanner(const ScreenServices& services, int position)
+{
+    services.host->showAdView(true);
+    services.host->setAdPos(position);
+}
+
+void ScreenHelper::showLevelSelect(const ScreenServices& services)
 {
     constexpr float kFadeSeconds = 0.5f;
-    mw::Director::getInstance()->replaceScene(mw::TransitionFade::create(kFadeSeconds, KBLMenuScene::scene()));
+    mw::Director::getInstance()->replaceScene(
+        mw::TransitionFade::create(kFadeSeconds, KBLMenuScene::scene(services)));
 }
 
 void ScreenHelper::fadeOutThen(float seconds, mw::Node* lead, const std::vector<mw::Node*>& others,

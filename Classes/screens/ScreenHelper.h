@@ -10,30 +10,35 @@
 namespace mw {
 class Node;
 } // namespace mw
-class GameStates;
-class Sound;
+class MessageBoxSceen;
+struct ScreenServices;
 
-/// What the play screen and its overlays share beyond `ResourceItems`: the
-/// service objects, menu call-backs, the play screen's click, the overlays'
-/// fades and the way to the level-select screen.
+/// What the screens share beyond `ResourceItems`: menu call-backs, the
+/// buttons' clicks, the banner advert, the overlays' fades and the way to the
+/// level-select screen.
 class ScreenHelper {
 public:
-    /// The application's settings and state; null before the application exists.
-    static GameStates* states();
-    /// The sound player; null before launch.
-    static Sound* sound();
     /// A menu call-back that runs target's handler with the sender.
     template <typename T>
     static mw::MenuCallback call(T* target, void (T::*handler)(mw::Ref*))
     {
         return [target, handler](mw::Ref* sender) { (target->*handler)(sender); };
     }
+    /// The button click of every screen's buttons, when the music setting is
+    /// on and the services have a sound player.
+    static void playClick(const ScreenServices& services);
     /// The button click of the play screen's own buttons, which follows the
-    /// sound setting (every other button follows the music setting:
-    /// `ResourceItems::playClick`).
-    static void playSoundsClick();
-    /// Replaces the running scene with the level-select screen through a 0.5-second fade.
-    static void showLevelSelect();
+    /// sound setting instead.
+    static void playSoundsClick(const ScreenServices& services);
+    /// A new locked-level message box showing the stars a group needs (the
+    /// services' config), centred in the visible area; autoreleased; null when
+    /// an image is missing.
+    static MessageBoxSceen* lockedLevelBox(const ScreenServices& services);
+    /// Shows the banner advert at position (`ADMOD_POS_TOP` or `ADMOD_POS_BOTTOM`).
+    static void showBanner(const ScreenServices& services, int position);
+    /// Replaces the running scene with a level-select screen made with
+    /// services, through a 0.5-second fade.
+    static void showLevelSelect(const ScreenServices& services);
     /// Fades lead and each of others out over seconds, then calls done (once,
     /// when lead has faded).
     static void fadeOutThen(float seconds, mw::Node* lead, const std::vector<mw::Node*>& others,

@@ -10,20 +10,24 @@ namespace {
 constexpr const char* kTickKey = "splash_tick";
 }
 
-mw::Scene* SplashScene::scene()
+mw::Scene* SplashScene::scene(const ScreenServices& services)
 {
     mw::Scene* scene = mw::Scene::create();
-    scene->addChild(SplashScene::create());
+    scene->addChild(SplashScene::create(services));
     return scene;
 }
 
-SplashScene* SplashScene::create() { return mw::createAutoreleased<SplashScene>(); }
+SplashScene* SplashScene::create(const ScreenServices& services)
+{
+    return mw::createAutoreleased<SplashScene>(services);
+}
 
-bool SplashScene::init()
+bool SplashScene::init(const ScreenServices& services)
 {
     if (!mw::Layer::init()) {
         return false;
     }
+    services_ = services;
     tickCount_ = 0;
     const mw::Size win = mw::Director::getInstance()->getWinSize();
     if (mw::Sprite* splash = mw::Sprite::create("splash.png")) {
@@ -42,6 +46,6 @@ void SplashScene::tick(float)
     ++tickCount_;
     if (tickCount_ > kTicksShown - 1) {
         unschedule(kTickKey);
-        mw::Director::getInstance()->replaceScene(KBLMainScene::scene());
+        mw::Director::getInstance()->replaceScene(KBLMainScene::scene(services_));
     }
 }

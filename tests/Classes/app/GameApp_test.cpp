@@ -26,6 +26,7 @@
 #include "playfield/StageSetup.h"
 #include "saves/GameStates.h"
 #include "screens/KBLMainScene.h"
+#include "screens/KBLMenuScene.h"
 #include "screens/SplashScene.h"
 
 namespace {
@@ -206,6 +207,25 @@ TEST_F(GameAppTest, ForegroundWithMusicSwitchedOffStopsTheTrack)
     app->getGameStates()->setIsMusics(true);
     app->applicationWillEnterForeground();
     EXPECT_GE(audio_.resumes, 1);
+}
+
+// At exit the director tears the screens down after the application object is
+// gone: what a screen does then must reach the objects its services hold.
+TEST_F(GameAppTest, AScreenTornDownAfterTheAppStillReachesTheHostItWasGiven)
+{
+    std::vector<int> positions;
+    registerHost("setAdViewPos", "(I)V", [&](const std::vector<mw::HostValue>& args) {
+        positions.push_back(std::get<int>(args.at(0)));
+        return mw::HostValue{};
+    });
+    GameApp* app = launch();
+    director()->replaceScene(KBLMenuScene::scene(app->getScreenServices()));
+    director()->mainLoop(1.0f / 60.0f);
+    positions.clear();
+    delete app_;
+    app_ = nullptr;
+    director()->reset();
+    EXPECT_EQ(positions, std::vector<int>{ADMOD_POS_TOP}) << "the level select leaving puts the banner back on top";
 }
 
 TEST_F(GameAppTest, HostCallsReachTheHostOrLogTheirFallback)

@@ -13,7 +13,7 @@
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 
-#include "app/GameApp.h"
+#include "saves/GameDataMananger.h"
 #include "saves/GameStates.h"
 #include "assets/Sound.h"
 
@@ -68,26 +68,27 @@ protected:
         mw::FileUtils::getInstance()->setSearchPaths({MW_RESOURCE_DIR});
         ASSERT_TRUE(fs::exists(MW_RESOURCE_DIR "/sound_wood.ogg")) << "build the resources first";
         mw::Director::getInstance()->setAudioEngine(&audio);
-        app = new GameApp();
-        sound = Sound::create();
+        gameStates = GameStates::create();
+        gameStates->setDataManager(GameDataMananger::createWithDirectory(dir.string(), "sound-test", "1.0").get());
+        sound = Sound::create(gameStates.get());
         ASSERT_NE(sound.get(), nullptr);
         audio.calls.clear();
     }
     void TearDown() override
     {
         sound = nullptr;
-        delete app;
+        gameStates = nullptr;
         mw::AutoreleasePool::getInstance().drain();
         mw::Director::getInstance()->setAudioEngine(nullptr);
         mw::FileUtils::getInstance()->setSearchPaths({});
         fs::remove_all(dir);
     }
 
-    GameStates* states() const { return app->getGameStates(); }
+    GameStates* states() const { return gameStates.get(); }
 
     fs::path dir;
     RecordingAudio audio;
-    GameApp* app = nullptr;
+    mw::RefPtr<GameStates> gameStates;
     mw::RefPtr<Sound> sound;
 };
 
@@ -121,7 +122,7 @@ const EffectCase kEffects[] = {
 TEST_F(SoundTest, CreationPreloadsTheHomeMusicThenEveryEffectInOrder)
 {
     audio.calls.clear();
-    mw::RefPtr<Sound> fresh = Sound::create();
+    mw::RefPtr<Sound> fresh = Sound::create(states());
     const std::vector<std::string> expected{
         "volume 0.300000",
         "preloadMusic sound_MainPage.ogg",

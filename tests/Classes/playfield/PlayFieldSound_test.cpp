@@ -60,7 +60,7 @@ protected:
         PlayFieldTest::SetUp();
         audio.tick = &tick;
         mw::Director::getInstance()->setAudioEngine(&audio);
-        sound = Sound::create();
+        sound = Sound::create(states());
     }
     void TearDown() override
     {

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         HomeScreensTest::SetUp();
-        launch();
+        stage();
         states()->setIsRateus(true);
         states()->setIsMusics(false);
     }
@@ -30,8 +30,8 @@ protected:
     KBLHelpScene* fromHome()
     {
         states()->setHelpIsPlay(false);
-        show(KBLMainScene::scene());
-        show(KBLHelpScene::scene());
+        show(KBLMainScene::scene(screens()));
+        show(KBLHelpScene::scene(screens()));
         return running<KBLHelpScene>();
     }
 
@@ -44,7 +44,7 @@ protected:
         mw::Layer* play = mw::Layer::create();
         scene->addChild(play);
         show(scene);
-        KBLHelpScene* help = KBLHelpScene::create();
+        KBLHelpScene* help = KBLHelpScene::create(screens());
         help->setDelegate(&delegate_);
         play->addChild(help, 2);
         ticks(1);

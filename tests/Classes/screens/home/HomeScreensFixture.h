@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,13 @@
 #include "engine/textures/SpriteFrameCache.h"
 
 #include "app/GameApp.h"
+#include "playfield/StageSetup.h"
+#include "saves/DataHelper.h"
+#include "saves/GameDataMananger.h"
 #include "saves/GameStates.h"
+#include "screens/ScreenServices.h"
 #include "assets/ResourceItems.h"
+#include "Classes/screens/RecordingHost.h"
 
 /// Writes down the music calls: "play <file>" and "stop".
 class MusicLog : public mw::NullAudioEngine {
@@ -33,10 +39,13 @@ public:
     std::vector<std::string> calls;
 };
 
-/// Launches the game headlessly on the built resources (320 x 480 frame) with a
-/// recording host bridge, music log and log sink. The save folder is one per test
-/// program (the data manager is built once per process), so each test sets the
-/// settings it relies on.
+/// The home screens headlessly on the built resources (320 x 480 frame) with a
+/// recording host bridge, music log and log sink. A test either sets up a
+/// stage without the application (`stage()`: the screens are given services
+/// made here and a recording host) or launches the game (`launch()`: the
+/// screens are given the game's objects). The save folder is one per test
+/// program (the shared data manager is built once per process), so each test
+/// sets the settings it relies on.
 class HomeScreensTest : public ::testing::Test {
 public:
     /// The test program's save folder, removed when the program ends.
@@ -96,21 +105,59 @@ protected:
         return app_;
     }
 
-    /// Ends the running game (if any) as a process exit would.
+    /// A stage as a launch lays it out (`StageSetup`) and, instead of the
+    /// application, what the screens are given: a config, settings saved in
+    /// the test's folder, a sound player, an attempt history and host_.
+    /// Nothing is running afterwards.
+    void stage()
+    {
+        quit();
+        StageSetup::apply();
+        services_.config = mw::RefPtr<Config>::adopt(new Config());
+        services_.states = GameStates::create();
+        services_.states->setDataManager(
+            GameDataMananger::createWithDirectory(dir_.string(), "home-test", "1.0").get());
+        DataHelper::setGameProgress(services_.states.get(), services_.config->getLevelProgressRules());
+        services_.sound = Sound::create(services_.states.get());
+        services_.attempts = AttemptHistory::create();
+        services_.host = host_;
+    }
+
+    /// Ends the running game or stage (if any) as a process exit would.
     void quit()
     {
         director()->reset();
         delete app_;
         app_ = nullptr;
+        if (services_.states) {
+            DataHelper::setGameProgress(nullptr, {});
+        }
+        services_ = {};
         mw::AutoreleasePool::getInstance().drain();
     }
 
-    GameStates* states() const { return app_->getGameStates(); }
+    GameStates* states() const { return app_ ? app_->getGameStates() : services_.states.get(); }
+
+    /// What the test's screens are given: the stage's services, or the
+    /// launched game's objects with host_.
+    ScreenServices screens() const
+    {
+        if (!app_) {
+            return services_;
+        }
+        ScreenServices services = app_->getScreenServices();
+        services.host = host_;
+        return services;
+    }
 
     /// Replaces the running scene with scene and brings it on the stage.
     void show(mw::Scene* scene)
     {
-        director()->replaceScene(scene);
+        if (director()->getRunningScene() == nullptr) {
+            director()->runWithScene(scene);
+        } else {
+            director()->replaceScene(scene);
+        }
         director()->mainLoop(kTick);
     }
 
@@ -176,5 +223,7 @@ protected:
     MusicLog music_;
     std::vector<std::string> lines_;
     std::vector<std::string> opened_;
+    std::shared_ptr<RecordingHost> host_ = std::make_shared<RecordingHost>();
+    ScreenServices services_;
     GameApp* app_ = nullptr;
 };

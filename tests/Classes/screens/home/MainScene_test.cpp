@@ -18,13 +18,13 @@ class MainSceneTest : public HomeScreensTest {
 protected:
     KBLMainScene* home(bool music = true)
     {
-        launch();
+        stage();
         states()->setIsRateus(true);
         states()->setIsMusics(music);
         states()->setIsSounds(music);
         states()->setIsVibrate(true);
         music_.calls.clear();
-        show(KBLMainScene::scene());
+        show(KBLMainScene::scene(screens()));
         KBLMainScene* layer = running<KBLMainScene>();
         EXPECT_NE(layer, nullptr);
         return layer;
@@ -64,9 +64,25 @@ TEST_F(MainSceneTest, VoiceToggleWritesBothSettingsAndStopsAndStartsTheHomeMusic
     EXPECT_TRUE(states()->getIsPlayingMusics());
 }
 
+TEST_F(MainSceneTest, TheHostHearsTheBannerTheTrackerAndTheButtonsThatLeaveTheScreen)
+{
+    home(false);
+    EXPECT_EQ(host_->calls, (std::vector<std::string>{"showAdView 1", "setAdPos 0", "trackerView mainScene"}));
+    host_->calls.clear();
+    tap(ResourceItems::position("home_page_btn_more"));
+    EXPECT_EQ(host_->calls, std::vector<std::string>{"openMoreGame"});
+    host_->calls.clear();
+    tap(ResourceItems::position("home_page_btn_play"));
+    EXPECT_EQ(host_->calls, std::vector<std::string>{"showInterAd"});
+    seconds(1.0f);
+    ASSERT_NE(running<KBLMenuScene>(), nullptr);
+    EXPECT_NE(std::find(host_->calls.begin(), host_->calls.end(), "trackerView menuScene"), host_->calls.end())
+        << "the level select is made with the home screen's services";
+}
+
 TEST_F(MainSceneTest, SilentAndVibrationOffStartWithTheTogglesOff)
 {
-    launch();
+    stage();
     states()->setIsVibrate(false);
     KBLMainScene* layer = home(false);
     states()->setIsVibrate(true);
@@ -196,7 +212,7 @@ TEST_F(MainSceneTest, PlayAndHelpFadeToTheirScreens)
         {"home_page_btn_help", atHelp},
     };
     for (const auto& [button, arrived] : cases) {
-        show(KBLMainScene::scene());
+        show(KBLMainScene::scene(screens()));
         tap(ResourceItems::position(button));
         seconds(KBLMainScene::kFadeSeconds * 0.4f);
         EXPECT_FALSE(arrived()) << button << ": still fading";

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         HomeScreensTest::SetUp();
-        launch();
+        stage();
         states()->setIsRateus(true);
     }
 
@@ -71,7 +71,7 @@ protected:
 
     KBLMainScene* home()
     {
-        show(KBLMainScene::scene());
+        show(KBLMainScene::scene(screens()));
         seconds(1.0f);
         KBLMainScene* layer = running<KBLMainScene>();
         EXPECT_NE(layer, nullptr);
@@ -92,7 +92,7 @@ TEST_F(OnScreenTest, HomeScreenWithItsPanelClosedAndOpenRatePromptAndQuitDialog)
     ASSERT_TRUE(layer->isPanelOpen());
     expectOnScreen("the home screen with its settings open", isCloud);
 
-    KBLRateScene* prompt = KBLRateScene::create();
+    KBLRateScene* prompt = KBLRateScene::create(screens());
     ASSERT_NE(prompt, nullptr);
     layer->addChild(prompt, KBLMainScene::kRatePromptZ);
     seconds(1.0f);
@@ -107,7 +107,7 @@ TEST_F(OnScreenTest, HomeScreenWithItsPanelClosedAndOpenRatePromptAndQuitDialog)
 
 TEST_F(OnScreenTest, EveryHelpPage)
 {
-    show(KBLHelpScene::scene());
+    show(KBLHelpScene::scene(screens()));
     seconds(1.0f);
     KBLHelpScene* help = running<KBLHelpScene>();
     ASSERT_NE(help, nullptr);
@@ -121,7 +121,7 @@ TEST_F(OnScreenTest, EveryHelpPage)
 
 TEST_F(OnScreenTest, LevelSelectInsideItsListWindowAndTheMessageBox)
 {
-    show(KBLMenuScene::scene());
+    show(KBLMenuScene::scene(screens()));
     seconds(1.5f);
     KBLMenuScene* menu = running<KBLMenuScene>();
     ASSERT_NE(menu, nullptr);

@@ -23,7 +23,7 @@ protected:
     KBLRateScene* launchToHome(int playsBefore = -1)
     {
         launch(playsBefore);
-        show(KBLMainScene::scene());
+        show(KBLMainScene::scene(app_->getScreenServices()));
         KBLMainScene* home = running<KBLMainScene>();
         EXPECT_NE(home, nullptr);
         return home != nullptr ? promptOn(home) : nullptr;
@@ -72,12 +72,12 @@ TEST_F(RatePromptTest, ComesAtMostOnceARunWhateverThePlayerDoes)
     states()->setIsRateus(false);
     states()->setIsMusics(false);
     ASSERT_NE(launchToHome(4), nullptr);
-    show(KBLMainScene::scene());
+    show(KBLMainScene::scene(app_->getScreenServices()));
     EXPECT_EQ(promptOn(running<KBLMainScene>()), nullptr) << "back on the home screen, prompt left alone";
 
     ASSERT_NE(launchToHome(9), nullptr);
     press("rate_page_btn_cancel");
-    show(KBLMainScene::scene());
+    show(KBLMainScene::scene(app_->getScreenServices()));
     EXPECT_EQ(promptOn(running<KBLMainScene>()), nullptr) << "back on the home screen after a cancel";
 }
 

@@ -111,7 +111,7 @@ TEST_F(MenuSceneTest, GroupsOpenAtThirteenStarsAsDataHelperSays)
         {{3, 3, 3, 3, 3, 3, 3, 3, 3, 1}, 16},
         {{3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, 31},
     };
-    const LevelProgressRules config = GameApp::sharedGameApp()->getConfig()->getLevelProgressRules();
+    const LevelProgressRules config = screens().config->getLevelProgressRules();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.firstLocked);
         const std::string record = recordWith(c.stars);
@@ -130,7 +130,7 @@ TEST_F(MenuSceneTest, GroupsOpenAtThirteenStarsAsDataHelperSays)
 TEST_F(MenuSceneTest, LayoutKeepsRowsApartOnScreenAndEveryLevelReachable)
 {
     open("");
-    const Config* config = GameApp::sharedGameApp()->getConfig();
+    const Config* config = screens().config.get();
     const float lastOffset = config->getLevelMenuBottomPosition();
     const mw::Rect area = KBLMenuScene::kListArea;
     std::vector<mw::Rect> boxes;

@@ -9,13 +9,12 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Scene.h"
 
-#include "Classes/screens/LaunchedGameFixture.h"
+#include "Classes/screens/ScreensFixture.h"
 #include "screens/KBLMenuScene.h"
 
-/// The launched game on the built resources (saves in a scratch folder, as the
-/// play-field tests have them) and the level-select screen on the stage with a
-/// given star record.
-class LevelSelectTest : public LaunchedGameTest {
+/// The level-select screen on the stage, on the built resources, with a given
+/// star record, made with the fixture's services.
+class LevelSelectTest : public ScreensTest {
 public:
     /// The record with stars[i] for level i + 1 and 0 for the rest of the 30 levels.
     static std::string recordWith(const std::vector<int>& stars)
@@ -31,7 +30,7 @@ protected:
     void TearDown() override
     {
         director->reset();
-        LaunchedGameTest::TearDown();
+        ScreensTest::TearDown();
     }
 
     /// Stores record, puts a new level-select scene on the stage and lets the
@@ -39,7 +38,7 @@ protected:
     KBLMenuScene* open(const std::string& record)
     {
         states()->setLevelStarCount(record);
-        mw::Scene* scene = KBLMenuScene::scene();
+        mw::Scene* scene = KBLMenuScene::scene(screens());
         if (director->getRunningScene() == nullptr) {
             director->runWithScene(scene);
         } else {

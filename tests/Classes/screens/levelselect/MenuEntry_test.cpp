@@ -13,6 +13,9 @@
 
 namespace {
 
+// The star slots the game gives each level button (`Config::getOneLevelStarTotalCount`).
+constexpr int kSlots = 3;
+
 class MenuEntryTest : public LevelSelectTest {
 protected:
     void SetUp() override
@@ -101,7 +104,7 @@ TEST_F(MenuEntryTest, NumberIsCentredOnItsPositionAndFadesThroughItsLabel)
 
 TEST_F(MenuEntryTest, OpenButtonWithoutStarsShowsItsNumberCentredInLightDigits)
 {
-    MenuEntry* entry = MenuEntry::create(kEntryLevel, Level::create(4, false, true), 0);
+    MenuEntry* entry = MenuEntry::create(kEntryLevel, Level::create(4, false, true), 0, kSlots);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->getType(), kEntryLevel);
     EXPECT_EQ(entry->getLevel()->getLevelNo(), 4);
@@ -116,7 +119,7 @@ TEST_F(MenuEntryTest, OpenButtonWithoutStarsShowsItsNumberCentredInLightDigits)
 
 TEST_F(MenuEntryTest, ButtonWithTwoStarsShowsDarkNumberAboveThreeSlots)
 {
-    MenuEntry* entry = MenuEntry::create(kEntryLevel, Level::create(12, false, true), 2);
+    MenuEntry* entry = MenuEntry::create(kEntryLevel, Level::create(12, false, true), 2, kSlots);
     ASSERT_NE(entry, nullptr);
     const mw::Size box = entry->getContentSize();
     ASSERT_EQ(numbers(entry).size(), 1u);
@@ -140,25 +143,26 @@ TEST_F(MenuEntryTest, ButtonWithTwoStarsShowsDarkNumberAboveThreeSlots)
 
 TEST_F(MenuEntryTest, LockedButtonAndPlankShowOnlyTheirImage)
 {
-    MenuEntry* locked = MenuEntry::create(kEntryLevel, Level::create(9, true, true), 0);
+    MenuEntry* locked = MenuEntry::create(kEntryLevel, Level::create(9, true, true), 0, kSlots);
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->getChildrenCount(), 1u);
     EXPECT_EQ(static_cast<mw::Sprite*>(locked->getNormalImage())->getSpriteFrame(), frameOf("menu_box_lock"));
 
-    MenuEntry* plank = MenuEntry::create(kEntryPlank, nullptr, 0);
+    MenuEntry* plank = MenuEntry::create(kEntryPlank, nullptr, 0, kSlots);
     ASSERT_NE(plank, nullptr);
     EXPECT_EQ(plank->getLevel(), nullptr);
     EXPECT_EQ(plank->getChildrenCount(), 1u);
     EXPECT_EQ(static_cast<mw::Sprite*>(plank->getNormalImage())->getSpriteFrame(), frameOf("menu_level_wood"));
 
-    EXPECT_EQ(MenuEntry::create(kEntryLevel, nullptr, 0), nullptr);
-    EXPECT_EQ(MenuEntry::create(static_cast<EntryType>(2), Level::create(1, false, true), 0), nullptr);
+    EXPECT_EQ(MenuEntry::create(kEntryLevel, nullptr, 0, kSlots), nullptr);
+    EXPECT_EQ(MenuEntry::create(static_cast<EntryType>(2), Level::create(1, false, true), 0, kSlots), nullptr);
 }
 
 TEST_F(MenuEntryTest, AllOpacityReachesBoxStarsAndNumberAndTapsStillActivate)
 {
     int taps = 0;
-    MenuEntry* entry = MenuEntry::create(kEntryLevel, Level::create(3, false, true), 3, [&](mw::Ref*) { ++taps; });
+    MenuEntry* entry =
+        MenuEntry::create(kEntryLevel, Level::create(3, false, true), 3, kSlots, [&](mw::Ref*) { ++taps; });
     ASSERT_NE(entry, nullptr);
     entry->setAllOpacity(0);
     EXPECT_EQ(entry->getNormalImage()->getOpacity(), 0);
@@ -174,7 +178,7 @@ TEST_F(MenuEntryTest, LevelIsRetainedWhileTheEntryHoldsIt)
 {
     Level* level = Level::create(5, false, true);
     const unsigned before = level->getReferenceCount();
-    MenuEntry* entry = MenuEntry::create(kEntryLevel, level, 0);
+    MenuEntry* entry = MenuEntry::create(kEntryLevel, level, 0, kSlots);
     EXPECT_EQ(level->getReferenceCount(), before + 1);
     entry->setLevel(level);
     EXPECT_EQ(level->getReferenceCount(), before + 1);

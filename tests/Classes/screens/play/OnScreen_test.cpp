@@ -95,7 +95,7 @@ TEST_F(PlayOnScreenTest, EveryShippedLevelWithItsHudInEveryScenery)
     for (int type = 0; type < BackgroundScene::kThemeCount; ++type) {
         start(7, kOneBlock.c_str());
         BackgroundScene* scenery = BackgroundScene::createWithType(static_cast<GameBackgroundType>(type),
-                                                                    GameApp::sharedGameApp()->getConfig(), states());
+                                                                    LevelSimulation::getConfig(), states());
         ASSERT_NE(scenery, nullptr) << type;
         screen_->addChild(scenery, -1);
         ticks(2);

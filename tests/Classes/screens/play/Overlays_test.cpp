@@ -2,7 +2,8 @@
 // panel, the settings toggles; and the music and ambient sounds of the play
 // screen that they switch.
 
-#include "engine/runtime/TableHostBridge.h"
+#include <algorithm>
+
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 
@@ -173,20 +174,10 @@ TEST_F(OverlaysTest, TheAmbientSoundComesAfterASecondAndOnlyWithSoundOn)
 
 TEST_F(OverlaysTest, TheBannerStandsAtTheTopOverAnOverlayAndAtTheBottomDuringPlay)
 {
-    mw::TableHostBridge bridge;
-    std::vector<int> positions;
-    int interstitials = 0;
-    bridge.registerMethod(GameApp::kHostClass, "setAdViewPos", "(I)V", [&](const std::vector<mw::HostValue>& args) {
-        positions.push_back(std::get<int>(args.at(0)));
-        return mw::HostValue{};
-    });
-    bridge.registerMethod(GameApp::kHostClass, "showInterAdView", "()V", [&](const std::vector<mw::HostValue>&) {
-        ++interstitials;
-        return mw::HostValue{};
-    });
-    director->setHostBridge(&bridge);
-
+    const std::vector<int>& positions = host->positions;
+    const int& interstitials = host->interstitials;
     start(5, kOneBlock.c_str());
+    EXPECT_NE(std::find(host->calls.begin(), host->calls.end(), "trackerView playScene"), host->calls.end());
     ASSERT_FALSE(positions.empty());
     EXPECT_EQ(positions.back(), ADMOD_POS_BOTTOM);
     tap(screen_->getPauseItem());
@@ -207,18 +198,11 @@ TEST_F(OverlaysTest, TheBannerStandsAtTheTopOverAnOverlayAndAtTheBottomDuringPla
     EXPECT_EQ(complete->getMessageBox()->getParent(), complete);
     ticks(60);
     EXPECT_EQ(complete->getParent(), screen_.get()) << "the overlay stays";
-    director->setHostBridge(nullptr);
 }
 
 TEST_F(OverlaysTest, TheLockedBoxOverTheWinPanelTakesTheTouchAndLeavesWithinItsFade)
 {
-    mw::TableHostBridge bridge;
-    int interstitials = 0;
-    bridge.registerMethod(GameApp::kHostClass, "showInterAdView", "()V", [&](const std::vector<mw::HostValue>&) {
-        ++interstitials;
-        return mw::HostValue{};
-    });
-    director->setHostBridge(&bridge);
+    const int& interstitials = host->interstitials;
     enum class Place { Box, Menu, Retry, Next, Mask };
     for (const Place place : {Place::Box, Place::Menu, Place::Retry, Place::Next, Place::Mask}) {
         SCOPED_TRACE(static_cast<int>(place));
@@ -266,7 +250,6 @@ TEST_F(OverlaysTest, TheLockedBoxOverTheWinPanelTakesTheTouchAndLeavesWithinItsF
         EXPECT_EQ(director->getNextScene(), nullptr) << "a button under the box changed the scene";
         EXPECT_EQ(states()->getGameState(), GAME_WIN);
     }
-    director->setHostBridge(nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,12 +16,11 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 
-#include "app/GameApp.h"
 #include "saves/GameStates.h"
 #include "screens/KBLPlayScene.h"
 #include "playfield/Level.h"
 #include "playfield/LevelSimulation.h"
-#include "Classes/screens/LaunchedGameFixture.h"
+#include "Classes/screens/ScreensFixture.h"
 
 /// Writes down every effect and music track asked for, by file name, with the
 /// frame it was asked on.
@@ -58,11 +58,11 @@ private:
 
 /// Runs play screens on the built resources through the director, with level
 /// files written to the play-field tests' scratch folder and every setting on.
-class PlayScreenTest : public LaunchedGameTest {
+class PlayScreenTest : public ScreensTest {
 protected:
     void SetUp() override
     {
-        LaunchedGameTest::SetUp();
+        ScreensTest::SetUp();
         director->setAudioEngine(&audio);
         GameStates* s = states();
         s->setIsSounds(true);
@@ -81,7 +81,7 @@ protected:
         director->reset();
         director->setAudioEngine(nullptr);
         mw::AutoreleasePool::getInstance().drain();
-        LaunchedGameTest::TearDown();
+        ScreensTest::TearDown();
     }
 
     /// A play screen on the stage for level levelNo, played from text (level
@@ -94,7 +94,7 @@ protected:
             std::ofstream(file) << text;
             level->setLevelFileOverride(file.string());
         }
-        mw::Scene* scene = KBLPlayScene::scene(level);
+        mw::Scene* scene = KBLPlayScene::scene(level, screens());
         if (director->getRunningScene() == nullptr) {
             director->runWithScene(scene);
         } else {

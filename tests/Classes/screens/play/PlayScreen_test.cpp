@@ -1,11 +1,14 @@
 // The play screen's game loop: outcome overlays, pause, the HUD, next and
 // retry, and the Back key over every overlay.
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/math/Rect.h"
+#include "engine/runtime/FileUtils.h"
 #include "engine/scene/Menu.h"
 
+#include "app/GameApp.h"
 #include "scenery/BackgroundScene.h"
 #include "saves/DataHelper.h"
 #include "screens/KBLCompleteScene.h"
@@ -182,11 +185,15 @@ TEST_F(PlayScreenTest, ThePauseButtonPutsUpThePauseOverlayOverAFrozenLevel)
 
 TEST_F(PlayScreenTest, GoingToTheBackgroundOpensThePauseOverlayOnTheNextTick)
 {
+    // The application pauses the game in the states it gives its screens.
+    mw::FileUtils::getInstance()->setWritablePath(dir_.string());
+    GameApp app;
+    services_.states = app.getGameStates();
     KBLPlayScene* screen = start(7, kOneBlock.c_str());
     ticks(1);
-    GameApp::sharedGameApp()->applicationDidEnterBackground();
-    GameApp::sharedGameApp()->applicationWillEnterForeground();
-    EXPECT_EQ(states()->getGameState(), GAME_PAUSED);
+    app.applicationDidEnterBackground();
+    app.applicationWillEnterForeground();
+    EXPECT_EQ(app.getGameStates()->getGameState(), GAME_PAUSED);
     EXPECT_TRUE(overlays<KBLPauseScene>().empty());
     ticks(1);
     ASSERT_EQ(overlays<KBLPauseScene>().size(), 1u);
@@ -305,6 +312,7 @@ TEST_F(PlayScreenTest, BackOverEveryOverlayEndsOnTheLevelSelectScreen)
     enum Over { Playing, Paused, Complete, Help, MessageBox };
     for (Over over : {Playing, Paused, Complete, Help, MessageBox}) {
         SCOPED_TRACE(over);
+        host->calls.clear();
         KBLPlayScene* screen = start(over == MessageBox ? 5 : 7, kOneBlock.c_str());
         ticks(1);
         switch (over) {
@@ -324,6 +332,8 @@ TEST_F(PlayScreenTest, BackOverEveryOverlayEndsOnTheLevelSelectScreen)
         ASSERT_NE(running, nullptr);
         ASSERT_FALSE(running->getChildren().empty());
         EXPECT_NE(dynamic_cast<KBLMenuScene*>(running->getChildren().front().get()), nullptr);
+        EXPECT_NE(std::find(host->calls.begin(), host->calls.end(), "trackerView menuScene"), host->calls.end())
+            << "the level select is made with the play screen's services";
     }
 }
 

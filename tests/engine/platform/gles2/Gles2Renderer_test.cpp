@@ -256,7 +256,11 @@ protected:
 TEST_F(Gles2GameTest, SplashAndLevelMatchTheSdlPicturesAlsoAfterAContextLoss)
 {
     mw::Director* director = mw::Director::getInstance();
-    director->replaceScene(SplashScene::scene());
+    // The splash uses none of its services before it hands over to the home screen.
+    ScreenServices services;
+    services.config = LevelSimulation::getConfig();
+    services.states = LevelSimulation::getGameStates();
+    director->replaceScene(SplashScene::scene(services));
     director->mainLoop(1.0f / 60.0f);
     ASSERT_NE(director->getRunningScene(), nullptr);
     expectSamePicture("splash");
