@@ -23,8 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -80,12 +80,19 @@ Run run(const std::vector<std::string>& argv)
 
 std::optional<double> residentMb(const std::string& output)
 {
-    static const std::regex line(R"(resident memory ([0-9.]+) MB)");
-    std::smatch match;
-    if (!std::regex_search(output, match, line)) {
+    // The host's line: "resident memory 61.2 MB".
+    static const std::string kLead = "resident memory ";
+    const std::size_t at = output.find(kLead);
+    if (at == std::string::npos) {
         return std::nullopt;
     }
-    return std::stod(match[1]);
+    char* end = nullptr;
+    const char* number = output.c_str() + at + kLead.size();
+    const double mb = std::strtod(number, &end);
+    if (end == number || std::string_view(end).substr(0, 3) != " MB") {
+        return std::nullopt;
+    }
+    return mb;
 }
 
 // A throw-away save folder and script files.
