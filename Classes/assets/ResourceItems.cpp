@@ -84,4 +84,12 @@ mw::Animation* ResourceItems::animation(std::initializer_list<std::string> keys,
     return animation;
 }
 
+void ResourceItems::loadAtlasFor(const std::string& imageKey, const std::string& atlasPlist)
+{
+    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
+    if (cache->getSpriteFrameByName(name(imageKey)) == nullptr) {
+        cache->addSpriteFramesWithFile(atlasPlist);
+    }
+}
+
 void ResourceItems::loadCommonItems() { mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("commonItems.plist"); }

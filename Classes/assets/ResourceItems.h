@@ -50,6 +50,10 @@ public:
     /// A new autoreleased animation of the frames behind keys, in order,
     /// delaySeconds each; frames that cannot be found are left out (with a warning).
     static mw::Animation* animation(std::initializer_list<std::string> keys, float delaySeconds);
+    /// Loads the frame list atlasPlist unless the frame behind imageKey is
+    /// already in the frame cache (the tutorial's pictures share one atlas
+    /// that only some screens load).
+    static void loadAtlasFor(const std::string& imageKey, const std::string& atlasPlist);
     /// Loads the shared buttons' atlas ("commonItems"); every screen that uses
     /// those buttons loads it, so none depends on another having been shown.
     static void loadCommonItems();

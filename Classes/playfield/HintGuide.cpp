@@ -5,7 +5,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/base/String.h"
-#include "engine/textures/SpriteFrameCache.h"
 
 #include "assets/ResourceItems.h"
 #include "playfield/LevelScene.h"
@@ -18,10 +17,7 @@ constexpr float kSwingSeconds = 3.0f;
 
 void HintGuide::loadGuideArt()
 {
-    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
-    if (cache->getSpriteFrameByName(ResourceItems::name("demo_finger")) == nullptr) {
-        cache->addSpriteFramesWithFile("demoItems.plist");
-    }
+    ResourceItems::loadAtlasFor("demo_finger", "demoItems.plist");
 }
 
 mw::Action* HintGuide::swing(const mw::Vec2& delta)

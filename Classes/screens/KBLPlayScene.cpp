@@ -167,10 +167,7 @@ void KBLPlayScene::initAllMenuItem()
     helpItem_ = ResourceItems::item("play_btn_help_normal", "play_btn_help_selected", "play_btn_help",
                                     ScreenHelper::call(this, &KBLPlayScene::helpItemPressed));
     // The done button's frame belongs to the tutorial's atlas.
-    mw::SpriteFrameCache* cache = mw::SpriteFrameCache::getInstance();
-    if (cache->getSpriteFrameByName(ResourceItems::name("demo_complete")) == nullptr) {
-        cache->addSpriteFramesWithFile("demoItems.plist");
-    }
+    ResourceItems::loadAtlasFor("demo_complete", "demoItems.plist");
     demoItem_ = ResourceItems::item("demo_complete", "demo_complete", "play_btn_demo_next",
                                     ScreenHelper::call(this, &KBLPlayScene::demoItemPressed));
     demoItem_->setVisible(false);

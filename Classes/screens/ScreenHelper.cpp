@@ -53,8 +53,6 @@ void ScreenHelper::fadeOutThen(float seconds, mw::Node* lead, const std::vector<
 {
     lead->runAction(mw::Sequence::create({mw::FadeOut::create(seconds), mw::CallFunc::create(std::move(done))}));
     for (mw::Node* node : others) {
-        if (node != nullptr) {
-            node->runAction(mw::FadeOut::create(seconds));
-        }
+        node->runAction(mw::FadeOut::create(seconds));
     }
 }

@@ -39,8 +39,8 @@ public:
     /// Replaces the running scene with a level-select screen made with
     /// services, through a 0.5-second fade.
     static void showLevelSelect(const ScreenServices& services);
-    /// Fades lead and each of others out over seconds, then calls done (once,
-    /// when lead has faded).
+    /// Fades lead and each of others (none null) out over seconds, then calls
+    /// done (once, when lead has faded).
     static void fadeOutThen(float seconds, mw::Node* lead, const std::vector<mw::Node*>& others,
                             std::function<void()> done);
 };
