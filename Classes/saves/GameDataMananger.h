@@ -29,7 +29,7 @@
 /// (permissions; a folder, FIFO, link or device at the name, never opened in
 /// a way that could wait) is left alone and skipped. Before that, the stale
 /// temporary files a killed save left in the folder (mw::FileUtils' one
-/// pattern, and only that) are removed. Other regular files whose name contains "GameData" are read
+/// pattern for a family name, and only those) are removed. Other regular files whose name contains "GameData" are read
 /// only when no family copy loads, and are never written or deleted. Every set
 /// saves at once, rewriting two to four copies; `saveDataFile` explains which.
 ///
