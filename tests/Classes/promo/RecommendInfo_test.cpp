@@ -351,6 +351,105 @@ TEST_F(RecommendInfoTest, PictureNamesThatCouldBeTheGamesOwnFilesLeaveNoFile)
     EXPECT_EQ(savedFiles(), (std::vector<std::string>{"json.text", "small.png"}));
 }
 
+TEST_F(RecommendInfoTest, OnlyAFeedAnswered200Or201IsUsedOrCached)
+{
+    std::ofstream(dir_ / "served" / "maintenance.json") << R"({"error": "maintenance"})";
+    const struct {
+        const char* path;
+        bool used;
+    } cases[] = {{"/status/200/feed.json", true},  {"/status/201/feed.json", true},
+                 {"/status/202/feed.json", false}, {"/status/404/feed.json", false},
+                 {"/status/500/maintenance.json", false}, {"/status/503/feed.json", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::remove(saved("json.text"));
+        mw::RefPtr<RecommendInfo> info = RecommendInfo::create(settings());
+        RecordingDelegate delegate;
+        info->setDelegate(&delegate);
+        info->requestJSONData(server_->url(c.path));
+        ASSERT_TRUE(pollUntil([&] {
+            return !mw::Director::getInstance()->getScheduler()->isScheduled("recommend_feed_poll", info.get());
+        }));
+        EXPECT_TRUE(server_->saw(c.path));
+        EXPECT_EQ(delegate.requests, c.used ? 1 : 0);
+        EXPECT_EQ(info->getInfoDict() != nullptr, c.used);
+        EXPECT_EQ(fs::exists(saved("json.text")), c.used) << "only a feed is cached, so the next start asks again";
+        EXPECT_FALSE(info->isFeedBusy()) << "a refused answer allows a retry";
+    }
+}
+
+/// A feed without white space of exactly size bytes: apps that each carry the
+/// ignored member extra, the last one's description filling up the rest.
+std::string feedOfSize(std::size_t size, const std::string& extra)
+{
+    const auto entry = [&](int i) {
+        const std::string n = std::to_string(i);
+        std::string text = R"({"id":"app)";
+        text.append(n).append(R"(","name":"N","type":"1","description":"","icon":"i)").append(n);
+        text.append(R"(.png","icon346x200":"l)").append(n).append(R"(.png","url":"u","extra":)").append(extra);
+        return text.append("}");
+    };
+    std::string feed = R"({"apps":[)";
+    feed.append(entry(0));
+    for (int i = 1; feed.size() + entry(i).size() + 1000 < size; ++i) {
+        feed.append(",").append(entry(i));
+    }
+    feed.append("]}");
+    feed.insert(feed.rfind(R"("description":"")") + 15, size - feed.size(), 'd');
+    return feed;
+}
+
+TEST_F(RecommendInfoTest, AFeedAtTheCapIsCachedSoThatTheNextStartReadsItBackWithoutAFetch)
+{
+    const std::size_t cap = TransferLimits::feed().maxBytes;
+    std::string numbers = "[1E9";
+    for (int i = 0; i < 19; ++i) {
+        numbers += ",1E9";
+    }
+    const struct {
+        const char* name;
+        std::string extra;
+        bool cached;
+    } cases[] = {
+        // Printed with indentation, this feed would be over twice the cap.
+        {"members nested deep", R"({"a":{"b":{"c":{"d":{"e":{"f":[["x",["y",{"g":"z"}]]]}}}}}})", true},
+        // 1E9 prints as 1000000000: a copy the next start would refuse is not written.
+        {"numbers that print longer", numbers + "]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(saved("json.text"));
+        const std::string feed = feedOfSize(cap, c.extra);
+        ASSERT_EQ(feed.size(), cap);
+        serveFeed(feed);
+        cJSON* served = cJSON_Parse(feed.c_str());
+        const int apps = cJSON_GetArraySize(cJSON_GetObjectItem(served, "apps"));
+        const int before = server_->requestCount();
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            mw::RefPtr<RecommendInfo> info = RecommendInfo::create(settings());
+            RecordingDelegate delegate;
+            info->setDelegate(&delegate);
+            info->requestJSONData(server_->url("/files/feed.json"));
+            ASSERT_TRUE(pollUntil([&] { return delegate.requests == 1; }));
+            EXPECT_EQ(static_cast<mw::Array*>(info->getInfoDict()->objectForKey("apps"))->count(),
+                      static_cast<unsigned>(apps));
+        }
+        EXPECT_EQ(server_->requestCount() - before, c.cached ? 1 : 2) << "the second start read the cache";
+        if (c.cached) {
+            ASSERT_TRUE(fs::exists(saved("json.text")));
+            EXPECT_LE(fs::file_size(saved("json.text")), cap);
+            std::ifstream in(saved("json.text"));
+            cJSON* cached = cJSON_Parse(std::string(std::istreambuf_iterator<char>(in), {}).c_str());
+            EXPECT_TRUE(cJSON_Compare(served, cached, true)) << "the cache holds the feed as served";
+            cJSON_Delete(cached);
+        } else {
+            EXPECT_FALSE(fs::exists(saved("json.text")));
+        }
+        cJSON_Delete(served);
+    }
+}
+
 TEST_F(RecommendInfoTest, ARequestWhileTheFeedIsBusyDoesNothing)
 {
     info_->requestJSONData(server_->url("/hang"));
