@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/runtime/FileUtils.h"
@@ -120,6 +121,24 @@ FeedReader::Feed FeedReader::cacheAndDecode(const cJSON* tree, const std::string
         }
     }
     return decode(tree, pictureFolder);
+}
+
+std::vector<std::string> FeedReader::pictureNames(const Feed& feed)
+{
+    std::vector<std::string> names;
+    std::set<std::string> seen; // a feed within its cap may hold thousands of apps
+    for (const App& app : feed.apps) {
+        for (const auto& [key, address] : app) {
+            if (key != "icon" && key != "icon346x200") {
+                continue;
+            }
+            std::string name = pictureFileName(address);
+            if (seen.insert(name).second) {
+                names.push_back(std::move(name));
+            }
+        }
+    }
+    return names;
 }
 
 std::string FeedReader::pictureFileName(const std::string& url)

@@ -44,6 +44,9 @@ public:
     /// the printed feed would be over the cap readCache allows.
     static Feed cacheAndDecode(const cJSON* tree, const std::string& path, const std::string& pictureFolder);
 
+    /// The picture file names (no folder) the apps of feed use, each once, in feed order.
+    static std::vector<std::string> pictureNames(const Feed& feed);
+
     /// The last path segment of a picture address when it is a plain picture
     /// file name the game may keep: no separators, no control characters, at
     /// most kMaxPictureNameBytes, an image extension, and nothing that could
