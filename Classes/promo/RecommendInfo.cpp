@@ -69,13 +69,15 @@ std::string RecommendInfo::recordPath()
 void RecommendInfo::adoptOwnFiles()
 {
     const std::string folder = pictureFolder();
-    if (!folder.empty() && !PictureRecord::read(recordPath(), ownPictures_)) {
-        // A build that kept no record saved the pictures its cached feed names.
+    if (!folder.empty()) {
         FeedReader::Feed cached;
-        if (isExistFile(cachePath()) && FeedReader::readCache(cachePath(), folder, cached)) {
+        if (PictureRecord::read(recordPath(), ownPictures_)) {
+            storedPictures_ = ownPictures_;
+        } else if (isExistFile(cachePath()) && FeedReader::readCache(cachePath(), folder, cached)) {
+            // A build that kept no record saved the pictures its cached feed names.
             const std::vector<std::string> names = FeedReader::pictureNames(cached);
             ownPictures_.insert(names.begin(), names.end());
-            PictureRecord::write(recordPath(), ownPictures_);
+            storeOwnPictures();
         }
     }
     const std::string cacheFolder = withSlash(mw::FileUtils::getInstance()->getWritablePath());
@@ -274,9 +276,18 @@ void RecommendInfo::removeOtherPictures(const FeedReader::Feed& feed)
         total += status.size;
     }
     pictureBytes_.store(total);
-    if (record != ownPictures_) {
-        ownPictures_ = std::move(record);
-        PictureRecord::write(recordPath(), ownPictures_);
+    ownPictures_ = std::move(record);
+    // A name dropped must be dropped on disk at once: a file put there later
+    // is not the game's. New names only need to be stored before a download.
+    if (!std::includes(ownPictures_.begin(), ownPictures_.end(), storedPictures_.begin(), storedPictures_.end())) {
+        storeOwnPictures();
+    }
+}
+
+void RecommendInfo::storeOwnPictures()
+{
+    if (ownPictures_ != storedPictures_ && PictureRecord::write(recordPath(), ownPictures_)) {
+        storedPictures_ = ownPictures_;
     }
 }
 
@@ -382,6 +393,8 @@ void RecommendInfo::downloadImagefile(mw::Array* requests)
     if (list.empty() || downloadTransfer_ || downloadBusy_.exchange(true)) {
         return;
     }
+    // The names are on disk before any picture is, so the next start may remove them.
+    storeOwnPictures();
     // Runs on the worker, before anything is written: this object outlives the
     // worker, which its destructor joins.
     NetTransfer::Check check = [this](const std::string& url, const std::string& path,

@@ -41,7 +41,8 @@ struct cJSON;
 ///
 /// The folders may hold other programs' files, so the game removes only
 /// pictures it can tell it saved: names its own feeds named, kept in a
-/// PictureRecord beside the cache. A name of a taken feed is recorded while
+/// PictureRecord beside the cache (written before a download, and at once
+/// when a name leaves it). A name of a taken feed is recorded while
 /// nothing stands at it (a file already there is someone else's: it is never
 /// recorded, written over or removed); a record is first made from the cached feed of a build that
 /// kept none. When a feed is taken, recorded pictures it no longer names are
@@ -146,6 +147,8 @@ private:
     /// Reads the record of own pictures (made from the cached feed when there
     /// is none yet) and removes the stale temporaries of the own names.
     void adoptOwnFiles();
+    /// Writes the own picture names to the record when they differ from what it holds.
+    void storeOwnPictures();
     /// True when path is a picture in the picture folder whose name is recorded.
     bool isOwnPicture(const std::string& path) const;
     /// Removes the recorded pictures feed does not name, then recorded ones
@@ -166,6 +169,7 @@ private:
     NetTransfer::DownloadList pendingPictures_; ///< the batch running
     std::set<std::string> refusedPictures_;      ///< picture paths refused in this run
     std::set<std::string> ownPictures_;          ///< picture names the game may remove (PictureRecord)
+    std::set<std::string> storedPictures_;       ///< the names the record on disk holds
     std::atomic<std::uint64_t> pictureBytes_{0}; ///< the current feed's pictures on disk
 
     std::string url_; ///< the feed address of the running request

@@ -133,7 +133,7 @@ TEST_F(RecommendInfoTest, TheFeedIsFetchedCachedAndThenReused)
     ASSERT_TRUE(pollUntil([&] { return delegate_.requests == 1; }));
     EXPECT_FALSE(info_->isFeedBusy());
     EXPECT_EQ(appIds(), std::vector<std::string>{"a"});
-    EXPECT_EQ(savedFiles(), (std::vector<std::string>{"json.text", "json.text.pictures"}));
+    EXPECT_EQ(savedFiles(), std::vector<std::string>{"json.text"}) << "names are recorded before a download";
 
     mw::RefPtr<RecommendInfo> second = RecommendInfo::create(settings());
     RecordingDelegate secondDelegate;
