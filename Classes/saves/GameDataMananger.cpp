@@ -5,6 +5,8 @@
 #include "engine/runtime/FileUtils.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
 #include <cerrno>
 #include <mutex>
 #include <utility>
@@ -495,36 +497,44 @@ int GameDataMananger::compareFileVersion(const std::string& a, const std::string
     return 0;
 }
 
+GameDataMananger::NameKey GameDataMananger::nameKeyOf(const std::string& name)
+{
+    std::string tag;
+    std::string indexText;
+    splitStringWithStr(name, tag, indexText);
+    // A tag has one to three components (see splitStringWithStr); missing ones count 0.
+    NameKey key{};
+    const std::vector<std::string> components = splitAt(tag, '_');
+    for (std::size_t i = 0; i < components.size() && i < key.version.size(); ++i) {
+        key.version[i] = leadingNumber(components[i]);
+    }
+    key.index = leadingNumber(indexText);
+    return key;
+}
+
 int GameDataMananger::compareFileName(const std::string& a, const std::string& b)
 {
-    std::string tagA;
-    std::string indexA;
-    std::string tagB;
-    std::string indexB;
-    splitStringWithStr(a, tagA, indexA);
-    splitStringWithStr(b, tagB, indexB);
-    if (tagA != tagB) {
-        return compareFileVersion(tagA, tagB);
-    }
-    const long long l = leadingNumber(indexA);
-    const long long r = leadingNumber(indexB);
+    const NameKey left = nameKeyOf(a);
+    const NameKey right = nameKeyOf(b);
+    const auto l = std::tie(left.version, left.index);
+    const auto r = std::tie(right.version, right.index);
     return l > r ? 1 : (l == r ? 0 : -1);
 }
 
 void GameDataMananger::sortFileNames(std::vector<std::string>& names)
 {
-    // Bubble sort: safe with this comparison, which is not a strict weak order
-    // across odd names; each pass stops where the previous one last swapped.
-    std::size_t end = names.size();
-    while (end > 1) {
-        std::size_t lastSwap = 0;
-        for (std::size_t i = 1; i < end; ++i) {
-            if (compareFileName(names[i - 1], names[i]) == -1) {
-                std::swap(names[i - 1], names[i]);
-                lastSwap = i;
-            }
-        }
-        end = lastSwap;
+    // Each key is parsed once; the stable sort keeps names of equal keys in
+    // the order they came in (the scan gives them by name).
+    std::vector<std::pair<NameKey, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        keyed.emplace_back(nameKeyOf(name), std::move(name));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.version, a.first.index) > std::tie(b.first.version, b.first.index);
+    });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i] = std::move(keyed[i].second);
     }
 }
 

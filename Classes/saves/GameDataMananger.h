@@ -5,6 +5,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -148,11 +149,23 @@ public:
     /// 0 once either runs out of components.
     static int compareFileVersion(const std::string& a, const std::string& b);
 
-    /// Orders save file names: by version tag when the tags differ as text,
-    /// else by index. 1 when a is newer, 0, or -1.
+    /// What save file names are ordered by: the version tag's components and
+    /// the index, each its leading decimal number (0 when it has none), as
+    /// `splitStringWithStr` splits the name; a tag's missing components count 0.
+    struct NameKey {
+        std::array<long long, 3> version;
+        long long index;
+    };
+    static NameKey nameKeyOf(const std::string& name);
+
+    /// Orders save file names by their keys, version before index: 1 when a
+    /// is newer, 0 when the keys are equal, or -1. A strict weak order over
+    /// any names: 1_10_0 is newer than 1_9_0, index 10 newer than 9, and
+    /// GameData.bak older than every family name of a version from 0.0.1 on.
     static int compareFileName(const std::string& a, const std::string& b);
 
-    /// Sorts names newest first (a stable bubble sort on `compareFileName`).
+    /// Sorts names newest first by `compareFileName`, keeping names of equal
+    /// keys in their order: O(n log n), each key parsed once.
     static void sortFileNames(std::vector<std::string>& names);
 
     /// The four names for a sorted list of found names under versionTag; puts

@@ -126,10 +126,27 @@ TEST(GameDataManangerNames, SortedOrderOfFamiliesAndOddNames)
          {"GameData_1_0_0_3.xml", "GameData_01_0_0_3.xml", "GameData_1_0_0_03.xml"},
          {"GameData_1_0_0_3.xml", "GameData_01_0_0_3.xml", "GameData_1_0_0_03.xml"}},
     };
+    std::vector<std::string> all = {"GameData_1_0.xml", "GameData", "GameData_1_0_0_-3.xml", "GameData_1_0_0_+3.xml"};
     for (const Case& c : cases) {
         std::vector<std::string> names = c.names;
         GameDataMananger::sortFileNames(names);
         EXPECT_EQ(names, c.sorted) << c.what;
+        all.insert(all.end(), c.names.begin(), c.names.end());
+    }
+    // A strict weak order over all of them (which sorting relies on): "older
+    // than" and "as old as" are both transitive. The order once used broke
+    // this: GameData_1_0.xml was as old as both _3 and _5 of 1_0_0.
+    const auto cmp = GameDataMananger::compareFileName;
+    for (const std::string& a : all) {
+        EXPECT_EQ(cmp(a, a), 0) << a;
+        for (const std::string& b : all) {
+            EXPECT_EQ(cmp(a, b), -cmp(b, a)) << a << " " << b;
+            for (const std::string& c : all) {
+                if (cmp(a, b) == cmp(b, c)) {
+                    EXPECT_EQ(cmp(a, c), cmp(a, b)) << a << " " << b << " " << c;
+                }
+            }
+        }
     }
 }
 
