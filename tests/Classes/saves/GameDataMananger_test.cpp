@@ -184,7 +184,7 @@ TEST_F(GameDataManangerTest, FileSetsOverRunsAndAVersionUpgrade)
     EXPECT_EQ(start(dir, "1.1")->getIntegerForKey("value", 0), 5);
 }
 
-TEST_F(GameDataManangerTest, ExtraFilesAreDroppedBeforeLoading)
+TEST_F(GameDataManangerTest, ExtraFilesAreDroppedOnceANewerCopyLoads)
 {
     for (int index : {0, 1, 2, 7, 8, 9}) {
         auto operate = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
