@@ -148,10 +148,10 @@ GameDataMananger::GameDataMananger(const std::string& directory, const std::stri
     if (guard_.lock && !guard_.lock->isLocked()) {
         stopSaving("the folder could not be locked (" + guard_.lock->error() + ")");
     }
+    openDataFile();
     if (saving_) {
         removeStaleTemporaries();
     }
-    openDataFile();
 }
 
 mw::RefPtr<GameDataMananger> GameDataMananger::createInMemory()

@@ -34,7 +34,7 @@ class DirectoryLock;
 /// when none of the four loads, the older copies are tried newest first. What
 /// cannot be read at all (permissions; a folder, FIFO, link or device at the
 /// name, never opened in a way that could wait) is left alone and skipped.
-/// Before that, the stale temporary files a killed save left in the folder
+/// Then the stale temporary files a killed save left in the folder
 /// (mw::FileUtils' one pattern, and only that) are removed. Other regular files
 /// whose name contains "GameData" are read only when no family copy loads, and
 /// are never written or deleted. Every set saves at once, rewriting two to

@@ -58,6 +58,10 @@ SaveStartPlan SaveStartPlan::make(const std::string& directory, const std::strin
     plan.files = GameDataMananger::scanDirectory(directory, &plan.listed, list);
     std::vector<std::string> sorted = plan.files.family;
     plan.record = GameDataMananger::chooseDataFile(sorted, GameDataMananger::versionTagFor(appVersion));
+    if (!plan.listed) {
+        // Which copy is newest is unknown: nothing is read.
+        return plan;
+    }
     const std::vector<std::string> four = {plan.record.current, plan.record.backup1, plan.record.backup2,
                                            plan.record.backup3};
     const std::vector<std::string> older(sorted.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(4, sorted.size())),

@@ -24,7 +24,7 @@ class GameDataOperate;
 /// loaded. Only when no family copy loads are the other save-like files read;
 /// they are never changed.
 struct SaveStartPlan {
-    bool listed = false;                 ///< the folder could be listed (nothing is found when not)
+    bool listed = false;                 ///< the folder could be listed (nothing is found or loaded when not)
     GameDataMananger::SaveFiles files;   ///< the save files found
     GameDataMananger::_datafile record;  ///< the run's four names
     std::string loaded;                  ///< the file the document comes from; "" when none loads
