@@ -21,12 +21,6 @@ namespace {
 
 constexpr const char* kFamilyMark = "GameData";
 
-// directory + "/" + name, without doubling a slash the directory already ends with.
-std::string joinPath(const std::string& directory, const std::string& name)
-{
-    return !directory.empty() && directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
 std::vector<std::string> splitAt(const std::string& text, char separator)
 {
     std::vector<std::string> parts;
@@ -176,9 +170,14 @@ GameDataMananger::~GameDataMananger()
     dataOperate_->discard();
 }
 
+std::string GameDataMananger::pathIn(const std::string& directory, const std::string& name)
+{
+    return !directory.empty() && directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
 std::string GameDataMananger::pathFor(const std::string& name) const
 {
-    return joinPath(writablePath_, name);
+    return pathIn(writablePath_, name);
 }
 
 void GameDataMananger::removeStaleTemporaries()
@@ -400,7 +399,7 @@ GameDataMananger::SaveFiles GameDataMananger::scanDirectory(const std::string& d
         if (name.empty() || name[0] == '.') {
             continue;
         }
-        const Entry what = entryAt(joinPath(directory, name));
+        const Entry what = entryAt(pathIn(directory, name));
         if (what != Entry::NotAFile) {
             std::printf("%s/%s\n", directory.c_str(), name.c_str());
         }

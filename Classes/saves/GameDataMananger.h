@@ -160,6 +160,9 @@ public:
     /// True when name is a family name; then versionTag and index hold its parts.
     static bool parseFamilyName(const std::string& name, std::string& versionTag, long long& index);
 
+    /// directory + "/" + name, without doubling a slash directory ends with.
+    static std::string pathIn(const std::string& directory, const std::string& name);
+
     /// The family name of versionTag and index.
     static std::string familyName(const std::string& versionTag, long long index);
 

@@ -8,12 +8,6 @@
 
 namespace {
 
-// directory + "/" + name, without doubling a slash the directory already ends with.
-std::string joinPath(const std::string& directory, const std::string& name)
-{
-    return !directory.empty() && directory.back() == '/' ? directory + name : directory + "/" + name;
-}
-
 // What loading one list of names found.
 struct LoadOutcome {
     std::string loaded;               // the name loaded, "" when none
@@ -30,7 +24,8 @@ LoadOutcome loadNewest(const std::string& directory, const std::string& appID, c
     for (const bool strict : {true, false}) {
         LoadOutcome outcome;
         for (const std::string& name : names) {
-            const GameDataOperate::LoadStatus status = into->loadFile(joinPath(directory, name), appID, strict);
+            const GameDataOperate::LoadStatus status =
+                into->loadFile(GameDataMananger::pathIn(directory, name), appID, strict);
             if (status == GameDataOperate::LoadStatus::Loaded) {
                 outcome.loaded = name;
                 return outcome;
@@ -64,8 +59,8 @@ SaveStartPlan SaveStartPlan::make(const std::string& directory, const std::strin
     }
     const std::vector<std::string> four = {plan.record.current, plan.record.backup1, plan.record.backup2,
                                            plan.record.backup3};
-    const std::vector<std::string> older(sorted.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(4, sorted.size())),
-                                         sorted.end());
+    const auto firstOlder = sorted.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(4, sorted.size()));
+    const std::vector<std::string> older(firstOlder, sorted.end());
     LoadOutcome family = loadNewest(directory, appID, four, into);
     plan.damaged = family.damaged;
     if (!family.loaded.empty()) {
