@@ -8,8 +8,7 @@
 #include "engine/runtime/FileUtils.h"
 
 #include <algorithm>
-#include <array>
-#include <tuple>
+#include <compare>
 #include <cerrno>
 #include <mutex>
 #include <utility>
@@ -500,11 +499,8 @@ GameDataMananger::NameKey GameDataMananger::nameKeyOf(const std::string& name)
 
 int GameDataMananger::compareFileName(const std::string& a, const std::string& b)
 {
-    const NameKey left = nameKeyOf(a);
-    const NameKey right = nameKeyOf(b);
-    const auto l = std::tie(left.version, left.index);
-    const auto r = std::tie(right.version, right.index);
-    return l > r ? 1 : (l == r ? 0 : -1);
+    const std::strong_ordering order = nameKeyOf(a) <=> nameKeyOf(b);
+    return order > 0 ? 1 : (order < 0 ? -1 : 0);
 }
 
 void GameDataMananger::sortFileNames(std::vector<std::string>& names)
@@ -516,9 +512,7 @@ void GameDataMananger::sortFileNames(std::vector<std::string>& names)
     for (std::string& name : names) {
         keyed.emplace_back(nameKeyOf(name), std::move(name));
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        return std::tie(a.first.version, a.first.index) > std::tie(b.first.version, b.first.index);
-    });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (std::size_t i = 0; i < names.size(); ++i) {
         names[i] = std::move(keyed[i].second);
     }

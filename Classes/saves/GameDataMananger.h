@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 
 #include <array>
+#include <compare>
 #include <functional>
 #include <memory>
 #include <string>
@@ -180,6 +181,8 @@ public:
     struct NameKey {
         std::array<long long, 3> version;
         long long index;
+        /// Version first, then index; a greater key is newer.
+        auto operator<=>(const NameKey&) const = default;
     };
     static NameKey nameKeyOf(const std::string& name);
 
