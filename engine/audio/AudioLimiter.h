@@ -27,6 +27,9 @@ public:
     /// Limits frames frames of interleaved samples in place.
     void process(float* samples, std::size_t frames);
 
+    /// Frames by which the output lags the input.
+    std::size_t getLookAheadFrames() const { return lookAhead_; }
+
     /// The gain reduction now: 1 when nothing is held down.
     float getReduction() const { return reduction_; }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+/// A whole sound decoded into stereo floats, as effects are kept: decoded
+/// once, then read by any number of plays at the same time.
+class DecodedSound {
+public:
+    /// Longest sound decoded, in seconds; a longer one is cut there (logged),
+    /// which bounds what a damaged or hostile file can make us allocate.
+    static constexpr int kMaxSeconds = 600;
+
+    /// Decodes the whole Ogg Vorbis file in data. Null, with error set, when
+    /// it cannot be opened or holds no frame. Damage after the first frames
+    /// ends the sound there.
+    static std::shared_ptr<const DecodedSound> decode(std::shared_ptr<const std::vector<std::uint8_t>> data,
+                                                      std::string& error);
+
+    /// Frames a second of the file.
+    int getSampleRate() const { return sampleRate_; }
+    /// Frames of sound (at least 1).
+    int getFrameCount() const { return frameCount_; }
+    /// getFrameCount() stereo frames, then one silent frame, so that a play
+    /// that ends fades its last frame toward silence.
+    const float* getFrames() const { return samples_.data(); }
+
+private:
+    DecodedSound(int sampleRate, int frameCount, std::vector<float> samples);
+
+    int sampleRate_;
+    int frameCount_;
+    std::vector<float> samples_;
+};
+
+} // namespace mw

@@ -1,0 +1,89 @@
+#include "engine/audio/VorbisStream.h"
+
+#include <climits>
+
+#include "engine/base/Log.h"
+
+// Declarations only: StbVorbis.cpp compiles the decoder, with these settings.
+#define STB_VORBIS_NO_STDIO 1
+#define STB_VORBIS_NO_PUSHDATA_API 1
+#define STB_VORBIS_HEADER_ONLY
+#if __has_include(<stb_vorbis.h>)
+#include <stb_vorbis.h>
+#else
+#include <stb_vorbis.c>
+#endif
+
+namespace mw {
+
+namespace {
+// Rates outside these are a damaged header, not a file anyone made.
+constexpr unsigned int kMinRate = 1000;
+constexpr unsigned int kMaxRate = 384000;
+} // namespace
+
+std::unique_ptr<VorbisStream> VorbisStream::open(std::shared_ptr<const std::vector<std::uint8_t>> data,
+                                                 std::string& error)
+{
+    if (!data || data->empty()) {
+        error = "no data";
+        return nullptr;
+    }
+    if (data->size() > static_cast<std::size_t>(INT_MAX)) {
+        error = "too large";
+        return nullptr;
+    }
+    int code = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(data->data(), static_cast<int>(data->size()), &code, nullptr);
+    if (vorbis == nullptr) {
+        error = formatString("not an Ogg Vorbis stream (stb_vorbis error %d)", code);
+        return nullptr;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    if (info.channels < 1 || info.sample_rate < kMinRate || info.sample_rate > kMaxRate) {
+        error = formatString("unusable stream (%d channels at %u Hz)", info.channels, info.sample_rate);
+        stb_vorbis_close(vorbis);
+        return nullptr;
+    }
+    return std::unique_ptr<VorbisStream>(new VorbisStream(std::move(data), vorbis));
+}
+
+VorbisStream::VorbisStream(std::shared_ptr<const std::vector<std::uint8_t>> data, stb_vorbis* vorbis)
+    : data_(std::move(data)), vorbis_(vorbis)
+{
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
+    sampleRate_ = static_cast<int>(info.sample_rate);
+    channels_ = info.channels;
+}
+
+VorbisStream::~VorbisStream() { stb_vorbis_close(vorbis_); }
+
+int VorbisStream::read(float* stereo, int frames)
+{
+    if (ended_ || frames <= 0) {
+        return 0;
+    }
+    const int got = stb_vorbis_get_samples_float_interleaved(vorbis_, 2, stereo, 2 * frames);
+    if (channels_ == 1) {
+        // The decoder leaves the missing right channel at zero.
+        for (int i = 0; i < got; ++i) {
+            stereo[2 * i + 1] = stereo[2 * i];
+        }
+    }
+    if (got < frames) {
+        ended_ = true;
+    }
+    return got;
+}
+
+bool VorbisStream::rewind()
+{
+    if (stb_vorbis_seek_start(vorbis_) == 0) {
+        ended_ = true;
+        return false;
+    }
+    ended_ = false;
+    return true;
+}
+
+} // namespace mw
