@@ -1,11 +1,26 @@
 #include "engine/audio/ResampledMix.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace mw {
 
 int mixResampled(const float* frames, int count, double& position, double step, float gain, float* out,
                  int outFrames)
 {
     const double last = static_cast<double>(count - 1);
+    if (step == 1.0 && position < last && position == std::floor(position)) {
+        // The output's own rate: every position falls on a frame, so the
+        // frames are added as they are.
+        const int at = static_cast<int>(position);
+        const int written = std::min(outFrames, count - 1 - at);
+        const float* from = frames + 2 * at;
+        for (int i = 0; i < 2 * written; ++i) {
+            out[i] += gain * from[i];
+        }
+        position += written;
+        return written;
+    }
     int written = 0;
     while (written < outFrames && position < last) {
         const int at = static_cast<int>(position);
