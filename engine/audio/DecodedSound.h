@@ -13,7 +13,9 @@ class DecodedSound {
 public:
     /// Longest sound decoded, in seconds; a longer one is cut there (logged),
     /// which bounds what a damaged or hostile file can make us allocate.
-    static constexpr int kMaxSeconds = 600;
+    /// Effects last seconds; the longest files decoded whole are music
+    /// tracks preloaded as effects (about half a minute).
+    static constexpr int kMaxSeconds = 120;
 
     /// Decodes the whole Ogg Vorbis file in data. Null, with error set, when
     /// it cannot be opened or holds no frame. Damage after the first frames

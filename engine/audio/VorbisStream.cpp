@@ -19,7 +19,10 @@ namespace mw {
 namespace {
 // Rates outside these are a damaged header, not a file anyone made.
 constexpr unsigned int kMinRate = 1000;
-constexpr unsigned int kMaxRate = 384000;
+constexpr unsigned int kMaxRate = 192000;
+// Room for the decoder of usual files (about 200 KiB at 44.1 or 48 kHz,
+// mono or stereo) with plenty to spare for larger codebooks.
+constexpr int kArenaBytes = 1 << 20;
 } // namespace
 
 std::unique_ptr<VorbisStream> VorbisStream::open(std::shared_ptr<const std::vector<std::uint8_t>> data,
@@ -33,8 +36,13 @@ std::unique_ptr<VorbisStream> VorbisStream::open(std::shared_ptr<const std::vect
         error = "too large";
         return nullptr;
     }
+    // Every allocation of the decoder comes from this arena, so that a damaged
+    // header promising enormous tables fails at once instead of taking
+    // memory and time.
+    auto arena = std::make_unique<char[]>(kArenaBytes);
+    const stb_vorbis_alloc bounds{arena.get(), kArenaBytes};
     int code = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(data->data(), static_cast<int>(data->size()), &code, nullptr);
+    stb_vorbis* vorbis = stb_vorbis_open_memory(data->data(), static_cast<int>(data->size()), &code, &bounds);
     if (vorbis == nullptr) {
         error = formatString("not an Ogg Vorbis stream (stb_vorbis error %d)", code);
         return nullptr;
@@ -45,11 +53,12 @@ std::unique_ptr<VorbisStream> VorbisStream::open(std::shared_ptr<const std::vect
         stb_vorbis_close(vorbis);
         return nullptr;
     }
-    return std::unique_ptr<VorbisStream>(new VorbisStream(std::move(data), vorbis));
+    return std::unique_ptr<VorbisStream>(new VorbisStream(std::move(data), std::move(arena), vorbis));
 }
 
-VorbisStream::VorbisStream(std::shared_ptr<const std::vector<std::uint8_t>> data, stb_vorbis* vorbis)
-    : data_(std::move(data)), vorbis_(vorbis)
+VorbisStream::VorbisStream(std::shared_ptr<const std::vector<std::uint8_t>> data, std::unique_ptr<char[]> arena,
+                           stb_vorbis* vorbis)
+    : data_(std::move(data)), arena_(std::move(arena)), vorbis_(vorbis)
 {
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
     sampleRate_ = static_cast<int>(info.sample_rate);

@@ -38,9 +38,11 @@ public:
     bool rewind();
 
 private:
-    VorbisStream(std::shared_ptr<const std::vector<std::uint8_t>> data, stb_vorbis* vorbis);
+    VorbisStream(std::shared_ptr<const std::vector<std::uint8_t>> data, std::unique_ptr<char[]> arena,
+                 stb_vorbis* vorbis);
 
     std::shared_ptr<const std::vector<std::uint8_t>> data_; // read by vorbis_, so it outlives it
+    std::unique_ptr<char[]> arena_;                         // all of vorbis_'s memory, so it outlives it
     stb_vorbis* vorbis_;
     int sampleRate_ = 0;
     int channels_ = 0;
