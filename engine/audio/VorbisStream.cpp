@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/audio/VorbisCommentCheck.h"
 #include "engine/base/Log.h"
 
 // Declarations only: StbVorbis.cpp compiles the decoder, with these settings.
@@ -34,6 +35,9 @@ std::unique_ptr<VorbisStream> VorbisStream::open(std::shared_ptr<const std::vect
     }
     if (data->size() > static_cast<std::size_t>(INT_MAX)) {
         error = "too large";
+        return nullptr;
+    }
+    if (!vorbisCommentHeaderIsWhole(data->data(), data->size(), error)) {
         return nullptr;
     }
     // Every allocation of the decoder comes from this arena, so that a damaged

@@ -327,11 +327,11 @@ TEST_F(MixerAudioEngineTest, MusicVolumeScalesTheMusicAndLeavesEffectsAtTheirLev
     EXPECT_NEAR(rms(renderFor(mixer, 20000), 2000, 20000, 0), expected, 0.03 * expected);
 }
 
-enum class Damage { Missing, Garbage, Empty, Truncated, CorruptMiddle };
+enum class Damage { Missing, Garbage, Empty, Truncated, CorruptMiddle, LongVendorName };
 
 std::string damageName(const testing::TestParamInfo<Damage>& info)
 {
-    static const char* const names[] = {"Missing", "Garbage", "Empty", "Truncated", "CorruptMiddle"};
+    static const char* const names[] = {"Missing", "Garbage", "Empty", "Truncated", "CorruptMiddle", "LongVendorName"};
     return names[static_cast<int>(info.param)];
 }
 
@@ -356,6 +356,16 @@ TEST_P(MixerDamageTest, ADamagedOrMissingFileIsLoggedAndNeverBreaksTheMix)
     case Damage::Truncated:
         bytes.resize(bytes.size() * 2 / 5);
         break;
+    case Damage::LongVendorName: {
+        // The comment header's first length, the vendor name's, made to run
+        // far past its packet.
+        const char signature[] = "\x03vorbis";
+        const auto header = std::search(bytes.begin(), bytes.end(), signature, signature + 7);
+        ASSERT_NE(header, bytes.end());
+        const char length[] = {'\xff', '\xff', '\xff', '\x7f'};
+        std::copy(length, length + 4, header + 7);
+        break;
+    }
     case Damage::CorruptMiddle:
         for (std::size_t i = bytes.size() / 3; i < bytes.size() / 3 + 400; ++i) {
             bytes[i] = static_cast<char>(i * 7919u);
@@ -383,7 +393,8 @@ TEST_P(MixerDamageTest, ADamagedOrMissingFileIsLoggedAndNeverBreaksTheMix)
         ASSERT_TRUE(std::isfinite(sample));
         ASSERT_LE(std::fabs(sample), AudioLimiter::kCeiling * 1.0001f);
     }
-    const bool unreadable = damage == Damage::Missing || damage == Damage::Garbage || damage == Damage::Empty;
+    const bool unreadable = damage == Damage::Missing || damage == Damage::Garbage || damage == Damage::Empty ||
+                            damage == Damage::LongVendorName;
     if (unreadable) {
         EXPECT_EQ(id, 0u);
         EXPECT_FALSE(mixer.isBackgroundMusicPlaying());
@@ -399,7 +410,7 @@ TEST_P(MixerDamageTest, ADamagedOrMissingFileIsLoggedAndNeverBreaksTheMix)
 
 INSTANTIATE_TEST_SUITE_P(Damages, MixerDamageTest,
                          testing::Values(Damage::Missing, Damage::Garbage, Damage::Empty, Damage::Truncated,
-                                         Damage::CorruptMiddle),
+                                         Damage::CorruptMiddle, Damage::LongVendorName),
                          damageName);
 
 TEST_F(MixerAudioEngineTest, RenderingOnAnotherThreadWhilePlaysComeAndGoStaysWhole)
