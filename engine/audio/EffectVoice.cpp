@@ -11,14 +11,15 @@ EffectVoice::EffectVoice(unsigned int id, std::shared_ptr<const DecodedSound> so
 {
 }
 
-bool EffectVoice::mixInto(float* out, int frames, int outputRate)
+void EffectVoice::mixInto(float* out, int frames, int outputRate)
 {
     const float* samples = sound_->getFrames();
     const int count = sound_->getFrameCount();
     const double step = static_cast<double>(sound_->getSampleRate()) / static_cast<double>(outputRate);
     if (!loop_) {
         // The silent frame after the sound lets the last one fade out.
-        return mixResampled(samples, count + 1, position_, step, 1.0f, out, frames) == frames;
+        ended_ = mixResampled(samples, count + 1, position_, step, 1.0f, out, frames) < frames;
+        return;
     }
     int done = 0;
     while (done < frames) {
@@ -35,7 +36,6 @@ bool EffectVoice::mixInto(float* out, int frames, int outputRate)
             position_ = local + static_cast<double>(count - 1);
         }
     }
-    return true;
 }
 
 } // namespace mw

@@ -18,15 +18,18 @@ public:
     void setPaused(bool paused) { paused_ = paused; }
 
     /// Adds the next frames frames of the play, at outputRate frames a
-    /// second, to out (interleaved stereo), at the sound's own level. False
-    /// once a play that does not loop has ended (what it wrote is still good).
-    bool mixInto(float* out, int frames, int outputRate);
+    /// second, to out (interleaved stereo), at the sound's own level, up to
+    /// the end of a play that does not loop.
+    void mixInto(float* out, int frames, int outputRate);
+    /// True once a play that does not loop has played to its end.
+    bool hasEnded() const { return ended_; }
 
 private:
     unsigned int id_;
     std::shared_ptr<const DecodedSound> sound_;
     bool loop_;
     bool paused_ = false;
+    bool ended_ = false;
     double position_ = 0.0; // in the sound's frames
 };
 

@@ -190,9 +190,12 @@ void MixerAudioEngine::render(float* stereoInterleaved, int frames)
     }
     std::fill(stereoInterleaved, stereoInterleaved + 2 * frames, 0.0f);
     std::lock_guard lock(mutex_);
-    std::erase_if(voices_, [&](EffectVoice& voice) {
-        return !voice.isPaused() && !voice.mixInto(stereoInterleaved, frames, outputRate_);
-    });
+    for (EffectVoice& voice : voices_) {
+        if (!voice.isPaused()) {
+            voice.mixInto(stereoInterleaved, frames, outputRate_);
+        }
+    }
+    std::erase_if(voices_, [](const EffectVoice& voice) { return voice.hasEnded(); });
     if (music_ && !musicPaused_ && !music_->mixInto(stereoInterleaved, frames, outputRate_, musicVolume_)) {
         music_.reset();
     }
