@@ -16,9 +16,14 @@
 // object rather than on the stack of main.
 //
 // Link the program with `--js-library engine/platform/web/web_audio.js`
-// (path from the source root). No exported functions, threads or
-// cross-origin isolation are needed: the page calls back into the program
-// through its function table.
+// (path from the source root); in CMake:
+//
+//   target_sources(<host> PRIVATE ${CMAKE_SOURCE_DIR}/engine/platform/web/WebAudioOutput.cpp)
+//   target_link_options(<host> PRIVATE "SHELL:--js-library ${CMAKE_SOURCE_DIR}/engine/platform/web/web_audio.js")
+//   set_property(TARGET <host> APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/engine/platform/web/web_audio.js)
+//
+// No exported functions, threads or cross-origin isolation are needed: the
+// page calls back into the program through its function table.
 //
 // Lifetime: the output must not outlive the source it pulls from, and is
 // neither copied nor moved (the page holds its address). Until the first
