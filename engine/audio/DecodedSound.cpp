@@ -9,8 +9,8 @@ namespace {
 constexpr int kChunkFrames = 4096;
 }
 
-DecodedSound::DecodedSound(int sampleRate, int frameCount, std::vector<float> samples)
-    : sampleRate_(sampleRate), frameCount_(frameCount), samples_(std::move(samples))
+DecodedSound::DecodedSound(int sampleRate, int channels, int frameCount, std::vector<float> samples)
+    : sampleRate_(sampleRate), channels_(channels), frameCount_(frameCount), samples_(std::move(samples))
 {
 }
 
@@ -22,11 +22,12 @@ std::shared_ptr<const DecodedSound> DecodedSound::decode(std::shared_ptr<const s
         return nullptr;
     }
     const std::size_t maxFrames = static_cast<std::size_t>(kMaxSeconds) * static_cast<std::size_t>(stream->getSampleRate());
+    const auto channels = static_cast<std::size_t>(stream->getChannels());
     std::vector<float> samples;
     std::size_t frames = 0;
     for (;;) {
-        samples.resize(2 * (frames + kChunkFrames));
-        const int got = stream->read(samples.data() + 2 * frames, kChunkFrames);
+        samples.resize(channels * (frames + kChunkFrames));
+        const int got = stream->read(samples.data() + channels * frames, kChunkFrames);
         frames += static_cast<std::size_t>(got);
         if (got < kChunkFrames) {
             break;
@@ -41,12 +42,11 @@ std::shared_ptr<const DecodedSound> DecodedSound::decode(std::shared_ptr<const s
         error = "no sound in the stream";
         return nullptr;
     }
-    samples.resize(2 * (frames + 1));
-    samples[2 * frames] = 0.0f;
-    samples[2 * frames + 1] = 0.0f;
+    samples.resize(channels * frames);
+    samples.resize(channels * (frames + 1), 0.0f);
     samples.shrink_to_fit();
-    return std::shared_ptr<const DecodedSound>(
-        new DecodedSound(stream->getSampleRate(), static_cast<int>(frames), std::move(samples)));
+    return std::shared_ptr<const DecodedSound>(new DecodedSound(stream->getSampleRate(), stream->getChannels(),
+                                                                static_cast<int>(frames), std::move(samples)));
 }
 
 } // namespace mw

@@ -7,8 +7,9 @@
 
 namespace mw {
 
-/// A whole sound decoded into stereo floats, as effects are kept: decoded
-/// once, then read by any number of plays at the same time.
+/// A whole sound decoded into floats (mono or stereo, as the file is), as
+/// effects are kept: decoded once, then read by any number of plays at the
+/// same time.
 class DecodedSound {
 public:
     /// Longest sound decoded, in seconds; a longer one is cut there (logged),
@@ -25,16 +26,19 @@ public:
 
     /// Frames a second of the file.
     int getSampleRate() const { return sampleRate_; }
+    /// Samples a frame: 1 or 2 (interleaved).
+    int getChannels() const { return channels_; }
     /// Frames of sound (at least 1).
     int getFrameCount() const { return frameCount_; }
-    /// getFrameCount() stereo frames, then one silent frame, so that a play
-    /// that ends fades its last frame toward silence.
+    /// getFrameCount() frames, then one silent frame, so that a play that
+    /// ends fades its last frame toward silence.
     const float* getFrames() const { return samples_.data(); }
 
 private:
-    DecodedSound(int sampleRate, int frameCount, std::vector<float> samples);
+    DecodedSound(int sampleRate, int channels, int frameCount, std::vector<float> samples);
 
     int sampleRate_;
+    int channels_;
     int frameCount_;
     std::vector<float> samples_;
 };

@@ -25,7 +25,8 @@ private:
 
     std::unique_ptr<VorbisStream> stream_;
     bool loop_;
-    std::vector<float> buffer_; // stereo: the previous chunk's last frame, then the new chunk
+    int channels_;              // samples a frame in buffer_
+    std::vector<float> buffer_; // the previous chunk's last frame, then the new chunk
     int count_ = 0;             // frames in buffer_
     double position_ = 0.0;     // in buffer_'s frames
     bool ending_ = false;       // the silent frame after the end is in buffer_

@@ -66,23 +66,17 @@ VorbisStream::VorbisStream(std::shared_ptr<const std::vector<std::uint8_t>> data
 {
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis_);
     sampleRate_ = static_cast<int>(info.sample_rate);
-    channels_ = info.channels;
+    channels_ = info.channels == 1 ? 1 : 2;
 }
 
 VorbisStream::~VorbisStream() { stb_vorbis_close(vorbis_); }
 
-int VorbisStream::read(float* stereo, int frames)
+int VorbisStream::read(float* out, int frames)
 {
     if (ended_ || frames <= 0) {
         return 0;
     }
-    const int got = stb_vorbis_get_samples_float_interleaved(vorbis_, 2, stereo, 2 * frames);
-    if (channels_ == 1) {
-        // The decoder leaves the missing right channel at zero.
-        for (int i = 0; i < got; ++i) {
-            stereo[2 * i + 1] = stereo[2 * i];
-        }
-    }
+    const int got = stb_vorbis_get_samples_float_interleaved(vorbis_, channels_, out, channels_ * frames);
     if (got < frames) {
         ended_ = true;
     }

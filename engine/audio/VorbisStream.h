@@ -10,8 +10,8 @@ struct stb_vorbis;
 namespace mw {
 
 /// Decodes an Ogg Vorbis file held in memory (its compressed bytes) a few
-/// frames at a time, as stereo floats: a mono file comes out on both sides,
-/// channels past the second are dropped. Damage inside the file ends the
+/// frames at a time, as interleaved floats: mono for a mono file, else stereo
+/// (channels past the second are dropped). Damage inside the file ends the
 /// stream where it is found. Not thread-safe: one user at a time.
 class VorbisStream {
 public:
@@ -26,12 +26,13 @@ public:
 
     /// Frames a second of the file.
     int getSampleRate() const { return sampleRate_; }
-    /// Channels of the file (what read makes is always stereo).
+    /// Channels of each frame read makes: 1 or 2.
     int getChannels() const { return channels_; }
 
-    /// Decodes up to frames frames into stereo (2 × frames floats). Returns the
-    /// frames written: fewer only at the end of the stream or at damage, 0 after it.
-    int read(float* stereo, int frames);
+    /// Decodes up to frames frames into out (frames × getChannels() floats).
+    /// Returns the frames written: fewer only at the end of the stream or at
+    /// damage, 0 after it.
+    int read(float* out, int frames);
 
     /// Goes back to the first frame. False when the stream cannot seek there
     /// (the stream then stays at its end).
