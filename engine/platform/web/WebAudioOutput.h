@@ -35,9 +35,10 @@
 // kPreferredRate: the source is told the rate it plays at
 // (SampleSource::setOutputRate) before every pull.
 //
-// For browser tests the page also gets `window.marblewickAudio.isRunning()`
-// and `window.marblewickAudio.state()` ("none" before the first gesture,
-// then the AudioContext's state).
+// For browser tests the page also gets `window.marblewickAudio.isRunning()`,
+// `window.marblewickAudio.state()` ("none" before the first gesture, then the
+// AudioContext's state) and `window.marblewickAudio.rate()` (its frames a
+// second, 0 before it exists).
 
 #include <vector>
 

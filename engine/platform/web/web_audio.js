@@ -21,23 +21,28 @@ mergeInto(LibraryManager.library, {
       return null;
     },
 
-    // The first output's state, for tests: 'none' before its context exists.
+    // The first output's context, or null.
+    firstContext: function() {
+      for (var id in MWAudio.outputs) return MWAudio.outputs[id].context;
+      return null;
+    },
+
+    // For tests: whether the first output's context runs, its state ('none'
+    // before it exists) and its rate (0 then).
     publish: function() {
       if (typeof window === 'undefined') return;
       window['marblewickAudio'] = {
         'isRunning': function() {
-          for (var id in MWAudio.outputs) {
-            var context = MWAudio.outputs[id].context;
-            if (context && context.state === 'running') return true;
-          }
-          return false;
+          var context = MWAudio.firstContext();
+          return !!context && context.state === 'running';
         },
         'state': function() {
-          for (var id in MWAudio.outputs) {
-            var context = MWAudio.outputs[id].context;
-            return context ? context.state : 'none';
-          }
-          return 'none';
+          var context = MWAudio.firstContext();
+          return context ? context.state : 'none';
+        },
+        'rate': function() {
+          var context = MWAudio.firstContext();
+          return context ? context.sampleRate : 0;
         }
       };
     },
