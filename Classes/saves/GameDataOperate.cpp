@@ -36,8 +36,11 @@ void refuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
     xmlStopParser(parser);
 }
 
-xmlDoc* parseDocument(const std::vector<std::uint8_t>& bytes, const std::string& baseName, bool strict)
+xmlDoc* parseDocument(const std::uint8_t* text, std::size_t size, const std::string& baseName, bool strict)
 {
+    if (size > zipUtility::kMaxEntrySize) {
+        return nullptr;
+    }
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser) {
         return nullptr;
@@ -48,8 +51,8 @@ xmlDoc* parseDocument(const std::vector<std::uint8_t>& bytes, const std::string&
     bool sawDoctype = false;
     parser->_private = &sawDoctype;
     parser->sax->internalSubset = refuseDoctype;
-    xmlDoc* document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(bytes.data()),
-                                         static_cast<int>(bytes.size()), baseName.c_str(), "utf-8",
+    xmlDoc* document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(text), static_cast<int>(size),
+                                         baseName.c_str(), "utf-8",
                                          (strict ? 0 : XML_PARSE_RECOVER) | XML_PARSE_NONET | XML_PARSE_HUGE |
                                              XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlFreeParserCtxt(parser);
@@ -206,14 +209,34 @@ GameDataOperate::LoadStatus GameDataOperate::loadDocument(const std::string& pat
     if (readable != LoadStatus::Loaded) {
         return readable;
     }
-    mw::RefPtr<zipUtility> archive = mw::RefPtr<zipUtility>::adopt(new zipUtility());
-    if (archive->unzipOpenData(std::move(file), password_.c_str())) {
-        std::vector<std::uint8_t> bytes;
-        if (archive->unzipFileToMemory(bytes)) {
-            document_ = parseDocument(bytes, entryName_, strict);
-        }
+    return loadArchive(std::move(file), strict);
+}
+
+GameDataOperate::LoadStatus GameDataOperate::loadData(std::vector<std::uint8_t> archive, const std::string& appID,
+                                                      bool strict)
+{
+    freeDocument();
+    if (appID.empty()) {
+        MW_ASSERT(false, "Invalid app id");
+        return LoadStatus::Damaged;
     }
-    archive->unzipCloseFile();
+    password_ = appID;
+    return loadArchive(std::move(archive), strict);
+}
+
+GameDataOperate::LoadStatus GameDataOperate::loadArchive(std::vector<std::uint8_t> archive, bool strict)
+{
+    mw::RefPtr<zipUtility> zip = mw::RefPtr<zipUtility>::adopt(new zipUtility());
+    std::vector<std::uint8_t> bytes;
+    const bool unzipped = zip->unzipOpenData(std::move(archive), password_.c_str()) && zip->unzipFileToMemory(bytes);
+    zip->unzipCloseFile();
+    return unzipped ? loadText(bytes.data(), bytes.size(), strict) : LoadStatus::Damaged;
+}
+
+GameDataOperate::LoadStatus GameDataOperate::loadText(const std::uint8_t* text, std::size_t size, bool strict)
+{
+    freeDocument();
+    document_ = parseDocument(text, size, entryName_, strict);
     if (!isValidateXML() || (strict && !hasSaveShape(document_))) {
         freeDocument();
         return LoadStatus::Damaged;
