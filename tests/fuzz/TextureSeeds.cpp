@@ -4,86 +4,35 @@
 // never reaches the general decoder), with palettes, transparency, ancillary
 // chunks, split image data and every row filter; and .pvr.ccz images with and
 // without premultiplied alpha and metadata. Each file is sound: its image data
-// inflates to exactly what its header promises.
+// inflate to exactly what its header promises.
 //
 // Usage: texture_seeds FOLDER
 
-#include <zlib.h>
-
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TextureFixtures.h"
+
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void putBe32(Bytes& out, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
-void putLe32(Bytes& out, std::uint32_t value)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
-
-Bytes deflated(const Bytes& raw)
-{
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    Bytes out(size);
-    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK) {
-        out.clear();
-        return out;
-    }
-    out.resize(size);
-    return out;
-}
-
-void putChunk(Bytes& png, const char* type, const Bytes& data)
-{
-    putBe32(png, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeAt = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    putBe32(png, static_cast<std::uint32_t>(crc32(0, png.data() + typeAt, static_cast<uInt>(png.size() - typeAt))));
-}
-
-// One PNG: its size, colour type, bit depth and interlace method; palette
-// entries for colour type 3; a tRNS chunk; the image data split over this
-// many IDAT chunks; an ancillary chunk before them.
-struct PngKind {
-    std::uint32_t width = 7;
-    std::uint32_t height = 5;
-    std::uint8_t colour = 6;
-    std::uint8_t depth = 8;
-    bool interlaced = false;
-    bool transparency = false;
-    int imageChunks = 1;
-    bool ancillary = false;
-};
+using fixtures::Bytes;
 
 unsigned channelsOf(std::uint8_t colour)
 {
     switch (colour) {
-    case 0: return 1;
     case 2: return 3;
-    case 3: return 1;
     case 4: return 2;
-    default: return 4;
+    case 6: return 4;
+    default: return 1; // grey, palette
     }
 }
 
-// Rows of w x h pixels: a filter byte (cycling through all five) and packed
-// bytes of a pattern, which every filter turns into some picture.
+// Rows of w x h pixels of bits each: a filter byte (cycling through all
+// five) and packed bytes of a pattern, which every filter turns into some
+// picture.
 void putRows(Bytes& raw, std::uint32_t w, std::uint32_t h, unsigned bits)
 {
     if (w == 0 || h == 0) {
@@ -98,129 +47,92 @@ void putRows(Bytes& raw, std::uint32_t w, std::uint32_t h, unsigned bits)
     }
 }
 
-Bytes png(const PngKind& kind)
+// The image data of a 7 x 5 picture, before deflate: every Adam7 pass when
+// interlaced.
+Bytes imageRows(const fixtures::PngHeader& header)
 {
-    const unsigned bits = channelsOf(kind.colour) * kind.depth;
-    // A full palette, so that every index a row holds is in it.
-    const unsigned paletteSize = kind.colour == 3 ? 1u << kind.depth : 0;
+    const unsigned bits = channelsOf(header.colour) * header.depth;
     Bytes raw;
-    if (kind.interlaced) {
-        static constexpr std::uint32_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                                        {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-        for (const auto& pass : kPasses) {
-            const std::uint32_t w = kind.width > pass[0] ? (kind.width - pass[0] + pass[2] - 1) / pass[2] : 0;
-            const std::uint32_t h = kind.height > pass[1] ? (kind.height - pass[1] + pass[3] - 1) / pass[3] : 0;
-            putRows(raw, w, h, bits);
-        }
-    } else {
-        putRows(raw, kind.width, kind.height, bits);
+    if (header.interlace == 0) {
+        putRows(raw, header.width, header.height, bits);
+        return raw;
     }
+    static constexpr std::uint32_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    for (const auto& pass : kPasses) {
+        const std::uint32_t w = header.width > pass[0] ? (header.width - pass[0] + pass[2] - 1) / pass[2] : 0;
+        const std::uint32_t h = header.height > pass[1] ? (header.height - pass[1] + pass[3] - 1) / pass[3] : 0;
+        putRows(raw, w, h, bits);
+    }
+    return raw;
+}
 
-    Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    putBe32(header, kind.width);
-    putBe32(header, kind.height);
-    header.insert(header.end(), {kind.depth, kind.colour, 0, 0, static_cast<std::uint8_t>(kind.interlaced ? 1 : 0)});
-    putChunk(out, "IHDR", header);
-    if (kind.ancillary) {
-        putChunk(out, "gAMA", {0, 0, 0xB1, 0x8F});
+// A 7 x 5 PNG of this colour type and bit depth. Not interlaced: with a
+// transparency chunk and its image data over three chunks; interlaced: with
+// a gamma chunk and its image data in one.
+Bytes png(std::uint8_t colour, std::uint8_t depth, bool interlaced)
+{
+    const fixtures::PngHeader header{7, 5, depth, colour, static_cast<std::uint8_t>(interlaced ? 1 : 0)};
+    std::vector<fixtures::PngChunk> chunks;
+    if (interlaced) {
+        chunks.push_back({"gAMA", {0, 0, 0xB1, 0x8F}});
     }
+    // A full palette, so that every index a row holds is in it.
+    const unsigned paletteSize = colour == 3 ? 1u << depth : 0;
     if (paletteSize > 0) {
         Bytes palette;
         for (unsigned i = 0; i < paletteSize; ++i) {
             palette.insert(palette.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
                                            static_cast<std::uint8_t>(i * 3)});
         }
-        putChunk(out, "PLTE", palette);
+        chunks.push_back({"PLTE", palette});
     }
-    if (kind.transparency) {
-        if (kind.colour == 3) {
-            putChunk(out, "tRNS", paletteSize > 2 ? Bytes{0, 128, 255} : Bytes{0, 128});
-        } else if (kind.colour == 0) {
-            putChunk(out, "tRNS", {0, 1});
-        } else if (kind.colour == 2) {
-            putChunk(out, "tRNS", {0, 0, 0, 37, 0, 11});
+    if (!interlaced) {
+        if (colour == 3) {
+            chunks.push_back({"tRNS", paletteSize > 2 ? Bytes{0, 128, 255} : Bytes{0, 128}});
+        } else if (colour == 0) {
+            chunks.push_back({"tRNS", {0, 1}});
+        } else if (colour == 2) {
+            chunks.push_back({"tRNS", {0, 0, 0, 37, 0, 11}});
         }
     }
-    const Bytes stream = deflated(raw);
-    const std::size_t part = stream.size() / static_cast<std::size_t>(kind.imageChunks) + 1;
-    for (std::size_t at = 0; at < stream.size(); at += part) {
-        putChunk(out, "IDAT", Bytes(stream.begin() + static_cast<std::ptrdiff_t>(at),
-                                    stream.begin() + static_cast<std::ptrdiff_t>(std::min(stream.size(), at + part))));
+    for (Bytes& part : fixtures::split(fixtures::deflate(imageRows(header)), interlaced ? 1 : 3)) {
+        chunks.push_back({"IDAT", std::move(part)});
     }
-    putChunk(out, "IEND", {});
-    return out;
-}
-
-// A .pvr.ccz of w x h RGBA8888 pixels with the given PVR flags and metadata bytes.
-Bytes pvrCcz(std::uint32_t width, std::uint32_t height, std::uint32_t flags, std::uint32_t metadataBytes)
-{
-    Bytes pvr;
-    putLe32(pvr, 0x03525650);
-    putLe32(pvr, flags);
-    pvr.insert(pvr.end(), {'r', 'g', 'b', 'a', 8, 8, 8, 8});
-    for (const std::uint32_t field : {0u, 0u, height, width, 1u, 1u, 1u, 1u, metadataBytes}) {
-        putLe32(pvr, field);
-    }
-    for (std::uint32_t i = 0; i < metadataBytes + width * height * 4; ++i) {
-        pvr.push_back(static_cast<std::uint8_t>(i * 7));
-    }
-    Bytes out = {'C', 'C', 'Z', '!', 0, 0, 0, 1, 0, 0, 0, 0};
-    putBe32(out, static_cast<std::uint32_t>(pvr.size()));
-    const Bytes stream = deflated(pvr);
-    out.insert(out.end(), stream.begin(), stream.end());
-    return out;
-}
-
-bool save(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    return fixtures::pngWithChunks(header, chunks);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+    if (argc != 2 || !std::filesystem::is_directory(argv[1])) {
+        std::fprintf(stderr, "usage: %s FOLDER (an existing folder)\n", argv[0]);
         return 2;
     }
-    const std::string folder = std::string(argv[1]) + "/";
-    struct Depths {
+    const std::filesystem::path folder = argv[1];
+    struct Kind {
         std::uint8_t colour;
         std::vector<std::uint8_t> depths;
     };
-    const Depths kinds[] = {{0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
-    bool ok = true;
-    for (const Depths& kind : kinds) {
+    const Kind kinds[] = {{0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+    for (const Kind& kind : kinds) {
         for (const std::uint8_t depth : kind.depths) {
             for (const bool interlaced : {false, true}) {
-                // Transparency, split data and an ancillary chunk on one of each pair.
-                PngKind picture;
-                picture.colour = kind.colour;
-                picture.depth = depth;
-                picture.interlaced = interlaced;
-                picture.transparency = !interlaced;
-                picture.imageChunks = interlaced ? 1 : 3;
-                picture.ancillary = interlaced;
-                const std::string name = "png-c" + std::to_string(kind.colour) + "-d" + std::to_string(depth) +
-                                         (interlaced ? "-adam7" : "") + ".png";
-                ok = save(folder + name, png(picture)) && ok;
+                fixtures::write(folder / ("png-c" + std::to_string(kind.colour) + "-d" + std::to_string(depth) +
+                                          (interlaced ? "-adam7" : "") + ".png"),
+                                png(kind.colour, depth, interlaced));
             }
         }
     }
-    PngKind tiny;
-    tiny.width = 1;
-    tiny.height = 1;
-    ok = save(folder + "png-1x1.png", png(tiny)) && ok;
-    ok = save(folder + "pvr-straight.pvr.ccz", pvrCcz(5, 3, 0, 0)) && ok;
-    ok = save(folder + "pvr-premultiplied.pvr.ccz", pvrCcz(4, 4, 2, 0)) && ok;
-    ok = save(folder + "pvr-metadata.pvr.ccz", pvrCcz(3, 2, 0, 12)) && ok;
-    if (!ok) {
-        std::fprintf(stderr, "texture_seeds: could not write into %s\n", argv[1]);
-        return 1;
-    }
+    fixtures::write(folder / "png-1x1.png", fixtures::png(1, 1, fixtures::pattern(1, 1)));
+    fixtures::Pvr pvr;
+    fixtures::write(folder / "pvr-premultiplied-metadata.pvr.ccz", pvr.file());
+    pvr.flags = 0;
+    pvr.metadata.clear();
+    pvr.width = 5;
+    pvr.height = 3;
+    pvr.pixels = fixtures::pattern(5, 3);
+    fixtures::write(folder / "pvr-straight.pvr.ccz", pvr.file());
     return 0;
 }
