@@ -171,7 +171,12 @@ TEST_F(GameDataOperateTest, ValuesThatAreNotXmlTextAreRefused)
     const std::string path = dir_.file("a.xml");
     auto operate = emptyDocumentAt(path);
     operate->setStringForKey("k", "kept");
-    const std::string refused[] = {"caf\xe9", "\xc3", "a\x01" "b", "\x1f", std::string("a\0b", 3), "\xed\xa0\x80"};
+    // Latin-1, a cut sequence, control characters, NUL, a surrogate, stray
+    // continuation bytes (which libxml2's decoder takes for a character),
+    // overlong forms and code points past U+10FFFF.
+    const std::string refused[] = {"caf\xe9",         "\xc3",          "a\x01" "b",           "\x1f",
+                                   std::string("a\0b", 3), "\xed\xa0\x80", "\x98\x98",            "\xc0\xaf",
+                                   "\xe0\x80\xaf",     "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80"};
     for (const std::string& value : refused) {
         savetest::LogCapture log;
         EXPECT_FALSE(operate->setStringForKey("k", value)) << value;
