@@ -6,13 +6,15 @@
 // values, and then sets and saves one.
 //
 // Nothing may crash; a load says whether it left a document; a document that
-// loaded must take the set, and its text must load back with the value set,
-// strictly when it loaded strictly.
+// loaded must take the sets, and its text must load back with the number set
+// (and, when it loaded strictly, strictly and with the text set too).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "saves/GameDataMananger.h"
@@ -32,6 +34,16 @@ Status load(GameDataOperate& into, bool archive, const std::uint8_t* data, std::
 {
     return archive ? into.loadData(std::vector<std::uint8_t>(data, data + size), kAppID, strict)
                    : into.loadText(data, size, strict);
+}
+
+// Reads key as every kind of value the game stores.
+void readEveryKind(const GameDataMananger& manager, const std::string& key)
+{
+    manager.getIntegerForKey(key, 0);
+    manager.getDoubleForKey(key, 0.0);
+    manager.getFloatForKey(key, 0.0f);
+    manager.getBoolForKey(key, false);
+    manager.getStringForKey(key, "");
 }
 
 } // namespace
@@ -64,19 +76,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         strictLoads = strictLoads || (strict && loads);
-        manager->getIntegerForKey("game_states_play_count", 0);
+        readEveryKind(*manager, "game_states_play_count");
         manager->getStringForKey("game_record_level_star", "");
         document->serialize();
     }
     if (loads) {
+        // The input's last bytes as a text value: the document takes it only
+        // when it is XML text, and a sound document then gives it back. (One
+        // mended by recovery may keep bytes that are not UTF-8, and its next
+        // load mends again, at the cost of escaped characters.)
+        const std::size_t textSize = std::min<std::size_t>(restSize, 24);
+        const std::string value(reinterpret_cast<const char*>(rest + restSize - textSize), textSize);
         if (!manager->setIntegerForKey("fuzz_value", 42)) {
             std::abort();
         }
+        const bool valueTaken = manager->setStringForKey("fuzz_text", value);
         const std::string text = document->serialize();
         auto check = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
         if (check->loadText(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), strictLoads) !=
                 Status::Loaded ||
-            check->getIntegerForKey("fuzz_value", 0) != 42) {
+            check->getIntegerForKey("fuzz_value", 0) != 42 ||
+            (strictLoads && valueTaken && check->getStringForKey("fuzz_text", "") != value)) {
             std::abort();
         }
         check->discard();
