@@ -3,7 +3,7 @@
 // archive (even), or as the XML document a valid archive holds (odd). Each
 // input is loaded strictly and with recovery into the document of the game's
 // data manager (the in-memory one: no file is read or written), which reads
-// values, and then sets and saves one.
+// values, and then sets and saves a number and a text.
 //
 // Nothing may crash; a load says whether it left a document; a document that
 // loaded must take the sets, and its text must load back with the number set
