@@ -39,7 +39,7 @@ constexpr float kGroundLine = -2.0f;     // metres
 constexpr float kTapHalfBox = 0.001f;    // metres
 constexpr float kGuideMove = 30.0f;      // points
 constexpr float kFingerShift = 20.0f;    // points
-constexpr float kRestTurn = 0.035f;      // rad/s, 2 degrees a second
+constexpr float kRestTurn = 0.01f;       // rad/s, about half a degree a second
 
 std::string resourceName(const char* key)
 {
@@ -222,7 +222,7 @@ bool LevelScene::MouseDown(const b2Vec2& p)
         return true;
     }
     if (hint_) {
-        hint_->pieceTapped(sprite);
+        hint_->pieceTapped(sprite, ticks_);
     }
     switch (sprite->getTag()) {
     case Bimble::kTagBimble:

@@ -91,7 +91,8 @@ public:
     /// out, as a tap would find it; null when there is none.
     b2Body* pieceAt(const b2Vec2& p) const;
     /// No debris is playing, no removal is pending and every body moves at
-    /// most 0.01 m/s and turns at most 2 degrees a second.
+    /// most 0.01 m/s and turns at most 0.01 rad/s (the rest that taps of a
+    /// stored solution wait for, see `RestWait`).
     bool isResting() const;
     /// Ticks run (calls of `update`, frozen ones included).
     int getTicks() const { return ticks_; }

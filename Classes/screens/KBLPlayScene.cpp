@@ -139,6 +139,8 @@ PlayfieldServices KBLPlayScene::playfieldServices() const
 void KBLPlayScene::offerHint()
 {
     watch_.reset();
+    watchTapsSeen_ = 0;
+    watchIdleSeconds_ = 0.0f;
     const int levelNo = level_->getLevelNo();
     // The tutorial has guides of its own; only a watch plays it, from its file "0".
     const bool tutorial = playLayer_->getIsTrial();
@@ -256,22 +258,42 @@ void KBLPlayScene::tick(float dt)
                    !(playLayer_ && playLayer_->getIsTrial())) {
             showCompleteLayer();
         }
-        endWatch(dt);
     }
+    endWatch(dt);
     layoutHud();
 }
 
 void KBLPlayScene::endWatch(float dt)
 {
-    const GAME_STATE state = services_.states->getGameState();
-    if (!watching_ || !endWatchOnPanel_ || (state != GAME_WIN && state != GAME_FAILED)) {
+    if (!watching_ || !endWatchOnPanel_) {
         return;
     }
-    watchPanelSeconds_ += dt;
-    if (watchPanelSeconds_ >= kWatchPanelSeconds) {
-        MW_LOGI("watch: level %d %s with %d stars", level_->getLevelNo(), state == GAME_WIN ? "won" : "lost",
-                std::max(level_->getLevelStar(), 0));
-        mw::Director::getInstance()->end();
+    const GAME_STATE state = services_.states->getGameState();
+    const int levelNo = level_->getLevelNo();
+    if (state == GAME_WIN || state == GAME_FAILED) {
+        watchPanelSeconds_ += dt;
+        if (watchPanelSeconds_ >= kWatchPanelSeconds) {
+            const int stars = std::max(level_->getLevelStar(), 0);
+            MW_LOGI("watch: level %d %s with %d stars", levelNo, state == GAME_WIN ? "won" : "lost", stars);
+            mw::Director::getInstance()->end(state == GAME_WIN && stars == Level::kStartLives ? 0 : 1);
+        }
+        return;
+    }
+    // Without an outcome the watch gives up a while after its last tap (or
+    // after the start, when it has nothing to tap).
+    const std::size_t taps = watch_ ? watch_->getTapsMade() : 0;
+    if (taps != watchTapsSeen_) {
+        watchTapsSeen_ = taps;
+        watchIdleSeconds_ = 0.0f;
+    }
+    if (watch_ && !watch_->isDone()) {
+        return;
+    }
+    watchIdleSeconds_ += dt;
+    if (watchIdleSeconds_ >= kWatchGiveUpSeconds) {
+        MW_LOGI("watch: level %d did not end within %.0f s of its last tap: %d barriers and %d cages left", levelNo,
+                kWatchGiveUpSeconds, level_->getTotalBarrierCount(), level_->getTotalBimbleCount());
+        mw::Director::getInstance()->end(1);
     }
 }
 

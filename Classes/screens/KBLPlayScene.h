@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/base/RefPtr.h"
@@ -68,6 +69,9 @@ public:
 
     /// Seconds the level-complete panel of a watch that ends there stays up.
     static constexpr float kWatchPanelSeconds = 4.0f;
+    /// Seconds of play after a watch's last tap (or its start, when it has
+    /// none to make) after which a watch that ends there gives up on an outcome.
+    static constexpr float kWatchGiveUpSeconds = 30.0f;
 
     /// A new scene holding one new play screen for level made with services;
     /// autoreleased. The services' attempts (null: no guide is ever shown) are
@@ -79,7 +83,9 @@ public:
     /// A new scene whose play screen, made with services, plays each level's
     /// stored solution with its guide (a level without one is left to the
     /// player) and records no attempt. With endOnPanel the director ends
-    /// kWatchPanelSeconds after the first attempt's outcome. Autoreleased.
+    /// kWatchPanelSeconds after the first attempt's outcome (its status 0 for a
+    /// three-star win, else 1), or with status 1 kWatchGiveUpSeconds after the
+    /// last tap when no outcome has come. Autoreleased.
     static mw::Scene* watchScene(Level* level, bool endOnPanel, const ScreenServices& services);
     ~KBLPlayScene() override;
 
@@ -169,7 +175,8 @@ private:
     PlayfieldServices playfieldServices() const;
     /// Gives the new play field its guide (and watch) when it wants one.
     void offerHint();
-    /// Ends a watch that ends on the panel once the panel has been up long enough.
+    /// Ends a watch that ends on the panel once the panel has been up long
+    /// enough, or once it has waited too long for an outcome.
     void endWatch(float dt);
     /// Starts the level (again): new scenery, its music, a new play field, `GAME_PLAYING`.
     void startLevel();
@@ -213,5 +220,7 @@ private:
     bool watching_ = false;
     bool endWatchOnPanel_ = false;
     float watchPanelSeconds_ = 0.0f;
+    float watchIdleSeconds_ = 0.0f; // of play since the watch's last tap
+    std::size_t watchTapsSeen_ = 0;
     std::unique_ptr<SolutionWatch> watch_;
 };
