@@ -138,7 +138,8 @@ void LevelScene::initPhysics()
 
     level_->loadLevelData(world_.get(), *services_.config, services_.states->getIsCompleteTrial());
     MW_LOGD("levelscene:2");
-    if (level_->getTotalBarrierCount() > 0 && level_->getTotalBimbleCount() > 0) {
+    // A level that cannot be played (its load found errors) shows nothing.
+    if (level_->isPlayable()) {
         for (mw::Array* list : {level_->getBimbleList(), level_->getWoodList(), level_->getBompList()}) {
             for (mw::Ref* piece : *list) {
                 addChild(static_cast<mw::Node*>(piece));
@@ -209,7 +210,7 @@ b2Body* LevelScene::pieceAt(const b2Vec2& p) const
 
 bool LevelScene::MouseDown(const b2Vec2& p)
 {
-    b2Body* body = pieceAt(p);
+    b2Body* body = level_->isPlayable() ? pieceAt(p) : nullptr;
     if (body == nullptr) {
         return false;
     }
@@ -368,6 +369,10 @@ void LevelScene::destroyMarkedBodies()
 void LevelScene::update(float dt)
 {
     ++ticks_;
+    // A level that cannot be played stands still and never ends.
+    if (!level_->isPlayable()) {
+        return;
+    }
     if (idleTimer_->run(dt) && !tapped_) {
         idleTimer_->setFired(true);
         return;

@@ -31,6 +31,10 @@
 /// tuning constants, the game state, the sound player, the shake and what the
 /// Back key does.
 ///
+/// A level whose load found errors (`Level::isPlayable`) is not played: its
+/// pieces are not shown, taps hit nothing, the world stands still and no
+/// outcome is ever reported; the play screen tells the player.
+///
 /// Until the first tap that hits a piece, gravity is 0.1 m/s² and, after 50 s,
 /// the world stands still; that tap raises gravity to 1.0 m/s². On level 1 a
 /// file with exactly one cage runs the guided tutorial: the right-hand piece,

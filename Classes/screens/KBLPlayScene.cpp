@@ -125,6 +125,30 @@ void KBLPlayScene::replacePlayLayer()
         addChild(playLayer_.get(), 0);
         offerHint();
     }
+    if (!level_->isPlayable()) {
+        refuseLevel();
+    }
+}
+
+void KBLPlayScene::refuseLevel()
+{
+    const int levelNo = level_->getLevelNo();
+    const std::string file = level_->getLevelFilePath()->getString();
+    const Level::LoadError& first = level_->getLoadErrors().front();
+    MW_LOGW("play: level %d cannot be played: %s:%d: %s", levelNo, file.c_str(), first.line, first.text.c_str());
+    services_.states->setGameState(GAME_PAUSED);
+    if (watching_ && endWatchOnPanel_) {
+        MW_LOGI("watch: level %d could not be loaded from %s", levelNo, file.c_str());
+        mw::Director::getInstance()->end(1);
+        return;
+    }
+    damagedBox_ = ScreenHelper::damagedLevelBox(levelNo);
+    if (!damagedBox_) {
+        ScreenHelper::showLevelSelect(services_);
+        return;
+    }
+    damagedBox_->setDelegate(this);
+    addChild(damagedBox_.get(), kMessageBoxZOrder);
 }
 
 PlayfieldServices KBLPlayScene::playfieldServices() const
@@ -229,7 +253,8 @@ bool KBLPlayScene::isShown(const mw::Node* node) const { return node != nullptr 
 
 void KBLPlayScene::tick(float dt)
 {
-    if (isShown(helpLayer_.get())) {
+    // A level that cannot be played waits for its message box to be closed.
+    if (isShown(helpLayer_.get()) || !level_->isPlayable()) {
         return;
     }
     GameStates* gameStates = services_.states.get();
@@ -507,4 +532,11 @@ void KBLPlayScene::reopenHud()
     showBannerAdvert();
 }
 
-void KBLPlayScene::MessageBoxSceenDissmissed(mw::Ref*) { services_.states->setGameState(GAME_PLAYING); }
+void KBLPlayScene::MessageBoxSceenDissmissed(mw::Ref* sender)
+{
+    if (sender != nullptr && sender == damagedBox_.get()) {
+        ScreenHelper::showLevelSelect(services_);
+        return;
+    }
+    services_.states->setGameState(GAME_PLAYING);
+}

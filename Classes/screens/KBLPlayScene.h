@@ -49,6 +49,10 @@ class SolutionWatch;
 /// screen (`watchScene`) plays the stored solution itself, the guide showing
 /// each tap a moment before it lands.
 ///
+/// A level whose file or pieces' atlas is damaged (`Level::isPlayable`) is not
+/// played: the screen shows a message box that says it could not be loaded
+/// and goes back to the level-select screen when the box is closed.
+///
 /// The screen has no Back-key handler: the play field's (and the overlay's, when
 /// one is up) lead to the level-select screen.
 class KBLPlayScene : public mw::Layer,
@@ -139,6 +143,8 @@ public:
     KBLPauseScene* getPauseLayer() const { return pauseLayer_.get(); }
     KBLHelpScene* getHelpLayer() const { return helpLayer_.get(); }
     MessageBoxSceen* getMessageBox() const { return messageBox_.get(); }
+    /// The box that says the level could not be loaded, once it was needed.
+    MessageBoxSceen* getDamagedBox() const { return damagedBox_.get(); }
     /// A level-complete overlay has been put up for the current attempt.
     bool isCompleteShown() const { return completeShown_; }
     mw::Menu* getHudMenu() const { return hudMenu_.get(); }
@@ -173,6 +179,11 @@ private:
     /// What the play field is given: this screen's config, states and sound,
     /// the host's shake, and a Back key that opens the level select.
     PlayfieldServices playfieldServices() const;
+    /// The level's load found errors: logs them with the file's name and puts
+    /// up the box that says the level could not be loaded, whose closing
+    /// leads to the level select (a headless watch ends at once, status 1).
+    /// Nothing is played, so nothing is saved.
+    void refuseLevel();
     /// Gives the new play field its guide (and watch) when it wants one.
     void offerHint();
     /// Ends a watch that ends on the panel once the panel has been up long
@@ -209,6 +220,7 @@ private:
     mw::RefPtr<LevelScene> playLayer_;
     mw::RefPtr<Level> level_;
     mw::RefPtr<MessageBoxSceen> messageBox_;
+    mw::RefPtr<MessageBoxSceen> damagedBox_;
     mw::RefPtr<mw::MenuItem> pauseItem_;
     mw::RefPtr<mw::MenuItem> retryItem_;
     mw::RefPtr<mw::MenuItem> nextItem_;
