@@ -128,15 +128,21 @@ GameFolder::Run GameFolder::run(const FlowScript& script, const std::string& lab
     std::ofstream(file) << script.text(run.shots.string());
     const testsupport::CommandResult result =
         testsupport::runCommand(kGame + " --headless --log debug --seed " + kSeed + " --frame " + frame +
-                                " --resources " MW_RESOURCE_DIR " --writable-dir " + saves_.string() +
+                                " --resources " + resources_ + " --writable-dir " + saves_.string() +
                                 " --script " + file.string());
     run.status = result.status;
     run.output = result.output;
     parseLog(run);
     // A missing image, frame or position is logged as a warning: the player would see a hole.
-    std::smatch complaint;
-    EXPECT_FALSE(std::regex_search(run.output, complaint, std::regex("marblewick [WE]: .*")))
-        << label << ": " << complaint.str();
+    const std::regex complaint("marblewick [WE]: (.*)");
+    const std::regex expected(expectedComplaints_.empty() ? std::string("$^") : expectedComplaints_);
+    std::istringstream lines(run.output);
+    std::smatch found;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, found, complaint)) {
+            EXPECT_TRUE(std::regex_search(found[1].str(), expected)) << label << ": " << line;
+        }
+    }
     return run;
 }
 
