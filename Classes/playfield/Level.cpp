@@ -1,5 +1,7 @@
 #include "playfield/Level.h"
 
+#include <limits>
+
 #include "engine/base/Log.h"
 #include "engine/textures/SpriteFrameCache.h"
 
@@ -75,17 +77,18 @@ bool Level::loadLevelData(b2World* world, const Config& config, bool tutorialCom
         loadError(fileName, 0, file.fileProblem);
         return true;
     }
+    // Errors in file order: the records refused before a line come before its own.
     std::size_t refusal = 0;
-    for (const LevelFileReader::Record& r : file.records) {
-        // Errors in file order: the refused records before this one first.
-        for (; refusal < file.refusals.size() && file.refusals[refusal].line < r.line; ++refusal) {
+    const auto refusedBefore = [&](int line) {
+        for (; refusal < file.refusals.size() && file.refusals[refusal].line < line; ++refusal) {
             loadError(fileName, file.refusals[refusal].line, "record refused: " + file.refusals[refusal].reason);
         }
+    };
+    for (const LevelFileReader::Record& r : file.records) {
+        refusedBefore(r.line);
         createPiece(r, world, setup, fileName);
     }
-    for (; refusal < file.refusals.size(); ++refusal) {
-        loadError(fileName, file.refusals[refusal].line, "record refused: " + file.refusals[refusal].reason);
-    }
+    refusedBefore(std::numeric_limits<int>::max());
     if (totalBimbleCount_ == 0 || totalBarrierCount_ == 0) {
         loadError(fileName, 0, "a level needs at least one cage and one block or bomb, or nothing is shown");
     }
@@ -113,28 +116,27 @@ void Level::createPiece(const LevelFileReader::Record& r, b2World* world, const 
         return;
     }
     const mw::Vec2 position(r.x, r.y);
+    // Appends a piece that was built to its list and counts it.
+    const auto keep = [](PhysicsSprite* piece, mw::Array* list, int& count) {
+        if (piece != nullptr) {
+            list->addObject(piece);
+            ++count;
+        }
+        return piece;
+    };
     PhysicsSprite* piece = nullptr;
     switch (r.type) {
     case Type::Wood:
-        if (Wood* wood = Wood::Create(world, setup, r.widthRatio, r.heightRatio, position, r.rotation)) {
-            woodList_->addObject(wood);
-            ++totalBarrierCount_;
-            piece = wood;
-        }
+        piece = keep(Wood::Create(world, setup, r.widthRatio, r.heightRatio, position, r.rotation), woodList_.get(),
+                     totalBarrierCount_);
         break;
     case Type::Bimble:
-        if (Bimble* bimble = Bimble::Create(world, setup, r.widthRatio, r.heightRatio, position, r.rotation)) {
-            bimbleList_->addObject(bimble);
-            ++totalBimbleCount_;
-            piece = bimble;
-        }
+        piece = keep(Bimble::Create(world, setup, r.widthRatio, r.heightRatio, position, r.rotation),
+                     bimbleList_.get(), totalBimbleCount_);
         break;
     case Type::Bomp:
-        if (Bomp* bomp = Bomp::Create(world, setup, r.widthRatio, r.heightRatio, position, r.rotation)) {
-            bompList_->addObject(bomp);
-            ++totalBarrierCount_;
-            piece = bomp;
-        }
+        piece = keep(Bomp::Create(world, setup, r.widthRatio, r.heightRatio, position, r.rotation), bompList_.get(),
+                     totalBarrierCount_);
         break;
     case Type::Ice:
         break;

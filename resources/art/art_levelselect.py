@@ -267,42 +267,38 @@ def broken_crate(cx, cy, k):
     return s
 
 
-def make_msg_damaged():
-    """The panel that says a level could not be loaded: the game draws the level's number on the badge."""
+def message_panel(clip_id, title, icon, label, label_x, beside_badge, lines):
+    """A message box panel: the title, an icon on the left, a label above the badge the game draws a number
+    on (label_x: the label's centre, panel points), what stands beside the badge, and two lines below."""
     W, H = PANEL
-    s, defs = msg_panel("c_msg_damaged")
-    t, _ = outlined_text("Oh no!", 22, (W - 3) / 2, 30, CREAM, ow=2.0, shadow="#8a4a1a")
+    s, defs = msg_panel(clip_id)
+    t, _ = outlined_text(title, 22, (W - 3) / 2, 30, CREAM, ow=2.0, shadow="#8a4a1a")
     s += t
-    s += broken_crate(52, 92, 1.3)
+    s += icon
     nx, ny = POPUP_NUMBER[0], H - POPUP_NUMBER[1]
-    d, _ = text_path("Level", 15, nx, 66)
+    d, _ = text_path(label, 15, label_x, 66)
     s += path(d, fill="#7a4a24")
     s += number_badge(nx, ny)
-    for i, text in enumerate(("could not be loaded.", "Tap to go back.")):
+    s += beside_badge(nx, ny)
+    for i, text in enumerate(lines):
         d, _ = text_path(text, 13, (W - 3) / 2, 148 + i * 17)
         s += path(d, fill="#7a4a24")
     return svg_doc(W, H, s, defs)
+
+
+def make_msg_damaged():
+    """The panel that says a level could not be loaded: "Level [6] could not be loaded." (the level's number)."""
+    return message_panel("c_msg_damaged", "Oh no!", broken_crate(52, 92, 1.3), "Level", POPUP_NUMBER[0],
+                         lambda nx, ny: "", ("could not be loaded.", "Tap to go back."))
 
 
 def make_msg_lock():
-    W, H = PANEL
-    s, defs = msg_panel("c_msg")
-    # Title.
-    t, _ = outlined_text("Locked!", 22, (W - 3) / 2, 30, CREAM, ow=2.0, shadow="#8a4a1a")
-    s += t
-    # The padlock, and what opens it: the number (drawn by the game on the badge) of stars.
-    s += padlock(52, 92, 1.7)
-    nx, ny = POPUP_NUMBER[0], H - POPUP_NUMBER[1]
-    # "Collect [13] ★ / in the previous five levels / to open the next five."
-    d, _ = text_path("Collect", 15, nx + 10, 66)
-    s += path(d, fill="#7a4a24")
-    s += number_badge(nx, ny)
-    s += path(star_path(nx + 44, ny + 0.5, 16, 7.6, 5), fill=STAR_ON[0], stroke=OUT, sw=2.2)
-    s += path(star_path(nx + 42, ny - 2, 6.5, 3.2, 5), fill=STAR_ON[1])
-    for i, text in enumerate(("in the previous five levels", "to open the next five.")):
-        d, _ = text_path(text, 13, (W - 3) / 2, 148 + i * 17)
-        s += path(d, fill="#7a4a24")
-    return svg_doc(W, H, s, defs)
+    """The padlock, and what opens it: "Collect [13] ★ / in the previous five levels / to open the next five."."""
+    def star(nx, ny):
+        return (path(star_path(nx + 44, ny + 0.5, 16, 7.6, 5), fill=STAR_ON[0], stroke=OUT, sw=2.2) +
+                path(star_path(nx + 42, ny - 2, 6.5, 3.2, 5), fill=STAR_ON[1]))
+    return message_panel("c_msg", "Locked!", padlock(52, 92, 1.7), "Collect", POPUP_NUMBER[0] + 10, star,
+                         ("in the previous five levels", "to open the next five."))
 
 
 # ---------------------------------------------------------------- digit strips
