@@ -101,8 +101,10 @@ std::vector<unsigned char> GameFolder::Run::pixels(const std::string& name, cons
 GameFolder::GameFolder()
 {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("mw_flows_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name());
+    // One level deep, also for a parameterised test, whose names hold "/".
+    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    root_ = fs::temp_directory_path() / ("mw_flows_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(root_);
     saves_ = root_ / "saves";
     fs::create_directories(saves_);
