@@ -160,13 +160,16 @@ TEST_F(WatchTest, ALockedLevelOpensAndAGivenSaveFolderIsUsed)
 }
 
 /// The game's resources copied into folder, with level 4's stored solution
-/// replaced by taps ("" removes it).
-void copyResourcesWithSolution(const fs::path& folder, const std::string& taps)
+/// replaced by taps ("" removes it), and its level file emptied when told.
+void copyResourcesWithSolution(const fs::path& folder, const std::string& taps, bool emptyLevel)
 {
     fs::copy(MW_RESOURCE_DIR, folder, fs::copy_options::recursive);
     fs::remove(folder / "4.taps");
     if (!taps.empty()) {
         std::ofstream(folder / "4.taps") << taps << "\n";
+    }
+    if (emptyLevel) {
+        std::ofstream(folder / "4.txt", std::ios::trunc);
     }
 }
 
@@ -176,18 +179,20 @@ TEST_F(WatchTest, AWatchWithoutAThreeStarWinEndsABoundedTimeAfterItsLastTapWithS
         const char* name;
         const char* taps; // level 4's solution in the copied resources
         const char* outcome;
+        bool emptyLevel = false;
     };
     const Case cases[] = {
         {"blocks left standing", "30:130,166", "watch: level 4 did not end within 30 s of its last tap"},
         {"a tap on nothing", "30:10,400", "watch: level 4 did not end within 30 s of its last tap"},
         {"no solution to play", "", "watch: level 4 did not end within 30 s of its last tap"},
         {"a cage tapped first", "30:60,45 60:190,65 195:130,86 237:211,45", "watch: level 4 won with 2 stars"},
+        {"a level that cannot be loaded", "30:190,65", "watch: level 4 could not be loaded from 4.txt", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path resources = home_ / "resources";
         fs::remove_all(resources);
-        copyResourcesWithSolution(resources, c.taps);
+        copyResourcesWithSolution(resources, c.taps, c.emptyLevel);
         const testsupport::CommandResult run = testsupport::runCommand(watchCommand(4, "", resources.string()));
         EXPECT_EQ(run.status, 1) << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
         EXPECT_EQ(matching(run.output, std::regex(c.outcome)).size(), 1u) << run.output.substr(0, 3000);
