@@ -19,6 +19,9 @@ namespace {
 
 using testsupport::shellQuoted;
 
+// Far longer than any driver runs; the JVM is stopped after it.
+constexpr int kJvmSeconds = 120;
+
 // A JDK tool: $JAVA_HOME/bin first, then the PATH; "" when there is none.
 std::string jdkTool(const std::string& name)
 {
@@ -147,6 +150,8 @@ protected:
         command = "LD_PRELOAD=" + shellQuoted(MW_SANITIZER_PRELOAD) +
                   " ASAN_OPTIONS=handle_segv=0:detect_leaks=0:allow_user_segv_handler=1 ";
 #endif
+        // A JVM whose exit waits for a thread never detached would hang the suite.
+        command += "timeout " + std::to_string(kJvmSeconds) + " ";
         command += shellQuoted(java_) + " -Xcheck:jni -Djava.library.path=" +
                    shellQuoted(fs::path(MW_ANDROID_LIBRARY).parent_path().string()) + " -cp " + shellQuoted(classpath) +
                    " " + mainClass + " " + arguments + " " + shellQuoted(record.string());
@@ -320,6 +325,15 @@ TEST_F(JvmHostTest, AssetSoundsAreOpenedWithOpenFdAndPlayOnceLoaded)
         "MediaPlayer.release",
         "AudioManager.abandonAudioFocus",
     };
+    EXPECT_EQ(record, expected) << output_;
+}
+
+TEST_F(JvmHostTest, AWorkerThatDropsTheLastJavaReferenceReleasesItAndIsDetachedAsItEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(compileHost());
+    const std::vector<std::string> record = run((work_ / "classes").string(), "marblewick.driver.WorkerDriver", "");
+    const std::vector<std::string> expected = {"the release attached the worker: true", "attached threads left: 0",
+                                               "the object was released: true"};
     EXPECT_EQ(record, expected) << output_;
 }
 
