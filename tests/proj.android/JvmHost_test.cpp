@@ -384,6 +384,20 @@ TEST_F(JvmHostTest, AWorkerThatDropsTheLastJavaReferenceReleasesItAndIsDetachedA
     EXPECT_EQ(record, expected) << output_;
 }
 
+TEST_F(JvmHostTest, BackupKeepsTheSaveFilesAloneNotTheFeedCacheOrItsPictures)
+{
+    ASSERT_NO_FATAL_FAILURE(compileHost());
+    const fs::path folder = work_ / "backup";
+    fs::create_directories(folder);
+    std::vector<std::string> record = run((work_ / "classes").string(), "marblewick.driver.BackupDriver",
+                                          shellQuoted(folder.string()));
+    std::sort(record.begin(), record.end());
+    const std::vector<std::string> expected = {"BackupAgent.fullBackupFile GameData.bak",
+                                               "BackupAgent.fullBackupFile GameData_1_0_0_3.xml",
+                                               "BackupAgent.fullBackupFile GameData_1_0_0_4.xml"};
+    EXPECT_EQ(record, expected) << output_;
+}
+
 TEST_F(JvmHostTest, HostWithoutTheMethodsIsSkippedWithLogLinesAndTheGameRunsOn)
 {
     ASSERT_NO_FATAL_FAILURE(compileHost());
