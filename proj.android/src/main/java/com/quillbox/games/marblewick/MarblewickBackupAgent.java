@@ -34,7 +34,7 @@ public class MarblewickBackupAgent extends BackupAgent {
         }
     }
 
-    static boolean isSaveFile(File file) {
+    private static boolean isSaveFile(File file) {
         String name = file.getName();
         return file.isFile() && !name.startsWith(".") && name.contains(SAVE_MARK);
     }
