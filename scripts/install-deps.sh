@@ -15,6 +15,7 @@ packages=(
   dpkg-dev desktop-file-utils appstream lintian help2man gzip x11-utils
   android-libnativehelper-dev android-liblog-dev android-platform-frameworks-native-headers
   aapt android-framework-res
+  emscripten chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -181,8 +181,13 @@ std::string GameDataMananger::pathFor(const std::string& name) const
 
 void GameDataMananger::removeStaleTemporaries()
 {
-    // Left behind only by a process killed in the middle of a save.
-    mw::FileUtils::removeStaleTemporaries(writablePath_);
+    // Left behind only by a process killed in the middle of a save; the
+    // temporaries of other names are not the saves' to remove.
+    mw::FileUtils::removeStaleTemporaries(writablePath_, [](const std::string& name) {
+        std::string versionTag;
+        long long index = 0;
+        return parseFamilyName(name, versionTag, index);
+    });
 }
 
 void GameDataMananger::stopSaving(const std::string& reason)

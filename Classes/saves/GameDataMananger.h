@@ -36,10 +36,10 @@ class DirectoryLock;
 /// cannot be read at all (permissions; a folder, FIFO, link or device at the
 /// name, never opened in a way that could wait) is left alone and skipped.
 /// Then the stale temporary files a killed save left in the folder
-/// (mw::FileUtils' one pattern, and only that) are removed. Other regular files
-/// whose name contains "GameData" are read only when no family copy loads, and
-/// are never written or deleted. Every set saves at once, rewriting two to
-/// four copies; `saveDataFile` explains which.
+/// (mw::FileUtils' one pattern for a family name, and only those) are
+/// removed. Other regular files whose name contains "GameData" are read only
+/// when no family copy loads, and are never written or deleted. Every set
+/// saves at once, rewriting two to four copies; `saveDataFile` explains which.
 ///
 /// One writer per directory: the caller keeps the directory locked
 /// (mw::DirectoryLock) while a manager lives and gives the manager that lock

@@ -271,8 +271,8 @@ TEST_F(GameDataManangerTest, EverySetRewritesAndStrayFilesAreLeftAlone)
     savetest::writeText(dir_.file("images/picture.png"), "png");
     auto manager = start(dir_.path());
     EXPECT_EQ(dir_.names().count(".GameData_1_0_0_4.xml.tmpAbC123"), 0u) << "stale temporary removed";
-    EXPECT_EQ(dir_.names().count(".json.text.tmpq1W2e3"), 0u);
-    EXPECT_EQ(dir_.names().count(".icon.png.tmp000000"), 0u);
+    EXPECT_EQ(dir_.names().count(".json.text.tmpq1W2e3"), 1u) << "the feed's temporaries are the feed's to remove";
+    EXPECT_EQ(dir_.names().count(".icon.png.tmp000000"), 1u);
     EXPECT_EQ(dir_.names().count("json.text.AbC123"), 1u) << "only names of the one pattern";
     EXPECT_EQ(dir_.names().count(".hidden_GameData"), 1u);
 
