@@ -38,6 +38,7 @@ if ! diff -u <(listing "$(ls "$work"/cpack/*.deb)") <(listing "$deb"); then
   echo "the package from dpkg-buildpackage (+) holds other files than cpack's (-)" >&2
   exit 1
 fi
+echo "the same $(listing "$deb" | wc -l) files and folders"
 
 echo "== the autopkgtest on the unpacked package"
 rm -rf "$work/unpacked" "$work/autopkgtest"
