@@ -5,16 +5,20 @@
 # of this build's libraries.
 set(CPACK_PACKAGE_NAME marblewick)
 set(CPACK_PACKAGE_VENDOR "Quillbox Games")
-set(CPACK_PACKAGE_CONTACT "Quillbox Games <support@quillbox.games>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${MARBLEWICK_MAKER_SITE})
-# The summary and the long description are the binary package's in
-# debian/control: its Description line, then the lines indented by one space
-# (the long description, in lines of at most 80 characters as dpkg shows it).
+# The maintainer, the section, the summary and the long description are the
+# source package's, in debian/control: the Description line, then the lines
+# indented by one space (the long description, in lines of at most 80
+# characters as dpkg shows it).
 file(STRINGS ${CMAKE_SOURCE_DIR}/debian/control control_lines)
 set(in_description FALSE)
 set(description_lines "")
 foreach(line IN LISTS control_lines)
-  if(line MATCHES "^Description: (.*)$")
+  if(line MATCHES "^Maintainer: (.*)$")
+    set(CPACK_PACKAGE_CONTACT "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^Section: (.*)$")
+    set(CPACK_DEBIAN_PACKAGE_SECTION "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^Description: (.*)$")
     set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_MATCH_1}")
     set(in_description TRUE)
   elseif(in_description AND line MATCHES "^ (.*)$")
@@ -28,7 +32,6 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${MARBLEWICK_DEBIAN_RELEASE})
 # The game in /usr/games, the tools in /usr/bin (hosts/desktop/install).
 set(CPACK_CUSTOM_INSTALL_VARIABLES MARBLEWICK_GAMES_LAYOUT=ON)

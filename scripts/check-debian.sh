@@ -15,6 +15,10 @@ work=$(cd "$work" && pwd)
 # Builds with 4 jobs (JOBS=N to change): the machine may be shared.
 jobs=${JOBS:-4}
 
+for tool in git xz dpkg-source dpkg-buildpackage dh lintian cpack; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+done
+
 dsc=$("$source_dir/scripts/make-source-package.sh" "$work")
 tree=${dsc%_*}-$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -SVersion | sed 's/-[^-]*$//')
 echo "== dpkg-buildpackage in $tree"
