@@ -107,7 +107,9 @@ protected:
     // Compiles sources into folder; fails the test with javac's words when they do not compile.
     void compile(const std::vector<std::string>& sources, const fs::path& folder, const std::string& classpath = "")
     {
-        std::string command = shellQuoted(javac_) + " -nowarn -encoding UTF-8 -d " + shellQuoted(folder.string());
+        // -XX:-UsePerfData: the JVM writes no statistics file into /tmp/hsperfdata_<user>.
+        std::string command =
+            shellQuoted(javac_) + " -J-XX:-UsePerfData -nowarn -encoding UTF-8 -d " + shellQuoted(folder.string());
         // Appended piece by piece: GCC 12 at -O3 misreads literal + string here.
         if (!classpath.empty()) {
             command += " -cp ";
@@ -152,7 +154,7 @@ protected:
 #endif
         // A JVM whose exit waits for a thread never detached would hang the suite.
         command += "timeout " + std::to_string(kJvmSeconds) + " ";
-        command += shellQuoted(java_) + " -Xcheck:jni -Djava.library.path=" +
+        command += shellQuoted(java_) + " -XX:-UsePerfData -Xcheck:jni -Djava.library.path=" +
                    shellQuoted(fs::path(MW_ANDROID_LIBRARY).parent_path().string()) + " -cp " + shellQuoted(classpath) +
                    " " + mainClass + " " + arguments + " " + shellQuoted(record.string());
         const testsupport::CommandResult result = testsupport::runCommand(command);
