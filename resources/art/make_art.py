@@ -470,10 +470,10 @@ def little_box(shape, name):
 
 
 def metal_box(shape, name):
-    """wood_1_1_3: a thin tin box with a lid and a soldered seam.
+    """wood_1_1_3: a thin tin box with a lid and a crimped seam.
 
     It weighs what the wooden box and the crate weigh, so it is drawn as light
-    pressed sheet: pale tin, thin lines, ribs, a lid and a side seam, and no
+    pressed sheet: pale tin, thin lines, a rib, a lid and a side seam, and no
     rivets or heavy frame that would make it read as a fixed steel block.
     """
     W, H = shape[2]
