@@ -70,6 +70,13 @@ int main(int argc, char** argv)
             return 2;
         }
         script = std::move(*loaded);
+        if (const auto& disorder = script.getFirstDisorder()) {
+            std::fprintf(stderr,
+                         "%s: warning: %s: line %d (tick %lld) runs before line %d (tick %lld): ticks count from the "
+                         "start of the run and the lines run in tick order\n",
+                         program.c_str(), options->scriptFile.c_str(), disorder->line, disorder->tick,
+                         disorder->previousLine, disorder->previousTick);
+        }
     }
     if (options->headless && !options->ticks && script.empty() && !options->watchLevel) {
         std::fprintf(stderr, "%s: --headless needs --ticks N or a --script to end\n%s", program.c_str(),

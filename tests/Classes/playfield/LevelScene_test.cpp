@@ -250,6 +250,17 @@ TEST_F(PlayFieldTest, CageFacesStruggleWhileMovingAndRestAfter)
     }
 }
 
+TEST_F(PlayFieldTest, ACageLaidOnItsSideShowsItsFacesUprightBeforeTheFirstTick)
+{
+    LevelSimulation& play = start(record("bimble", 1, 3, 160, 125, 90) + record("wood", 3, 1, 260, 45));
+    Bimble* cage = static_cast<Bimble*>(level(play)->getBimbleList()->objectAtIndex(0));
+    ASSERT_FLOAT_EQ(cage->getRotation(), 90.0f);
+    ASSERT_EQ(cage->getFaces().size(), 3u);
+    for (const auto& face : cage->getFaces()) {
+        EXPECT_FLOAT_EQ(face->getRotation(), -90.0f);
+    }
+}
+
 TEST_F(PlayFieldTest, OnLevel23BlocksAndCagesCannotRiseButBombsCan)
 {
     for (const int levelNo : {23, 22}) {

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/math/Rect.h"
-#include "engine/runtime/FileUtils.h"
 #include "engine/scene/Menu.h"
 
 #include "app/GameApp.h"
@@ -187,7 +186,6 @@ TEST_F(PlayScreenTest, ThePauseButtonPutsUpThePauseOverlayOverAFrozenLevel)
 TEST_F(PlayScreenTest, GoingToTheBackgroundOpensThePauseOverlayOnTheNextTick)
 {
     // The application pauses the game in the states it gives its screens.
-    mw::FileUtils::getInstance()->setWritablePath(dir_.string());
     GameApp app;
     services_.states = app.getGameStates();
     KBLPlayScene* screen = start(7, kOneBlock.c_str());
