@@ -4,7 +4,8 @@
 # format checks, full RELRO with BIND_NOW). The build type keeps choosing the
 # optimisation and debug information, and source and build paths are mapped
 # away, so the programs name no folder of the machine that built them.
-# Sanitizer and fuzzing builds instrument the code themselves and take none.
+# Sanitizer and fuzzing builds instrument the code themselves and take none;
+# neither do Android's and the web's, whose tool chains are not the host's.
 option(MARBLEWICK_HARDENING "Build with the distribution's hardening flags (dpkg-buildflags, hardening=+all)" ON)
 
 # __FILE__ in log lines and assertions, and the debug information, name files
@@ -12,7 +13,7 @@ option(MARBLEWICK_HARDENING "Build with the distribution's hardening flags (dpkg
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
                     -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
 
-if(NOT MARBLEWICK_HARDENING OR MARBLEWICK_SANITIZE OR MARBLEWICK_FUZZ OR ANDROID)
+if(NOT MARBLEWICK_HARDENING OR MARBLEWICK_SANITIZE OR MARBLEWICK_FUZZ OR ANDROID OR EMSCRIPTEN)
   return()
 endif()
 find_program(DPKG_BUILDFLAGS dpkg-buildflags)

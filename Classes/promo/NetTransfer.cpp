@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -166,9 +165,7 @@ bool NetTransfer::startWorker(void (NetTransfer::*body)())
 {
     gRunning.fetch_add(1);
     state_.store(State::Running, std::memory_order_release);
-    try {
-        worker_ = std::jthread([this, body] { (this->*body)(); });
-    } catch (const std::system_error&) {
+    if (!worker_.start([this, body] { (this->*body)(); })) {
         // The transfer is still only in the deferred-release pool, which deletes it.
         state_.store(State::Idle, std::memory_order_release);
         gRunning.fetch_sub(1);
@@ -311,7 +308,8 @@ void NetTransfer::abortAll(double waitSeconds)
         }
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
-    while (gRunning.load() > 0 && std::chrono::steady_clock::now() < deadline) {
+    // Works in steps go on only between frames, not while this waits.
+    while (gRunning.load() > 0 && !mw::OffFrameWork::runsInSteps() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/runtime/OffFrameWork.h"
 
 #include "promo/HttpGet.h"
 
@@ -21,8 +21,8 @@ struct cJSON;
 /// installs none, such as the tools, links no network library and its
 /// transfers fail). Only http and https are spoken, also across redirects.
 ///
-/// The asynchronous forms run one worker thread per transfer, owned by the
-/// transfer, and call the completion call-back on that worker as its last
+/// The asynchronous forms run one worker per transfer (mw::OffFrameWork: a
+/// thread, or steps between frames in a page), owned by the transfer, and call the completion call-back on that worker as its last
 /// action: the call-back must only do what is safe off the main thread (the
 /// game's clear an atomic flag). The caller retains the returned transfer at
 /// once and joins the worker with `getResultJSON` / `getResultDownload`;
@@ -169,5 +169,5 @@ private:
     bool callBackAlways_ = false;
     TransferLimits limits_ = TransferLimits::feed();
     cJSON* result_ = nullptr;
-    std::jthread worker_; ///< last: joined before the fields it uses go
+    mw::OffFrameWork worker_; ///< last: joined before the fields it uses go
 };

@@ -141,10 +141,12 @@ void RecommendInfo::startFeedWorker(bool fromCache, Work work)
     workerOk_ = false;
     workerFeed_ = {};
     feedWorkerDone_.store(false);
-    feedWorker_ = std::thread([this, work] {
-        workerOk_ = work(workerFeed_);
-        feedWorkerDone_.store(true, std::memory_order_release);
-    });
+    if (!feedWorker_.start([this, work] {
+            workerOk_ = work(workerFeed_);
+            feedWorkerDone_.store(true, std::memory_order_release);
+        })) {
+        MW_LOGE("RecommendInfo: the feed's worker did not start");
+    }
 }
 
 bool RecommendInfo::isNeedUpdateJSONDataFile() const

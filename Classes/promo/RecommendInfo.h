@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
+#include "engine/runtime/OffFrameWork.h"
 #include "engine/textures/Image.h"
 
 #include "promo/FeedReader.h"
@@ -173,7 +173,7 @@ private:
     std::atomic<std::uint64_t> pictureBytes_{0}; ///< the current feed's pictures on disk
 
     std::string url_; ///< the feed address of the running request
-    std::thread feedWorker_;
+    mw::OffFrameWork feedWorker_;
     std::atomic<bool> feedWorkerDone_{false};
     bool workerFromCache_ = false; ///< the worker reads the cache (else decodes a fetched feed)
     bool workerOk_ = false;        ///< the worker found a usable feed (written by it, read after the join)

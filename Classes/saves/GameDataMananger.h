@@ -181,8 +181,19 @@ public:
     struct NameKey {
         std::array<long long, 3> version;
         long long index;
-        /// Version first, then index; a greater key is newer.
-        auto operator<=>(const NameKey&) const = default;
+        /// Version first, then index; a greater key is newer. Spelt out:
+        /// std::array has no <=> in every library the game is built with
+        /// (Emscripten's libc++ 14).
+        std::strong_ordering operator<=>(const NameKey& other) const
+        {
+            for (std::size_t i = 0; i < version.size(); ++i) {
+                if (const std::strong_ordering order = version[i] <=> other.version[i]; order != 0) {
+                    return order;
+                }
+            }
+            return index <=> other.index;
+        }
+        bool operator==(const NameKey& other) const = default;
     };
     static NameKey nameKeyOf(const std::string& name);
 

@@ -39,10 +39,7 @@ TextureCache::~TextureCache()
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
-    wake_.notify_all();
-    if (worker_.joinable()) {
-        worker_.join();
-    }
+    worker_.join();
 }
 
 Texture2D* TextureCache::addImage(const std::string& fileName)
@@ -91,20 +88,25 @@ void TextureCache::addImageAsync(const std::string& fileName, Callback callback)
         return;
     }
     requests_.push_back({id, fullPath});
-    if (!worker_.joinable()) {
-        worker_ = std::thread([this] { workerLoop(); });
+    if (decoding_) {
+        return;
     }
-    wake_.notify_one();
+    // The last worker has said it takes no more: it is ending, so this join is short.
+    decoding_ = worker_.start([this] { decodeRequests(); });
+    if (!decoding_) {
+        Result result;
+        result.id = id;
+        result.fullPath = fullPath;
+        result.error = "no worker to decode it";
+        requests_.pop_back();
+        results_.push_back(std::move(result));
+    }
 }
 
-void TextureCache::workerLoop()
+void TextureCache::decodeRequests()
 {
     std::unique_lock lock(mutex_);
-    while (true) {
-        wake_.wait(lock, [this] { return stopping_ || !requests_.empty(); });
-        if (stopping_) {
-            return;
-        }
+    while (!stopping_ && !requests_.empty()) {
         Request request = std::move(requests_.front());
         requests_.pop_front();
         lock.unlock();
@@ -114,7 +116,12 @@ void TextureCache::workerLoop()
         result.decoded = decodeFile(request.fullPath, result.image, result.error);
         lock.lock();
         results_.push_back(std::move(result));
+        lock.unlock();
+        // One picture a step where the work runs between frames.
+        OffFrameWork::pause();
+        lock.lock();
     }
+    decoding_ = false;
 }
 
 void TextureCache::processAsyncResults()

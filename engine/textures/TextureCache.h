@@ -1,17 +1,16 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/runtime/OffFrameWork.h"
 #include "engine/textures/Image.h"
 #include "engine/textures/Texture2D.h"
 
@@ -21,8 +20,9 @@ namespace mw {
 /// uploaded once and kept (retained) until removed. Files are named as
 /// FileUtils resolves them; the cache key is the full path.
 ///
-/// Main thread only, except that `addImageAsync` decodes on a worker thread of
-/// its own; the upload and the call-back happen on the main thread inside
+/// Main thread only, except that `addImageAsync` decodes off the frame (an
+/// OffFrameWork: a worker thread, or one picture a step between frames in a
+/// page); the upload and the call-back happen on the main thread inside
 /// `processAsyncResults`, which the director calls once per frame.
 class TextureCache {
 public:
@@ -80,19 +80,20 @@ private:
     TextureCache& operator=(const TextureCache&) = delete;
 
     Texture2D* upload(const std::string& fullPath, Image& image);
-    void workerLoop();
+    /// The worker: decodes the waiting requests one by one until none is left.
+    void decodeRequests();
 
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
     std::map<std::uint64_t, Callback> callbacks_; // main thread only
     std::map<std::uint64_t, Result> completed_;   // main thread only: answers waiting their turn
     std::uint64_t nextRequestId_ = 1;
 
-    std::mutex mutex_; // guards everything below
-    std::condition_variable wake_;
+    std::mutex mutex_; // guards everything below but the worker
     std::deque<Request> requests_;
     std::vector<Result> results_;
+    bool decoding_ = false; // a worker runs and will take the next request
     bool stopping_ = false;
-    std::thread worker_;
+    OffFrameWork worker_; // last: joined before the fields it uses go
 };
 
 } // namespace mw

@@ -88,6 +88,12 @@ void HostRunner::registerHost(mw::TableHostBridge& bridge, std::function<void()>
     if (options_.headless) {
         // A scripted run must not start browsers or mail programs.
         services.openUrl = [](const std::string& url) { MW_LOGI("host: would open %s", url.c_str()); };
+    } else {
+        services.openUrl = [](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0) {
+                MW_LOGW("cannot open %s: %s", url.c_str(), SDL_GetError());
+            }
+        };
     }
     mw::registerDesktopHostMethods(bridge, kGameHostClass, std::move(services));
     mw::Director::getInstance()->setHostBridge(&bridge);

@@ -37,7 +37,10 @@
 #include <unistd.h>
 
 #include "engine/base/Log.h"
+#if MARBLEWICK_LEVEL_RENDER
 #include "engine/platform/sdl/SdlRenderer.h"
+#endif
+#include "engine/runtime/Renderer.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/textures/PngWriter.h"
@@ -297,7 +300,7 @@ bool parseFrame(const std::string& text, mw::Size& frame)
 }
 
 // Writes what renderer shows into file; says so when it cannot.
-bool writePicture(mw::SdlRenderer& renderer, const std::string& file)
+bool writePicture(mw::Renderer& renderer, const std::string& file)
 {
     std::vector<std::uint8_t> rgba;
     int width = 0;
@@ -311,7 +314,7 @@ bool writePicture(mw::SdlRenderer& renderer, const std::string& file)
 
 // Plays to the end of play's taps (or the outcome, or ticks), writing every
 // tick's picture into folder as 00000.png, 00001.png …
-bool playFrames(LevelSimulation& play, mw::SdlRenderer& renderer, long ticks, const std::string& folder)
+bool playFrames(LevelSimulation& play, mw::Renderer& renderer, long ticks, const std::string& folder)
 {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
@@ -351,8 +354,13 @@ int render(const Options& options, const std::string& resources)
         std::cerr << "marblewick-level: --scenery wants a theme from 0 to " << BackgroundScene::kThemeCount - 1 << "\n";
         return 2;
     }
-    std::unique_ptr<mw::SdlRenderer> renderer =
+#if MARBLEWICK_LEVEL_RENDER
+    std::unique_ptr<mw::Renderer> renderer =
         mw::SdlRenderer::createOffscreen(static_cast<int>(frame.width), static_cast<int>(frame.height));
+#else
+    // The build for node (the web build's) has no off-screen renderer.
+    std::unique_ptr<mw::Renderer> renderer;
+#endif
     if (!renderer) {
         std::cerr << "marblewick-level: no off-screen renderer\n";
         return 1;

@@ -1,7 +1,5 @@
 #include "engine/platform/sdl/DesktopHostBridge.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -55,11 +53,7 @@ std::optional<std::string> desktopUrlFor(const std::string& url)
 void registerDesktopHostMethods(TableHostBridge& bridge, const std::string& hostClass, DesktopHostServices services)
 {
     if (!services.openUrl) {
-        services.openUrl = [](const std::string& url) {
-            if (SDL_OpenURL(url.c_str()) != 0) {
-                MW_LOGW("cannot open %s: %s", url.c_str(), SDL_GetError());
-            }
-        };
+        services.openUrl = [](const std::string& url) { MW_LOGW("cannot open %s: no way to open it here", url.c_str()); };
     }
     if (!services.shake) {
         services.shake = [] { MW_LOGI("host: shake"); };

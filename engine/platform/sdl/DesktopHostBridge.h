@@ -8,13 +8,15 @@ namespace mw {
 
 class TableHostBridge;
 
-/// What the desktop does for the device services the game asks its host for.
+/// What the desktop does for the device services the game asks its host for;
+/// the web host does the same (nothing here needs SDL).
 struct DesktopHostServices {
     /// The build's version text, returned by getVersion.
     std::string version;
     /// The mailto: link contactUs opens.
     std::string contactUrl;
-    /// Opens an accepted URL (browser, mail program). Default: SDL_OpenURL.
+    /// Opens an accepted URL (browser, mail program): SDL_OpenURL in a window,
+    /// a new tab in a page. Default: a log line.
     std::function<void(const std::string& url)> openUrl;
     /// Shakes the window or rumbles a game pad. Default: a log line.
     std::function<void()> shake;

@@ -1,0 +1,31 @@
+# Plays every stored solution (LEVELS/solutions/N.taps) on its level with the
+# web build's level tool under node (cmake -DNODE=… -DTOOL=… -DLEVELS=…
+# -DRESOURCES=… -P check_solutions.cmake) and fails unless each one wins
+# three stars; a level that does not is named with the tool's outcome.
+file(GLOB solutions ${LEVELS}/solutions/*.taps)
+list(LENGTH solutions count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no stored solutions in ${LEVELS}/solutions")
+endif()
+set(failed "")
+foreach(solution ${solutions})
+  get_filename_component(level ${solution} NAME_WE)
+  file(READ ${solution} taps)
+  string(STRIP "${taps}" taps)
+  execute_process(COMMAND ${NODE} ${TOOL} simulate ${LEVELS}/${level}.txt --taps "${taps}" --json --resources ${RESOURCES}
+                  OUTPUT_VARIABLE outcome ERROR_VARIABLE errors RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(stars "")
+  set(state "")
+  if(status EQUAL 0)
+    string(JSON stars ERROR_VARIABLE bad GET "${outcome}" stars)
+    string(JSON state ERROR_VARIABLE bad GET "${outcome}" state)
+  endif()
+  if(NOT state STREQUAL "win" OR NOT stars EQUAL 3)
+    list(APPEND failed "level ${level}: ${outcome} ${errors} (exit ${status})")
+  endif()
+endforeach()
+if(failed)
+  list(JOIN failed "\n  " text)
+  message(FATAL_ERROR "stored solutions that do not win three stars under node:\n  ${text}")
+endif()
+message(STATUS "all ${count} stored solutions win three stars under node")
