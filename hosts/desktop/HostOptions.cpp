@@ -166,6 +166,7 @@ std::string HostOptions::usage(const std::string& program)
            "  --watch N             play level N's stored solution (0: the tutorial), whatever\n"
            "                        the locks say, with saves in a scratch folder unless\n"
            "                        --writable-dir is given; headless, end on its outcome\n"
+           "                        (status 1 unless three stars) or 30 s after the last tap\n"
            "  --feed-url URL        fetch the promotion feed from URL (default: the\n"
            "                        MARBLEWICK_FEED_URL environment variable, else the\n"
            "                        maker's feed; headless runs fetch none unless given)\n"

@@ -359,12 +359,12 @@ TEST_F(InstalledGame, DebianPackagePassesLintianWithNoErrorOrWarning)
     }
 }
 
+// Sanitizer builds write their source files' paths into the programs for their
+// reports (GCC's UndefinedBehaviorSanitizer ignores -ffile-prefix-map): only the
+// plain builds, which users and packagers make, have this test.
+#ifndef MW_SANITIZED
 TEST_F(InstalledGame, PackagedProgramsNameNoFolderOfTheMachineThatBuiltThem)
 {
-#ifdef MW_SANITIZED
-    GTEST_SKIP() << "sanitizer builds write their source files' paths into the programs for their reports "
-                    "(GCC's UndefinedBehaviorSanitizer ignores -ffile-prefix-map); the plain builds are checked";
-#endif
     const fs::path deb = debianPackage(root_);
     ASSERT_FALSE(deb.empty());
     const fs::path unpacked = root_ / "unpacked-paths";
@@ -376,5 +376,6 @@ TEST_F(InstalledGame, PackagedProgramsNameNoFolderOfTheMachineThatBuiltThem)
         EXPECT_EQ(text.find(MW_BINARY_DIR), std::string::npos) << program << " names the build folder";
     }
 }
+#endif
 
 } // namespace
