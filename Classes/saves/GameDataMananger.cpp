@@ -256,7 +256,7 @@ bool GameDataMananger::setAndSave(const std::string& key, const std::function<bo
     if (!set()) {
         return false;
     }
-    // The files already hold a value set again as it stood, once a save of
+    // A key set to the text it already had is on disk already once a save of
     // this run has succeeded; a key new to the document is a change.
     if (saved_ && saving_ && held && dataOperate_->getStringForKey(key, std::string()) == before) {
         return true;

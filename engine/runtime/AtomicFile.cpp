@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,13 +26,14 @@ std::string nameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-AtomicFile::SyncCall syncCall = &::fsync;
+// Atomic: the feed's workers commit files on their own threads.
+std::atomic<AtomicFile::SyncCall> syncCall{&::fsync};
 
 } // namespace
 
 void AtomicFile::setSyncCall(SyncCall call)
 {
-    syncCall = call ? call : &::fsync;
+    syncCall.store(call ? call : &::fsync);
 }
 
 bool AtomicFile::syncFolderOf(const std::string& path)
@@ -42,7 +44,7 @@ bool AtomicFile::syncFolderOf(const std::string& path)
     if (fd < 0) {
         return false;
     }
-    const bool synced = syncCall(fd) == 0;
+    const bool synced = syncCall.load()(fd) == 0;
     ::close(fd);
     return synced;
 }
@@ -106,7 +108,7 @@ bool AtomicFile::commit(FolderSync folderSync)
     if (fd_ < 0) {
         return false;
     }
-    if (!failed_ && syncCall(fd_) != 0) {
+    if (!failed_ && syncCall.load()(fd_) != 0) {
         fail("cannot flush to disk");
     }
     if (::close(fd_) != 0 && !failed_) {
