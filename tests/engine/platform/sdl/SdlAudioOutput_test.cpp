@@ -18,9 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Frame n is (n mod 100) / 200 on the left and its negative on the right, so
-// that the device's file shows which frames came out, in which order.
-float leftOf(long long frame) { return static_cast<float>(frame % 100) / 200.0f; }
+// Frame n is (n mod 100 + 1) / 200 on the left and its negative on the right,
+// so that the device's file shows which frames came out, in which order, and
+// none is silent.
+float leftOf(long long frame) { return static_cast<float>(frame % 100 + 1) / 200.0f; }
 
 class Ramp : public SampleSource {
 public:
@@ -83,11 +84,18 @@ TEST_F(SdlAudioOutputTest, TheDeviceWritesThePulledFloatStereoInOrderAtTheRateTh
     for (float sample; in.read(reinterpret_cast<char*>(&sample), sizeof sample);) {
         samples.push_back(sample);
     }
-    ASSERT_GE(samples.size(), 2u * 3 * SdlAudioOutput::kFramesPerPull) << "too little sound was written";
-    ASSERT_LE(samples.size(), 2u * static_cast<std::size_t>(pulled));
-    for (std::size_t frame = 0; frame < samples.size() / 2; ++frame) {
-        ASSERT_EQ(samples[2 * frame], leftOf(static_cast<long long>(frame))) << "frame " << frame;
-        ASSERT_EQ(samples[2 * frame + 1], -leftOf(static_cast<long long>(frame))) << "frame " << frame;
+    // SDL writes silence while the device is still paused, before the first pull.
+    std::size_t first = 0;
+    while (first < samples.size() && samples[first] == 0.0f) {
+        ++first;
+    }
+    ASSERT_EQ(first % 2, 0u);
+    const std::size_t frames = (samples.size() - first) / 2;
+    ASSERT_GE(frames, 3u * SdlAudioOutput::kFramesPerPull) << "too little sound was written";
+    ASSERT_LE(frames, static_cast<std::size_t>(pulled));
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+        ASSERT_EQ(samples[first + 2 * frame], leftOf(static_cast<long long>(frame))) << "frame " << frame;
+        ASSERT_EQ(samples[first + 2 * frame + 1], -leftOf(static_cast<long long>(frame))) << "frame " << frame;
     }
 }
 
