@@ -1,8 +1,10 @@
 // The baseline of process_bench: a bare SDL program that draws one frame with
 // one texture and ends, printing its resident memory as the game's host does.
 //
-//   bare_sdl_frame --headless   a software renderer over a 640 x 960 surface
-//   bare_sdl_frame --window     a 640 x 960 window with SDL's accelerated renderer
+//   bare_sdl_frame --headless   a software renderer over a 480 x 720 surface
+//   bare_sdl_frame --window     a 480 x 720 window with SDL's accelerated renderer
+//
+// 480 x 720 is the game's default frame.
 //
 // The texture is 1024 x 1024 RGBA8888, the size of one of the game's atlases.
 
@@ -16,8 +18,8 @@
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 960;
+constexpr int kWidth = 480;
+constexpr int kHeight = 720;
 constexpr int kTextureSide = 1024;
 
 double residentMb()

@@ -3,7 +3,9 @@
 //
 // - ColdStart: `marblewick --headless --ticks 1` from exec to exit (start-up,
 //   the splash's first frame, shut-down) against a bare SDL program that
-//   draws one frame with one texture off screen (bare_sdl_frame --headless);
+//   draws one frame with one texture off screen (bare_sdl_frame --headless),
+//   both in the game's default frame (480 x 720), run in turn on one core;
+//   the medians of 15 runs each and their ratio;
 // - HeadlessMemory: the resident memory the program reports at its end,
 //   headless, on the home screen, in level 2, and back on the home screen
 //   after level 2; the home screen's figure is the baseline;
@@ -13,11 +15,13 @@
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -134,7 +138,7 @@ constexpr const char* kHomeAgain = "560 tap 160 222\n700 tap 195 394\n900 back\n
 
 std::vector<std::string> game(Scratch& scratch, bool headless, const std::string& script)
 {
-    std::vector<std::string> argv{MW_GAME_PROGRAM, "--frame", "640x960", "--writable-dir", scratch.saves(),
+    std::vector<std::string> argv{MW_GAME_PROGRAM, "--writable-dir", scratch.saves(),
                                   "--seed", "3", "--log", "info", "--script", script};
     if (headless) {
         argv.insert(argv.begin() + 1, "--headless");
@@ -142,28 +146,55 @@ std::vector<std::string> game(Scratch& scratch, bool headless, const std::string
     return argv;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// Keeps this process and the programs it starts on the one core it runs on
+// now, for as long as it lives.
+class OneCore {
+public:
+    OneCore()
+    {
+        sched_getaffinity(0, sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneCore() { sched_setaffinity(0, sizeof saved_, &saved_); }
+    OneCore(const OneCore&) = delete;
+    OneCore& operator=(const OneCore&) = delete;
+
+private:
+    cpu_set_t saved_{};
+};
+
 void ColdStart(benchmark::State& state)
 {
     Scratch scratch;
-    double gameMs = 0;
-    double bareMs = 0;
+    OneCore core;
+    std::vector<double> gameMs;
+    std::vector<double> bareMs;
     for (auto _ : state) {
-        const Run ours = run({MW_GAME_PROGRAM, "--headless", "--frame", "640x960", "--ticks", "1", "--writable-dir",
-                              scratch.saves(), "--log", "none"});
+        const Run ours =
+            run({MW_GAME_PROGRAM, "--headless", "--ticks", "1", "--writable-dir", scratch.saves(), "--log", "none"});
         const Run bare = run({MW_BARE_PROGRAM, "--headless"});
         if (ours.status != 0 || bare.status != 0) {
             state.SkipWithError(("a program failed: " + ours.output + bare.output).c_str());
             return;
         }
-        gameMs += ours.ms;
-        bareMs += bare.ms;
+        gameMs.push_back(ours.ms);
+        bareMs.push_back(bare.ms);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["game_ms"] = gameMs / n;
-    state.counters["bare_ms"] = bareMs / n;
-    state.counters["ratio"] = gameMs / bareMs;
+    state.counters["game_ms"] = median(gameMs);
+    state.counters["bare_ms"] = median(bareMs);
+    state.counters["ratio"] = median(gameMs) / median(bareMs);
 }
-BENCHMARK(ColdStart)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ColdStart)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void HeadlessMemory(benchmark::State& state)
 {

@@ -6,6 +6,11 @@
 // fdatasync, rename) of the archive's bytes, on the same file system: the
 // setter's goal is at most 1.5 times the two atomic writes.
 //
+// On a disk made slow (every flush to disk takes 100 ms more, through
+// mw::AtomicFile's sync call), a set against as many plain write + flush
+// calls of the archive's bytes as the set flushes: what the set costs beyond
+// its flushes, and how many it makes.
+//
 // The files go to a fresh directory under $MW_BENCH_DIR (default /tmp).
 
 #include "saves/GameDataMananger.h"
@@ -14,14 +19,19 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
+#include "engine/runtime/AtomicFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -155,6 +165,81 @@ void BM_TwoAtomicWrites(benchmark::State& state)
     mw::AutoreleasePool::getInstance().drain();
 }
 
+// A disk on which every flush takes kSlowSync more; the flushes are counted.
+constexpr std::chrono::milliseconds kSlowSync{100};
+int slowSyncs = 0;
+
+int slowSync(int fd)
+{
+    ++slowSyncs;
+    std::this_thread::sleep_for(kSlowSync);
+    return ::fsync(fd);
+}
+
+struct SlowDisk {
+    SlowDisk() { mw::AtomicFile::setSyncCall(&slowSync); }
+    ~SlowDisk() { mw::AtomicFile::setSyncCall(nullptr); }
+    SlowDisk(const SlowDisk&) = delete;
+    SlowDisk& operator=(const SlowDisk&) = delete;
+};
+
+// The row's time is one set's; plain_ms is as many plain writes of the
+// archive, each flushed (slowly), as the set made flushes.
+void BM_SetOnSlowDisk(benchmark::State& state)
+{
+    SaveDir dir;
+    QuietStdout quiet;
+    mw::RefPtr<GameDataMananger> manager;
+    mw::RefPtr<GameStates> states = playedGame(dir.path, manager);
+    const std::vector<std::uint8_t> archive = [&] {
+        std::vector<std::uint8_t> bytes;
+        std::FILE* file = std::fopen((dir.path + "/" + manager->getDataFile().current).c_str(), "rb");
+        for (int c = file ? std::fgetc(file) : EOF; c != EOF; c = std::fgetc(file)) {
+            bytes.push_back(static_cast<std::uint8_t>(c));
+        }
+        if (file) {
+            std::fclose(file);
+        }
+        return bytes;
+    }();
+    SlowDisk slow;
+    slowSyncs = 0;
+    int count = 1;
+    const auto setsStart = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        states->setPlayCount(++count);
+    }
+    const double setMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - setsStart).count() /
+        static_cast<double>(state.iterations());
+    const int syncsPerSet = slowSyncs / static_cast<int>(state.iterations());
+    const std::string path = dir.path + "/plain.xml";
+    const auto start = std::chrono::steady_clock::now();
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+        for (int k = 0; k < syncsPerSet; ++k) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            const bool written =
+                fd >= 0 && ::write(fd, archive.data(), archive.size()) == static_cast<ssize_t>(archive.size());
+            const bool synced = written && slowSync(fd) == 0;
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            if (!synced) {
+                state.SkipWithError("a plain write failed");
+                return;
+            }
+        }
+    }
+    const double plainMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
+    state.counters["syncs_per_set"] = syncsPerSet;
+    state.counters["plain_ms"] = plainMs;
+    state.counters["set_ms"] = setMs;
+    state.counters["ratio"] = setMs / plainMs;
+    mw::AutoreleasePool::getInstance().drain();
+}
+
 void BM_PlainFileWrite(benchmark::State& state)
 {
     writePlain(state, false);
@@ -200,5 +285,6 @@ void BM_FamilyScanAmongSaveLikeNames(benchmark::State& state)
 BENCHMARK(BM_FamilyScanAmongSaveLikeNames)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PersistedSetter)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TwoAtomicWrites)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetOnSlowDisk)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainFileWriteSynced)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

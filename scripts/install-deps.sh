@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libbox2d-dev libsdl2-dev libsdl2-mixer-dev libxml2-dev zlib1g-dev libminizip-dev
+  libbox2d-dev libsdl2-dev libxml2-dev zlib1g-dev libminizip-dev
   libcurl4-openssl-dev libcjson-dev librsvg2-dev libstb-dev libvorbis-dev libdeflate-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libegl-dev libgles-dev libegl-mesa0

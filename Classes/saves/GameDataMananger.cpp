@@ -4,6 +4,7 @@
 
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/runtime/AtomicFile.h"
 #include "engine/runtime/DirectoryLock.h"
 #include "engine/runtime/FileUtils.h"
 
@@ -225,27 +226,42 @@ std::string GameDataMananger::getStringForKey(const std::string& key, const std:
 
 bool GameDataMananger::setIntegerForKey(const std::string& key, int value)
 {
-    return dataOperate_->setIntegerForKey(key, value) && saveDataFile();
+    return setAndSave(key, [&] { return dataOperate_->setIntegerForKey(key, value); });
 }
 
 bool GameDataMananger::setDoubleForKey(const std::string& key, double value)
 {
-    return dataOperate_->setDoubleForKey(key, value) && saveDataFile();
+    return setAndSave(key, [&] { return dataOperate_->setDoubleForKey(key, value); });
 }
 
 bool GameDataMananger::setFloatForKey(const std::string& key, float value)
 {
-    return dataOperate_->setFloatForKey(key, value) && saveDataFile();
+    return setAndSave(key, [&] { return dataOperate_->setFloatForKey(key, value); });
 }
 
 bool GameDataMananger::setBoolForKey(const std::string& key, bool value)
 {
-    return dataOperate_->setBoolForKey(key, value) && saveDataFile();
+    return setAndSave(key, [&] { return dataOperate_->setBoolForKey(key, value); });
 }
 
 bool GameDataMananger::setStringForKey(const std::string& key, const std::string& value)
 {
-    return dataOperate_->setStringForKey(key, value) && saveDataFile();
+    return setAndSave(key, [&] { return dataOperate_->setStringForKey(key, value); });
+}
+
+bool GameDataMananger::setAndSave(const std::string& key, const std::function<bool()>& set)
+{
+    const bool held = dataOperate_->hasKey(key);
+    const std::string before = held ? dataOperate_->getStringForKey(key, std::string()) : std::string();
+    if (!set()) {
+        return false;
+    }
+    // A key set to the text it already had is on disk already once a save of
+    // this run has succeeded; a key new to the document is a change.
+    if (saved_ && saving_ && held && dataOperate_->getStringForKey(key, std::string()) == before) {
+        return true;
+    }
+    return saveDataFile();
 }
 
 bool GameDataMananger::openDataFile()
@@ -299,9 +315,13 @@ bool GameDataMananger::saveDataFile()
         saved_ = false;
         return false;
     }
-    // Every write replaces its file atomically, so "replace" needs no delete first.
+    // Every write replaces its file atomically, so "replace" needs no delete
+    // first. Each file is flushed as it is written; the folder is flushed
+    // once, after the last, which makes every rename durable before backup1
+    // may go.
     const _datafile& f = dataFile_;
     int written = 0;
+    bool backup1Superseded = false;
     if (loadedFileName_ == f.backup1) {
         written += write(f.backup1);
         written += write(f.current);
@@ -320,12 +340,16 @@ bool GameDataMananger::saveDataFile()
         const std::string next = nextFreeName(f.current);
         const bool wroteNext = write(next.empty() ? f.backup1 : next);
         // backup1 goes only once the new value stands in two fresh copies.
-        if (wroteCurrent && wroteNext && !next.empty()) {
-            removeIfExists(f.backup1);
-        }
+        backup1Superseded = wroteCurrent && wroteNext && !next.empty();
         written += wroteCurrent + wroteNext;
         written += writeIfMissing(f.backup2);
         written += writeIfMissing(f.backup3);
+    }
+    if (written > 0 && !mw::AtomicFile::syncFolderOf(pathFor(f.current))) {
+        MW_LOGW("the folder %s could not be flushed to disk after a save", writablePath_.c_str());
+    }
+    if (backup1Superseded) {
+        removeIfExists(f.backup1);
     }
     saved_ = written >= 2;
     if (!saved_) {
@@ -363,7 +387,7 @@ bool GameDataMananger::write(const std::string& name)
         return false;
     }
     errno = 0;
-    if (!dataOperate_->saveFileTo(path)) {
+    if (!dataOperate_->saveFileTo(path, mw::AtomicFile::FolderSync::ByCaller)) {
         MW_LOGE("save file %s could not be written: %s", path.c_str(), errno ? std::strerror(errno) : "archive error");
         return false;
     }

@@ -114,9 +114,11 @@ public:
     bool getBoolForKey(const std::string& key, bool defaultValue) const;
     std::string getStringForKey(const std::string& key, const std::string& defaultValue) const;
 
-    /// Setters: set the value in the document, then `saveDataFile`. False
-    /// when the document refuses the key or the value (nothing is written), or
-    /// when the save kept the value in fewer than two copies (also when this
+    /// Setters: set the value in the document, then `saveDataFile`, unless
+    /// the key already held that very text and a save of this run has
+    /// succeeded (the files hold it: nothing is written). False when the
+    /// document refuses the key or the value (nothing is written), or when
+    /// the save kept the value in fewer than two copies (also when this
     /// manager saves nothing any more).
     bool setIntegerForKey(const std::string& key, int value);
     bool setDoubleForKey(const std::string& key, double value);
@@ -144,7 +146,8 @@ public:
     /// - `backup1`: backup1, then current, backup2 and backup3 only where nothing is;
     /// - `backup2`: current, backup1, backup3 only where nothing is;
     /// - `backup3`: current, backup1, backup2 only where nothing is.
-    /// Each file is replaced atomically; a name held by a folder or an
+    /// Each file is replaced atomically and flushed to disk, then the folder
+    /// once (before backup1 is deleted); a name held by a folder or an
     /// unreadable file is never written; a failed write is logged. When no next
     /// name is left below the limit, backup1 is rewritten in its place. True
     /// when at least two copies were written. First, while a lock guards the
@@ -251,6 +254,9 @@ private:
     GameDataMananger();
 
     std::string pathFor(const std::string& name) const;
+    /// Runs set (a change of key in the document), then saves when it changed anything.
+    bool setAndSave(const std::string& key, const std::function<bool()>& set);
+    /// Writes name's file, leaving the folder's flush to saveDataFile.
     bool write(const std::string& name);
     bool writeIfMissing(const std::string& name);
     void removeIfExists(const std::string& name);

@@ -324,7 +324,7 @@ std::string GameDataOperate::serialize() const
     return result;
 }
 
-bool GameDataOperate::flush()
+bool GameDataOperate::flush(mw::AtomicFile::FolderSync folderSync)
 {
     if (!document_) {
         return false;
@@ -335,7 +335,7 @@ bool GameDataOperate::flush()
         return false;
     }
     const bool added = archive->addFileToZipWithMemory(text.data(), text.size(), entryName_);
-    const bool closed = archive->closeZipFile();
+    const bool closed = archive->closeZipFile(folderSync);
     if (!added || !closed) {
         std::printf("fail save to zip file\n");
         return false;
@@ -343,10 +343,10 @@ bool GameDataOperate::flush()
     return true;
 }
 
-bool GameDataOperate::saveFileTo(const std::string& path)
+bool GameDataOperate::saveFileTo(const std::string& path, mw::AtomicFile::FolderSync folderSync)
 {
     rememberPath(path);
-    return flush();
+    return flush(folderSync);
 }
 
 xmlNode* GameDataOperate::findElement(const std::string& key) const

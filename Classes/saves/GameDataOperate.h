@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/runtime/AtomicFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -77,12 +78,15 @@ public:
     /// True when path is a regular file (not a link) that can be opened for reading.
     static bool isFileExist(const std::string& path);
 
-    /// Writes the document as a protected archive to the remembered path.
-    /// Does nothing without a document. False when the archive could not be written.
-    bool flush();
+    /// Writes the document as a protected archive to the remembered path,
+    /// replacing the file atomically; folderSync says who then flushes the
+    /// folder (see mw::AtomicFile). Does nothing without a document. False
+    /// when the archive could not be written.
+    bool flush(mw::AtomicFile::FolderSync folderSync = mw::AtomicFile::FolderSync::Now);
 
     /// Remembers path (and its entry name) as the one `flush` writes, then flushes.
-    bool saveFileTo(const std::string& path);
+    bool saveFileTo(const std::string& path,
+                    mw::AtomicFile::FolderSync folderSync = mw::AtomicFile::FolderSync::Now);
 
     /// Readers: the value of key, or defaultValue when the key is missing (or
     /// there is no document). Integers read the text's leading decimal number

@@ -203,7 +203,7 @@ bool zipUtility::deflateEntry(const std::uint8_t* data, std::size_t length, unsi
     return true;
 }
 
-bool zipUtility::closeZipFile()
+bool zipUtility::closeZipFile(mw::AtomicFile::FolderSync folderSync)
 {
     password_.clear();
     if (!writer_) {
@@ -211,7 +211,7 @@ bool zipUtility::closeZipFile()
     }
     bool ok = zipClose(writer_, nullptr) == ZIP_OK;
     writer_ = nullptr;
-    ok = ok && !entryFailed_ && file_.write(bytes_.data(), bytes_.size()) && file_.commit();
+    ok = ok && !entryFailed_ && file_.write(bytes_.data(), bytes_.size()) && file_.commit(folderSync);
     if (!ok) {
         file_.discard();
     }

@@ -53,10 +53,11 @@ public:
     bool addFileToZipWithMemory(const void* data, std::size_t length, const std::string& entryName);
 
     /// Clears the password, finishes the archive and, when every entry was
-    /// added, replaces the target with it atomically. False when
-    /// nothing was being written or the archive could not be completed (the
-    /// target is then left as it was).
-    bool closeZipFile();
+    /// added, replaces the target with it atomically (mw::AtomicFile::commit,
+    /// whose folderSync says who flushes the folder). False when nothing was
+    /// being written or the archive could not be completed (the target is
+    /// then left as it was).
+    bool closeZipFile(mw::AtomicFile::FolderSync folderSync = mw::AtomicFile::FolderSync::Now);
 
     /// Reads the archive at path (bounded, see above) and opens it; a non-null
     /// password replaces the stored one. Prints the entry count. False when

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,17 +26,28 @@ std::string nameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The rename is durable only once the folder's entry is on disk too.
-void syncFolder(const std::string& folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
+// Atomic: the feed's workers commit files on their own threads.
+std::atomic<AtomicFile::SyncCall> syncCall{&::fsync};
 
 } // namespace
+
+void AtomicFile::setSyncCall(SyncCall call)
+{
+    syncCall.store(call ? call : &::fsync);
+}
+
+bool AtomicFile::syncFolderOf(const std::string& path)
+{
+    // A rename is durable only once the folder's entry is on disk too.
+    const std::string folder = folderOf(path);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = syncCall.load()(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 
 AtomicFile::~AtomicFile()
 {
@@ -91,12 +103,12 @@ bool AtomicFile::write(const void* data, std::size_t size)
     return true;
 }
 
-bool AtomicFile::commit()
+bool AtomicFile::commit(FolderSync folderSync)
 {
     if (fd_ < 0) {
         return false;
     }
-    if (!failed_ && ::fsync(fd_) != 0) {
+    if (!failed_ && syncCall.load()(fd_) != 0) {
         fail("cannot flush to disk");
     }
     if (::close(fd_) != 0 && !failed_) {
@@ -112,7 +124,9 @@ bool AtomicFile::commit()
         return false;
     }
     temporaryPath_.clear();
-    syncFolder(folderOf(targetPath_));
+    if (folderSync == FolderSync::Now) {
+        syncFolderOf(targetPath_);
+    }
     return true;
 }
 

@@ -8,13 +8,33 @@ namespace mw {
 /// One file replaced atomically: the new content goes to a temporary file
 /// beside the target, named by `FileUtils::temporaryTemplateFor` (mode 0600,
 /// never following a link), and `commit` flushes it to disk and renames it
-/// over the target, then flushes the folder. Until then the target is
-/// untouched; an object destroyed without a commit removes its temporary file.
+/// over the target, then flushes the folder (or leaves that to its caller,
+/// who flushes the folder once for several files with `syncFolderOf`). Until
+/// then the target is untouched; an object destroyed without a commit removes
+/// its temporary file.
 ///
 /// Writers that produce the bytes themselves use `write`; a library that
 /// opens files by name writes to `temporaryPath` (and closes it) before `commit`.
 class AtomicFile {
 public:
+    /// Who makes a commit's rename durable by flushing the folder.
+    enum class FolderSync {
+        Now,      ///< the commit itself
+        ByCaller, ///< the caller, with `syncFolderOf`, once its last file is committed
+    };
+
+    /// How every flush to disk is made, the file's and the folder's: fsync(2)
+    /// by default. Benchmarks and tests put in their own to count the flushes
+    /// or to make the disk slow; set it while no commit runs.
+    using SyncCall = int (*)(int fd);
+    /// Null puts fsync(2) back.
+    static void setSyncCall(SyncCall call);
+
+    /// Flushes the folder holding path (a file's path) to disk, making the
+    /// renames of the commits made there durable. False when it could not be
+    /// opened or flushed.
+    static bool syncFolderOf(const std::string& path);
+
     AtomicFile() = default;
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -28,10 +48,10 @@ public:
     /// Appends size bytes; false (and the commit will fail) on an I/O error.
     bool write(const void* data, std::size_t size);
 
-    /// Flushes the temporary file to disk and renames it over the target.
-    /// False when anything failed (the temporary file is removed, the target
-    /// stays as it was).
-    bool commit();
+    /// Flushes the temporary file to disk and renames it over the target,
+    /// then flushes the folder when folderSync says so. False when anything
+    /// failed (the temporary file is removed, the target stays as it was).
+    bool commit(FolderSync folderSync = FolderSync::Now);
 
     /// Removes the temporary file; nothing when there is none.
     void discard();

@@ -6,7 +6,8 @@ namespace mw {
 
 /// Sound effects (played by id) and one background music track.
 /// Paths are full paths of files (Ogg Vorbis). Main thread only.
-/// Implementations: SDL2_mixer in the window, a silent one that logs headless.
+/// Implementations: the engine's mixer (MixerAudioEngine, played by an audio
+/// output) in a window and on the web, a silent one that logs headless.
 class AudioEngine {
 public:
     virtual ~AudioEngine() = default;

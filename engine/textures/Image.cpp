@@ -290,18 +290,23 @@ bool Image::decodePng(const std::uint8_t* data, std::size_t size, std::string& e
         return false;
     }
     error = checkPngChunks(data, size);
-    if (error.empty()) {
-        error = checkPngInflation(data, size);
-    }
     if (!error.empty()) {
         MW_LOGW("image refused: %s", error.c_str());
         return false;
     }
     // The common kinds (8-bit RGBA or RGB, not interlaced) inflate with
-    // libdeflate; anything else, or anything odd, is stb_image's to judge.
-    if (!PngDecoder::decode(data, size, pixels_, width_, height_) &&
-        !stb::decodePng(data, size, pixels_, width_, height_, error)) {
-        return false;
+    // libdeflate into a buffer of exactly the header's size, which checks the
+    // inflated size in the same pass. Anything else, or anything odd, is
+    // counted through first and then stb_image's to judge.
+    if (!PngDecoder::decode(data, size, pixels_, width_, height_)) {
+        error = checkPngInflation(data, size);
+        if (!error.empty()) {
+            MW_LOGW("image refused: %s", error.c_str());
+            return false;
+        }
+        if (!stb::decodePng(data, size, pixels_, width_, height_, error)) {
+            return false;
+        }
     }
     format_ = Format::Png;
     premultiplied_ = false;

@@ -23,11 +23,13 @@ namespace mw {
 /// A PNG's width and height are read from its header before anything is
 /// decoded, and a PNG wider or taller than kMaxPngDimension (pictures come
 /// from outside, from downloads) is refused, as is empty data, each with a
-/// log line. Before a PNG is decoded its image data is inflated once into a
-/// small buffer and must give exactly the bytes its header promises: data
-/// that would inflate to more (a decompression bomb) is refused as soon as it
-/// passes that amount, and truncated data is refused too, so decoding a PNG
-/// never takes more memory than its header's width and height call for.
+/// log line. A PNG's image data must inflate to exactly the bytes its header
+/// promises: data that would inflate to more (a decompression bomb) is
+/// refused as soon as it passes that amount, and truncated data is refused
+/// too, so decoding a PNG never takes more memory than its header's width and
+/// height call for. The common kinds (8-bit RGBA or RGB) are checked while
+/// they are decoded, in one pass; the others are inflated once into a small
+/// buffer to be counted before they are decoded.
 class Image {
 public:
     enum class Format { None, Png, PvrCcz };

@@ -9,10 +9,11 @@
 #include "Screenshot.h"
 #include "StageReport.h"
 #include "app/GameApplication.h"
+#include "engine/audio/MixerAudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/platform/sdl/DesktopHostBridge.h"
-#include "engine/platform/sdl/SdlAudioEngine.h"
+#include "engine/platform/sdl/SdlAudioOutput.h"
 #include "engine/platform/sdl/SdlEventPump.h"
 #include "engine/platform/sdl/SdlRenderer.h"
 #include "engine/platform/sdl/SdlWindow.h"
@@ -277,10 +278,13 @@ int HostRunner::runWindowed()
         MW_LOGE("no window: run headless instead, with --headless --script FILE or --ticks N");
         return 1;
     }
-    std::unique_ptr<mw::SdlAudioEngine> audio = mw::SdlAudioEngine::create();
+    // The engine's mixer, pulled by the audio device; declared first, so that
+    // the output (and its pulls) end before it does.
+    mw::MixerAudioEngine mixer(mw::SdlAudioOutput::kPreferredRate);
+    std::unique_ptr<mw::SdlAudioOutput> sound = mw::SdlAudioOutput::open(mixer);
     mw::Director* director = mw::Director::getInstance();
     director->setRenderer(&window->getRenderer());
-    director->setAudioEngine(audio.get());
+    director->setAudioEngine(sound ? &mixer : nullptr);
     director->setFrameSize(window->getFrameSize());
     mw::TableHostBridge bridge;
     mw::SdlWindow* shaken = window.get();

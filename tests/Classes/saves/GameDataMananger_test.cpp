@@ -5,8 +5,13 @@
 
 #include "engine/runtime/FileUtils.h"
 
+#include "engine/runtime/AtomicFile.h"
+
 #include <chrono>
+#include <sys/stat.h>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using savetest::family;
 using savetest::kAppID;
@@ -259,7 +264,7 @@ TEST_F(GameDataManangerTest, NothingLoadsStartsOverWithDefaults)
     EXPECT_EQ(start(dir_.path())->getIntegerForKey("value", 0), 1);
 }
 
-TEST_F(GameDataManangerTest, EverySetRewritesAndStrayFilesAreLeftAlone)
+TEST_F(GameDataManangerTest, TheFirstSetOfARunRewritesEvenAnUnchangedValueAndStrayFilesAreLeftAlone)
 {
     runOnce(dir_.path(), 1);
     savetest::writeText(dir_.file(".GameData_1_0_0_4.xml.tmpAbC123"), "left by a killed save");
@@ -278,9 +283,91 @@ TEST_F(GameDataManangerTest, EverySetRewritesAndStrayFilesAreLeftAlone)
 
     std::remove(dir_.file("GameData_1_0_0_4.xml").c_str());
     EXPECT_TRUE(manager->setIntegerForKey("value", 1)) << "the same value";
-    EXPECT_EQ(valueIn(dir_.file("GameData_1_0_0_4.xml")), 1) << "rewritten although unchanged";
+    EXPECT_EQ(valueIn(dir_.file("GameData_1_0_0_4.xml")), 1) << "no save of this run had succeeded yet";
     EXPECT_FALSE(manager->setIntegerForKey("bad key", 2));
     EXPECT_EQ(dir_.names().count("images"), 1u);
+}
+
+namespace {
+
+// Every flush to disk of the saves, in order: a folder's or a file's, and the
+// family names on disk at that moment.
+struct Flush {
+    bool folder;
+    std::set<std::string> names;
+};
+std::vector<Flush> flushes;
+const savetest::TempDir* flushedDir = nullptr;
+
+int recordFlush(int fd)
+{
+    struct stat status{};
+    ::fstat(fd, &status);
+    std::set<std::string> names;
+    for (const std::string& name : flushedDir->names()) {
+        if (name.rfind("GameData_", 0) == 0) {
+            names.insert(name);
+        }
+    }
+    flushes.push_back({S_ISDIR(status.st_mode), names});
+    return ::fsync(fd);
+}
+
+class RecordedFlushes {
+public:
+    explicit RecordedFlushes(const savetest::TempDir& dir)
+    {
+        flushedDir = &dir;
+        flushes.clear();
+        mw::AtomicFile::setSyncCall(&recordFlush);
+    }
+    ~RecordedFlushes() { mw::AtomicFile::setSyncCall(nullptr); }
+    RecordedFlushes(const RecordedFlushes&) = delete;
+    RecordedFlushes& operator=(const RecordedFlushes&) = delete;
+
+    // The flushes since the last call: file flushes, then one of the folder last.
+    std::vector<Flush> take() { return std::exchange(flushes, {}); }
+};
+
+void expectFilesThenTheFolder(const std::vector<Flush>& taken, std::size_t files, const char* what)
+{
+    ASSERT_EQ(taken.size(), files + 1) << what;
+    for (std::size_t i = 0; i < files; ++i) {
+        EXPECT_FALSE(taken[i].folder) << what << ": flush " << i;
+    }
+    EXPECT_TRUE(taken.back().folder) << what << ": the folder is flushed last";
+}
+
+} // namespace
+
+TEST_F(GameDataManangerTest, ASetFlushesEachCopyWrittenThenTheFolderOnceAndAnUnchangedValueNothing)
+{
+    RecordedFlushes recorded(dir_);
+    {
+        auto manager = start(dir_.path());
+        ASSERT_TRUE(recorded.take().empty()) << "a start flushes nothing";
+        ASSERT_TRUE(manager->setIntegerForKey("value", 1));
+        expectFilesThenTheFolder(recorded.take(), 4, "the first save writes four copies");
+        EXPECT_EQ(dir_.names(), family("1_0_0", {0, 1, 3, 4}));
+
+        EXPECT_TRUE(manager->setIntegerForKey("value", 1));
+        EXPECT_TRUE(manager->setIntegerForKey("value", 1));
+        EXPECT_TRUE(recorded.take().empty()) << "an unchanged value is not written again";
+
+        ASSERT_TRUE(manager->setIntegerForKey("count", 0));
+        expectFilesThenTheFolder(recorded.take(), 2, "a key new to the document, even at its default");
+    }
+    EXPECT_TRUE(recorded.take().empty()) << "a manager whose last save succeeded writes nothing at its end";
+
+    auto manager = start(dir_.path());
+    ASSERT_TRUE(manager->setIntegerForKey("value", 2));
+    const std::vector<Flush> next = recorded.take();
+    expectFilesThenTheFolder(next, 2, "the next run's save writes two");
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(next.back().names, family("1_0_0", {0, 1, 3, 4, 5})) << "backup1 stays until the folder is flushed";
+    EXPECT_EQ(dir_.names(), family("1_0_0", {0, 1, 4, 5}));
+    EXPECT_EQ(valueIn(dir_.file("GameData_1_0_0_4.xml")), 2);
+    EXPECT_EQ(valueIn(dir_.file("GameData_1_0_0_5.xml")), 2);
 }
 
 TEST(GameDataManangerNames, FamilyNamesAreDecimalAndBelowTheLimit)

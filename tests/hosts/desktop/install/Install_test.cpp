@@ -333,9 +333,11 @@ TEST_F(InstalledGame, DebianPackageDependsOnWhatItLinksAndRunsUnpacked)
     const testsupport::CommandResult depends = testsupport::runCommand("dpkg-deb -f " + shellQuoted(deb) + " Depends");
     ASSERT_EQ(depends.status, 0) << depends.output;
     const std::set<std::string> depended = dependedPackages(depends.output);
-    for (const char* runtime : {"libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libbox2d2", "libxml2", "zlib1g"}) {
+    for (const char* runtime : {"libsdl2-2.0-0", "libbox2d2", "libxml2", "zlib1g"}) {
         EXPECT_TRUE(depended.count(runtime)) << runtime << " missing from " << depends.output;
     }
+    // The game mixes its own sound; SDL2_mixer and its chain stay out of the start.
+    EXPECT_FALSE(depended.count("libsdl2-mixer-2.0-0")) << depends.output;
     for (const std::string& name : depended) {
         EXPECT_EQ(name.find("-dev"), std::string::npos) << "a build package in Depends: " << name;
     }
