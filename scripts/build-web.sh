@@ -3,7 +3,7 @@
 # and leaves the site in DIR/site/ (default build-web/site/): index.html and
 # every file it loads, nothing outside, ready for any static host.
 #
-#   scripts/build-web.sh [DIR]
+#   scripts/build-web.sh [DIR [CMAKE OPTIONS...]]   (./test adds -DMARBLEWICK_WERROR=ON)
 #
 # Installs what it needs with apt-get (through sudo when not root), skipping
 # what is installed. The libraries come from Debian's source archives, fetched
@@ -16,6 +16,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-build-web}
+[ $# -gt 0 ] && shift
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 jobs=${MARBLEWICK_JOBS:-$(nproc)}
@@ -93,7 +94,7 @@ assets=$(cd "$assets" && pwd)
 # Debian's, it still needs Debian's modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DFETCHCONTENT_FULLY_DISCONNECTED=ON \
-  -DMARBLEWICK_WEB_ASSET_DIR="$assets" "${fetch_args[@]}" >/dev/null
+  -DMARBLEWICK_WEB_ASSET_DIR="$assets" "${fetch_args[@]}" "$@" >/dev/null
 cmake --build "$dir" -j"$jobs"
 
 # The installable app (manifest, icons, service worker) is made over the site when its maker is in the tree.

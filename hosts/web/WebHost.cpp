@@ -93,6 +93,7 @@ bool WebHost::frame(double nowSeconds)
     for (int i = 0; i < due && !director->hasEnded(); ++i) {
         timer_.takeStep();
         director->tick(kTick);
+        ++ticks_;
     }
     if (director->hasEnded()) {
         end();

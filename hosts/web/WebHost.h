@@ -50,6 +50,8 @@ public:
     /// the game has ended (the quit dialog's Exit): nothing runs any more.
     bool frame(double nowSeconds);
 
+    /// Ticks of 1/60 s run since the start.
+    long long getTicks() const { return ticks_; }
     /// What the stage shows (the desktop's screenshot line: the scene and its layers by class).
     std::string describeStage() const;
 
@@ -71,6 +73,7 @@ private:
     mw::TableHostBridge bridge_;
     mw::SurfaceHost surfaceHost_;
     mw::FixedStepTimer timer_{kTick, kMostTicksPerFrame};
+    long long ticks_ = 0;
     bool hidden_ = false;
     bool restartClock_ = true;
     bool ended_ = false;

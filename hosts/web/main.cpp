@@ -47,10 +47,12 @@ EM_JS(void, mw_web_publish_stage, (const char* stage, int ended), {
     state.ended = !!ended;
 });
 
-EM_JS(void, mw_web_count_frame, (), {
+// The frames drawn and the game's ticks run so far.
+EM_JS(void, mw_web_count_frame, (double ticks), {
     const state = window.marblewick && window.marblewick.state;
     if (state) {
         state.frames = (state.frames || 0) + 1;
+        state.ticks = ticks;
     }
 });
 
@@ -81,11 +83,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void mw_web_frame(double nowMilliseconds)
     if (gHost == nullptr) {
         return;
     }
-    if (!gHost->frame(nowMilliseconds / 1000.0)) {
+    WebHost* host = gHost;
+    if (!host->frame(nowMilliseconds / 1000.0)) {
         gHost = nullptr;
     }
     publishStage();
-    mw_web_count_frame();
+    mw_web_count_frame(static_cast<double>(host->getTicks()));
 }
 
 int main()

@@ -31,6 +31,11 @@ def main():
         def __init__(self, *a, **kw):
             super().__init__(*a, directory=folder, **kw)
 
+        def end_headers(self):
+            # The web version fetches from its own origin: any origin may read the feed.
+            self.send_header("Access-Control-Allow-Origin", "*")
+            super().end_headers()
+
         def do_GET(self):
             if self.path.split("?")[0] != FEED_PATH:
                 return super().do_GET()

@@ -2,11 +2,13 @@
 // screens with a progress bar of the bytes, takes the site's save lock,
 // starts the game and drives its frames, loads the rest of its files in the
 // background, and says when this tab plays without saving or the game has
-// stopped. window.marblewick.state is the test hook: ready, stage, layers,
-// frames, saving.
+// stopped. window.marblewick.state is the test hook: ready (a scene is on
+// the stage), stage and layers (what the desktop's screenshot line lists),
+// frames, ticks, saving (false in a second tab), savesWritten and saveErrors
+// (writes of the saves to IndexedDB), rest (all files loaded), ended.
 'use strict';
 (function () {
-  const state = { ready: false, stage: 'loading', layers: [], frames: 0, saving: true, ended: false, failed: false,
+  const state = { ready: false, stage: 'loading', layers: [], frames: 0, ticks: 0, saving: true, ended: false, failed: false,
                   savesWritten: 0, saveErrors: 0, loadedBytes: 0, rest: false };
   window.marblewick = { state: state };
   const $ = (id) => document.getElementById(id);
