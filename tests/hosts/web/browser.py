@@ -40,9 +40,23 @@ PHONE = {"width": 390, "height": 844, "pixelRatio": 3.0, "touch": True, "mobile"
 FRAME = (1170, 1755)
 DESIGN = (320.0, 480.0)
 BLOCK = 10
+# The share of blocks that may change between two pictures of a screen at rest.
+STILL_SHARE = 0.004
 # How long a screen may take to come (the splash alone is about 9 s of game time; CI may be slow).
 SCREEN_SECONDS = 90
 POSITIONS = tour.positions()
+
+
+# Keeps every AudioContext the page makes, to read their states.
+AUDIO_CONTEXTS = """(() => {
+  const Original = window.AudioContext || window.webkitAudioContext;
+  window.mwAudioContexts = [];
+  if (!Original) { return; }
+  const Kept = function (...args) { const context = new Original(...args); window.mwAudioContexts.push(context); return context; };
+  Kept.prototype = Original.prototype;
+  window.AudioContext = Kept;
+  window.webkitAudioContext = Kept;
+})();"""
 
 
 class TestFailure(Exception):
@@ -57,11 +71,12 @@ def check(condition, text):
 class SiteServer:
     """A folder served on 127.0.0.1 on a free port, in a thread, until stop()."""
 
-    def __init__(self, folder, handler=None):
+    def __init__(self, folder, handler=None, port=0):
         handler = handler or functools.partial(serve.Handler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
         self.server.daemon_threads = True
-        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.port = self.server.server_address[1]
+        self.url = "http://127.0.0.1:%d/" % self.port
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
 
@@ -103,15 +118,24 @@ class Browser:
         self.driver = webdriver.Chrome(service=service, options=options)
         self.driver.set_script_timeout(30)
         self.feed_url = feed_url
+        self.scripts = []
         self.prepare_tab()
         self.console = []
         self.taps = []
 
     def prepare_tab(self):
-        """The feed every page of the site asks for, set before its scripts run ("" asks for none)."""
-        self.cdp("Page.addScriptToEvaluateOnNewDocument",
-                 source="try { localStorage.setItem('marblewick.feedUrl', %s); } catch (e) {}"
-                 % repr_js(self.feed_url))
+        """Before the scripts of every page of this tab: the feed the site asks for ("" asks for none),
+        and a list of the page's AudioContexts (window.mwAudioContexts)."""
+        for identifier in self.scripts:
+            self.cdp("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
+        self.scripts = [self.cdp("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"] for source in (
+            "try { localStorage.setItem('marblewick.feedUrl', %s); } catch (e) {}" % repr_js(self.feed_url),
+            AUDIO_CONTEXTS)]
+
+    def set_feed(self, url):
+        """The feed the next pages of this tab ask for."""
+        self.feed_url = url
+        self.prepare_tab()
 
     def cdp(self, command, **params):
         return self.driver.execute_cdp_cmd(command, params)
@@ -218,14 +242,17 @@ class Browser:
         return Image.open(io.BytesIO(base64.b64decode(shot["data"]))).convert("RGB")
 
     def wait_still(self, what, box=None, seconds=SCREEN_SECONDS):
-        """Until two pictures some frames apart are the same inside box (pixels; default all): what
-        moves in on a screen has come to rest (the sky's clouds drift on)."""
+        """Until pictures some frames apart stay the same inside box (pixels; default all) twice running:
+        what moves on the screen has come to rest. Small things that never stop (a leaf falling, a
+        cloud drifting, a star twinkling) change too few blocks to count."""
         previous = self.picture()
         end = time.monotonic() + seconds
+        calm = 0
         while True:
             self.next_frames(8)
             current = self.picture()
-            if difference(previous, current, box)[0] < 0.2:
+            calm = calm + 1 if difference(previous, current, box)[1] <= STILL_SHARE else 0
+            if calm >= 2:
                 return current
             if time.monotonic() > end:
                 raise TestFailure("%s did not come to rest within %d s" % (what, seconds))

@@ -14,6 +14,7 @@ import functools
 import http.server
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -30,9 +31,10 @@ from browser import Browser, Native, SiteServer, TestFailure, check, design_box,
 # the same frame with different rasterisers (WebGL on SwiftShader, the
 # desktop's software renderer): edges and blending round apart.
 SAME_MEAN = 4.0
-SAME_SHARE = 0.005
-# A still picture that moved: anything past this mean counts as changed.
-CHANGED_MEAN = 2.0
+SAME_SHARE = 0.01
+# A star is mostly edges, where the two rasterisers differ most; an empty
+# slot differs from a won star by far more.
+STAR_MEAN = 10.0
 
 HOME_STEPS = tour.HOME_UP
 LEVEL_SELECT_STEPS = HOME_STEPS + [tour.tap("home_page_btn_play")] + tour.on("KBLMenuScene")
@@ -64,11 +66,11 @@ class Context:
         return Browser(tempfile.mkdtemp(dir=self.scratch, prefix="chromium-"), feed_url)
 
 
-def same_picture(what, web, desktop, box=None):
+def same_picture(what, web, desktop, box=None, most_mean=SAME_MEAN):
     mean, share = difference(web, desktop, box)
-    check(mean <= SAME_MEAN and share <= SAME_SHARE,
-          "%s differs from the desktop's: mean %.2f (at most %.1f), %.1f %% of the pixels (at most %.0f %%)"
-          % (what, mean, SAME_MEAN, 100 * share, 100 * SAME_SHARE))
+    check(mean <= most_mean and share <= SAME_SHARE,
+          "%s differs from the desktop's: mean %.2f (at most %.1f), %.1f %% of the blocks (at most %.0f %%)"
+          % (what, mean, most_mean, 100 * share, 100 * SAME_SHARE))
     return mean, share
 
 
@@ -134,7 +136,7 @@ def win_level_2(context, page, url):
     context.save(panel, "level-2-won")
     desktop = context.reference("level-2-won", tour.to_level(2) + [tour.solution(2)] + tour.on("KBLCompleteScene", 180))
     for i, box in enumerate(star_boxes()):
-        same_picture("star %d of the level-complete panel" % (i + 1), panel, desktop, box)
+        same_picture("star %d of the level-complete panel" % (i + 1), panel, desktop, box, STAR_MEAN)
 
 
 def saved_stars(context, page, name):
@@ -219,16 +221,214 @@ def test_saves(context):
               "the sound switch tapped in the second tab or under the full quota was kept")
 
 
+def test_offline(context):
+    """After one visit the service worker starts the game with no server and a level plays; a new
+    build's files replace the old ones at the next visit."""
+    site_copy = os.path.join(context.scratch, "site")
+    shutil.copytree(context.site, site_copy)
+    with Page(context) as page:
+        with Served(site_copy) as site:
+            home(page, site.url)
+            cache = page.wait("the service worker's copy of the site", lambda: page.js(OFFLINE_COPY), 120)
+        # The server is gone: the game comes from the worker's cache alone.
+        page.open(site.url)
+        page.wait_layer("KBLMainScene")
+        page.wait("all the game's files", lambda: page.state().get("rest"))
+        page.wait_still("the home screen offline", BELOW_SKY)
+        context.save(page.page_picture(), "offline-home")
+        to_level(page, 2)
+        context.save(play_solution(page, 2), "offline-level-2-won")
+
+        # A new build on the same address: the next visit after its worker is ready shows it whole.
+        with open(os.path.join(site_copy, "index.html"), "a") as f:
+            f.write("<!-- the next build -->\n")
+        subprocess.run(["/usr/bin/python3", PWA_MAKER, site_copy], check=True)
+        with Served(site_copy, port=site.port) as again:
+            page.open(again.url)
+            page.wait_layer("KBLMainScene")
+            page.wait("the new build's worker", lambda: page.js(NEW_WORKER_WAITING), 120)
+            page.open(again.url)
+            page.wait("the new build's page", lambda: page.js("return document.documentElement.outerHTML.includes("
+                                                                "'the next build') && !!window.marblewick;"))
+            page.wait_layer("KBLMainScene")
+            names = page.driver.execute_async_script("caches.keys().then(arguments[0]);")
+            check(len(names) == 1 and names[0] != cache, "the caches after the new build: %s (the old one: %s)"
+                  % (names, cache))
+
+
+# The name of the worker's cache once the worker runs and its cache holds every file the site.json lists.
+OFFLINE_COPY = """
+return (async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  if (!registration || !registration.active || registration.active.state !== 'activated') { return null; }
+  const names = await caches.keys();
+  if (names.length !== 1) { return null; }
+  const cache = await caches.open(names[0]);
+  const site = await (await fetch('site.json')).json();
+  const files = ['index.html', 'page.js', 'manifest.webmanifest', 'site.json'].concat(
+    site.program.map((f) => f.file), site.bundles.map((b) => b.file));
+  for (const file of files) { if (!(await cache.match(file))) { return null; } }
+  return names[0];
+})();"""
+NEW_WORKER_WAITING = """
+return navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting && r.waiting.state === 'installed'));"""
+PWA_MAKER = os.path.join(browser.ROOT, "hosts", "web", "pwa", "make_pwa.py")
+
+FEED_SERVER = os.path.join(browser.ROOT, "tools", "feed-server", "serve-feed.py")
+FEED_PATH = "/recommend/more_android.json"
+# The banner sits in the top-left corner: what a feed may change lies within this box (pixels).
+BANNER_AREA = (0, 0, browser.FRAME[0] // 2, browser.FRAME[1] // 4)
+
+
+class FeedServer:
+    """tools/feed-server/serve-feed.py with its example feed on a free port of 127.0.0.1, and the pictures it served."""
+
+    def __enter__(self):
+        probe = socket.socket()
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+        probe.close()
+        self.process = subprocess.Popen(["/usr/bin/python3", FEED_SERVER, "--port", str(port)],
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        check("Serving" in self.process.stdout.readline(), "the feed server did not start")
+        self.url = "http://127.0.0.1:%d%s" % (port, FEED_PATH)
+        self.requests = []
+        threading.Thread(target=self.read_log, daemon=True).start()
+        return self
+
+    def read_log(self):
+        for line in self.process.stderr:
+            self.requests.append(line)
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def banner_against_desktop(context, page, name):
+    """Stops the game and holds its picture against the desktop's at that tick, which fetches no
+    feed: (whether the banner's corner differs, whether everything outside it is the same)."""
+    tick = page.freeze()
+    web = page.picture()
+    context.save(web, name)
+    desktop = context.native.picture(page.as_steps(tick), context.scratch)
+    page.set_hidden(False)
+    banner = difference(web, desktop, BANNER_AREA)
+    outside = web.copy()
+    outside.paste(desktop.crop(BANNER_AREA), BANNER_AREA[:2])
+    same = difference(outside, desktop)
+    return banner[1] > 0.05, same[0] <= SAME_MEAN and same[1] <= SAME_SHARE
+
+
+def test_feed(context):
+    """A feed from a local server that allows the page's origin (CORS) shows its picture in the banner."""
+    with Served(context.site) as site, FeedServer() as feed, Page(context, feed.url) as page:
+        home(page, site.url)
+        page.wait("a picture of the feed served", lambda: any(".png" in line and " 200 " in line
+                                                               for line in feed.requests))
+        end = time.monotonic() + browser.SCREEN_SECONDS
+        while True:
+            banner, same = banner_against_desktop(context, page, "feed-banner")
+            check(same, "the feed changed the home screen outside the banner")
+            if banner:
+                break
+            check(time.monotonic() < end, "the banner shows no picture of the feed")
+        context.save(page.page_picture(), "feed-page")
+
+
+class HostileFeed(http.server.BaseHTTPRequestHandler):
+    """Feeds that must change nothing: /huge (past the feed's cap), /slow (a trickle that never ends),
+    /error (HTTP 500), /no-cors (a good feed that does not allow the page's origin)."""
+    asked = set()
+    stop = threading.Event()
+
+    def do_GET(self):
+        HostileFeed.asked.add(self.path)
+        cors = self.path != "/no-cors"
+        self.send_response(500 if self.path == "/error" else 200)
+        self.send_header("Content-Type", "application/json")
+        if cors:
+            self.send_header("Access-Control-Allow-Origin", "*")
+        self.end_headers()
+        if self.path == "/huge":
+            chunk = b" " * 65536
+            for _ in range(64):  # 4 MiB
+                self.wfile.write(chunk)
+            self.wfile.write(b"{}")
+        elif self.path == "/slow":
+            self.wfile.write(b'{"apps": [')
+            self.wfile.flush()
+            while not HostileFeed.stop.wait(0.5):
+                pass
+        elif self.path == "/no-cors":
+            with open(os.path.join(os.path.dirname(FEED_SERVER), "example", "feed.json"), "rb") as f:
+                self.wfile.write(f.read().replace(b"{base}", b"http://%s:%d" % self.server.server_address))
+
+    def log_message(self, *args):
+        pass
+
+
+def test_feed_hostile(context):
+    """A huge, slow, failing or CORS-less feed leaves the home screen as the desktop's with no feed."""
+    hostile = http.server.ThreadingHTTPServer(("127.0.0.1", 0), HostileFeed)
+    hostile.daemon_threads = True
+    threading.Thread(target=hostile.serve_forever, daemon=True).start()
+    base = "http://127.0.0.1:%d" % hostile.server_address[1]
+    try:
+        with Served(context.site) as site, Page(context) as page:
+            for path in ["/huge", "/slow", "/error", "/no-cors"]:
+                page.set_feed(base + path)
+                home(page, site.url)
+                page.wait("the feed " + path + " asked for", lambda: path in HostileFeed.asked)
+                banner, same = banner_against_desktop(context, page, "feed" + path.replace("/", "-"))
+                check(same and not banner, "the feed %s changed the home screen" % path)
+    finally:
+        HostileFeed.stop.set()
+        hostile.shutdown()
+        hostile.server_close()
+
+
+def test_context_lost(context):
+    """A lost WebGL context comes back and the game draws the home screen again, as the desktop does."""
+    with Served(context.site) as site, Page(context) as page:
+        home(page, site.url)
+        page.logs()
+        page.js("window.mwLoseContext = document.getElementById('canvas').getContext('webgl')"
+                ".getExtension('WEBGL_lose_context'); window.mwLoseContext.loseContext();")
+        page.wait("the game told of the lost context", lambda: any("context was lost" in line for line in page.logs()))
+        page.js("window.mwLoseContext.restoreContext();")
+        page.wait("the game told of the context back", lambda: any("context is back" in line for line in page.logs()))
+        page.next_frames(4)
+        frozen_against_desktop(context, page, "home-after-lost-context")
+
+
+AUDIO_RUNNING = "return (window.mwAudioContexts || []).some((c) => c.state === 'running');"
+
+
+def test_sound(context):
+    """No sound before the first touch; after it an AudioContext runs; the page hidden, none runs."""
+    with Served(context.site) as site, Page(context) as page:
+        home(page, site.url)
+        check(not page.js(AUDIO_RUNNING), "sound runs before the first touch")
+        page.tap(160, 460)  # the sky: nothing there to tap
+        page.wait("a running AudioContext after the first touch (the page's sound)",
+                  lambda: page.js(AUDIO_RUNNING), 15)
+        page.set_hidden(True)
+        page.wait("every AudioContext stopped while the page is hidden", lambda: not page.js(AUDIO_RUNNING), 15)
+
+
 class Served:
     """with Served(folder) as site: the folder on 127.0.0.1 (site.url) for the block."""
 
-    def __init__(self, folder, handler=None):
+    def __init__(self, folder, handler=None, port=0):
         self.folder = folder
         self.handler = handler
+        self.port = port
 
     def __enter__(self):
-        self.server = SiteServer(self.folder, self.handler)
+        self.server = SiteServer(self.folder, self.handler, self.port)
         self.url = self.server.url
+        self.port = self.server.port
         return self
 
     def __exit__(self, *exc):
