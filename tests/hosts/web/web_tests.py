@@ -24,6 +24,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
+from PIL import ImageStat  # noqa: E402
 from browser import Browser, Native, SiteServer, TestFailure, check, design_box, difference, tour  # noqa: E402
 
 # A picture of the browser against the desktop's: the mean difference of the
@@ -32,9 +33,10 @@ from browser import Browser, Native, SiteServer, TestFailure, check, design_box,
 # desktop's software renderer): edges and blending round apart.
 SAME_MEAN = 4.0
 SAME_SHARE = 0.01
-# A star is mostly edges, where the two rasterisers differ most; an empty
-# slot differs from a won star by far more.
-STAR_MEAN = 10.0
+# A star of the level-complete panel is won when its box's mean colour is a
+# won star's on the desktop's panel (the stars' pop may leave them a little
+# larger or smaller): an empty slot is paler by some 90 in blue.
+STAR_COLOUR = 8
 
 HOME_STEPS = tour.HOME_UP
 LEVEL_SELECT_STEPS = HOME_STEPS + [tour.tap("home_page_btn_play")] + tour.on("KBLMenuScene")
@@ -66,11 +68,11 @@ class Context:
         return Browser(tempfile.mkdtemp(dir=self.scratch, prefix="chromium-"), feed_url)
 
 
-def same_picture(what, web, desktop, box=None, most_mean=SAME_MEAN):
+def same_picture(what, web, desktop, box=None):
     mean, share = difference(web, desktop, box)
-    check(mean <= most_mean and share <= SAME_SHARE,
+    check(mean <= SAME_MEAN and share <= SAME_SHARE,
           "%s differs from the desktop's: mean %.2f (at most %.1f), %.1f %% of the blocks (at most %.0f %%)"
-          % (what, mean, most_mean, 100 * share, 100 * SAME_SHARE))
+          % (what, mean, SAME_MEAN, 100 * share, 100 * SAME_SHARE))
     return mean, share
 
 
@@ -136,7 +138,10 @@ def win_level_2(context, page, url):
     context.save(panel, "level-2-won")
     desktop = context.reference("level-2-won", tour.to_level(2) + [tour.solution(2)] + tour.on("KBLCompleteScene", 180))
     for i, box in enumerate(star_boxes()):
-        same_picture("star %d of the level-complete panel" % (i + 1), panel, desktop, box, STAR_MEAN)
+        web, won = ImageStat.Stat(panel.crop(box)).mean, ImageStat.Stat(desktop.crop(box)).mean
+        check(max(abs(a - b) for a, b in zip(web, won)) <= STAR_COLOUR,
+              "star %d of the level-complete panel is not a won star: its colour %s, a won star's %s"
+              % (i + 1, [round(v) for v in web], [round(v) for v in won]))
 
 
 def saved_stars(context, page, name):
