@@ -165,8 +165,39 @@ void BM_PlainFileWriteSynced(benchmark::State& state)
     writePlain(state, true);
 }
 
+// The family scan of every start over a folder that also holds the given
+// number of names a sync tool makes of save copies ("GameData_1_0_0_7
+// (conflicted copy 12).xml"): listed, examined, kept as last-resort saves and
+// sorted newest first.
+void BM_FamilyScanAmongSaveLikeNames(benchmark::State& state)
+{
+    SaveDir dir;
+    QuietStdout quiet;
+    {
+        mw::RefPtr<GameDataMananger> manager;
+        playedGame(dir.path, manager);
+    }
+    for (long long i = 0; i < state.range(0); ++i) {
+        const std::string name = "/GameData_1_0_0_" + std::to_string(i % 97) + " (conflicted copy " +
+                                 std::to_string(i) + ").xml";
+        std::FILE* file = std::fopen((dir.path + name).c_str(), "wb");
+        if (!file) {
+            state.SkipWithError("cannot make the save-like files");
+            return;
+        }
+        std::fclose(file);
+    }
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = GameDataMananger::scanDirectory(dir.path).others.size();
+    }
+    state.counters["save_like_names"] = static_cast<double>(found);
+    mw::AutoreleasePool::getInstance().drain();
+}
+
 } // namespace
 
+BENCHMARK(BM_FamilyScanAmongSaveLikeNames)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PersistedSetter)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TwoAtomicWrites)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_PlainFileWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);

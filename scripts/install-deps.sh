@@ -14,6 +14,7 @@ packages=(
   xvfb xauth zip unzip python3 python3-fonttools curl default-jdk-headless
   dpkg-dev desktop-file-utils appstream lintian help2man gzip x11-utils
   android-libnativehelper-dev android-liblog-dev android-platform-frameworks-native-headers
+  emscripten chromium chromium-driver python3-selenium
 )
 
 missing=()

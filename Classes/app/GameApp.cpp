@@ -31,10 +31,10 @@ GameApp::GameApp()
     screenSize_ = mw::Size(0.0f, 0.0f);
     appId_ = MARBLEWICK_APP_ID;
     // The save files are loaded when a setting is first read, from the
-    // writable folder and host version of that moment.
+    // writable folder and host version of that moment, under the host's lock.
     GameDataMananger::setSharedMaker([this] {
         return GameDataMananger::createWithDirectory(mw::FileUtils::getInstance()->getWritablePath(), appId_,
-                                                     getCurrentAppVersion());
+                                                     getCurrentAppVersion(), {getWritableLock(), {}});
     });
     givePromotionSettings();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <set>
 
 #include "engine/base/Log.h"
 #include "engine/runtime/FileUtils.h"
@@ -106,14 +107,38 @@ FeedReader::Feed FeedReader::cacheAndDecode(const cJSON* tree, const std::string
     const mw::FileUtils::FileKind kind = mw::FileUtils::statusOf(path).kind;
     if (kind != mw::FileUtils::FileKind::Regular && kind != mw::FileUtils::FileKind::Missing) {
         MW_LOGW("RecommendInfo: %s is no regular file; it is left alone and the feed is not cached", path.c_str());
-    } else if (char* printed = cJSON_Print(tree)) {
+    } else if (char* printed = cJSON_PrintUnformatted(tree)) {
+        // Unformatted, so the copy is no larger than the feed was (formatted
+        // text grows with the nesting depth); only a number written shorter
+        // than cJSON prints it can still push it past the cap, and a copy the
+        // next start would refuse as too large is not written at all.
         const std::string text(printed);
         cJSON_free(printed);
-        if (!text.empty()) {
+        if (text.size() > TransferLimits::feed().maxBytes) {
+            MW_LOGW("RecommendInfo: the feed prints to %zu bytes, over the cache's cap; it is not cached", text.size());
+        } else if (!text.empty()) {
             mw::FileUtils::writeFileAtomically(path, text.data(), text.size());
         }
     }
     return decode(tree, pictureFolder);
+}
+
+std::vector<std::string> FeedReader::pictureNames(const Feed& feed)
+{
+    std::vector<std::string> names;
+    std::set<std::string> seen; // a feed within its cap may hold thousands of apps
+    for (const App& app : feed.apps) {
+        for (const auto& [key, address] : app) {
+            if (key != "icon" && key != "icon346x200") {
+                continue;
+            }
+            std::string name = pictureFileName(address);
+            if (seen.insert(name).second) {
+                names.push_back(std::move(name));
+            }
+        }
+    }
+    return names;
 }
 
 std::string FeedReader::pictureFileName(const std::string& url)

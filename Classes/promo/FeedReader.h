@@ -38,10 +38,14 @@ public:
     /// damaged, anything but a regular file at the name is left alone.
     static bool readCache(const std::string& path, const std::string& pictureFolder, Feed& feed);
 
-    /// Prints tree back (formatted) into the cache file at path, atomically
-    /// (not when something other than a regular file holds the name, which is
-    /// left alone), and decodes it.
+    /// Prints tree back (unformatted, as readCache reads it) into the cache
+    /// file at path, atomically, and decodes it. Not cached when something
+    /// other than a regular file holds the name (which is left alone) or when
+    /// the printed feed would be over the cap readCache allows.
     static Feed cacheAndDecode(const cJSON* tree, const std::string& path, const std::string& pictureFolder);
+
+    /// The picture file names (no folder) the apps of feed use, each once, in feed order.
+    static std::vector<std::string> pictureNames(const Feed& feed);
 
     /// The last path segment of a picture address when it is a plain picture
     /// file name the game may keep: no separators, no control characters, at

@@ -88,6 +88,9 @@ struct Fetched {
     long status = 0;        ///< the response code, 0 when there was none
 };
 
+/// The answers whose body is what was asked for: 200 OK and 201 Created.
+bool isSuccessStatus(long status) { return status == 200 || status == 201; }
+
 /// GETs url into text within limits; a transfer that did not complete is said on standard output.
 Fetched fetchInto(const std::string& url, const TransferLimits& limits, std::string& text,
                   const std::atomic<bool>& abort)
@@ -196,7 +199,14 @@ void NetTransfer::fetchJSON()
 {
     freeResultJSON();
     std::string text;
-    if (!fetchInto(url_, limits_, text, abort_).completed) {
+    const Fetched fetched = fetchInto(url_, limits_, text, abort_);
+    if (!fetched.completed) {
+        return;
+    }
+    // Only a success answer is a feed: an error page that happens to be JSON
+    // (a maintenance notice, a feed served with 404) is no feed to use or cache.
+    if (!isSuccessStatus(fetched.status)) {
+        std::printf("!!! Response code: %ld\n", fetched.status);
         return;
     }
     // cJSON refuses nesting deeper than its limit, so hostile depth fails here.
@@ -231,7 +241,7 @@ NetTransfer::DownloadOutcome NetTransfer::fetchFile(const std::string& url, cons
     if (!fetched.completed) {
         return fetched.capped ? DownloadOutcome::Refused : DownloadOutcome::Failed;
     }
-    if (fetched.status != 200 && fetched.status != 201) {
+    if (!isSuccessStatus(fetched.status)) {
         std::printf("!!! Response code: %ld\n", fetched.status);
         return DownloadOutcome::Refused;
     }

@@ -62,8 +62,9 @@ public:
     ~NetTransfer() override;
 
     /// Fetches url and parses it as JSON on a worker; then (target->*callback)()
-    /// on the worker, whether or not a result exists. Autoreleased; null when
-    /// the thread cannot be started (no call-back follows).
+    /// on the worker, whether or not a result exists. Only a body answered
+    /// with status 200 or 201 is parsed; any other status gives no result.
+    /// Autoreleased; null when the thread cannot be started (no call-back follows).
     template <typename T>
     static NetTransfer* loadJSON(const char* url, T* target, void (T::*callback)(),
                                  TransferLimits limits = TransferLimits::feed())
@@ -88,7 +89,8 @@ public:
     }
 
     /// Joins the JSON worker; the parsed tree (owned by this transfer), or null
-    /// when the request or the parse failed or the join failed.
+    /// when the request failed, answered another status than 200 or 201, did
+    /// not parse, or the join failed.
     cJSON* getResultJSON();
     /// Joins the download worker; true when the join succeeded (not whether
     /// the downloads did).
@@ -101,8 +103,8 @@ public:
     /// Deletes the parsed tree.
     void freeResultJSON();
 
-    /// Fetches and parses url on the calling thread. Autoreleased; null when
-    /// the request or the parse failed.
+    /// Fetches and parses url on the calling thread (status 200 or 201 only,
+    /// as loadJSON). Autoreleased; null when the request or the parse failed.
     static NetTransfer* loadJSONSynchronous(const char* url, TransferLimits limits = TransferLimits::feed());
     /// Saves url to path on the calling thread; true with status 200 or 201.
     static bool downloadFileSynchronous(const char* url, const char* path,

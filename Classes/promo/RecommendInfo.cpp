@@ -61,6 +61,35 @@ std::string RecommendInfo::cachePath()
     return withSlash(mw::FileUtils::getInstance()->getWritablePath()) + kCacheFileName;
 }
 
+std::string RecommendInfo::recordPath()
+{
+    return withSlash(mw::FileUtils::getInstance()->getWritablePath()) + PictureRecord::kFileName;
+}
+
+void RecommendInfo::adoptOwnFiles()
+{
+    const std::string folder = pictureFolder();
+    if (!folder.empty()) {
+        FeedReader::Feed cached;
+        if (PictureRecord::read(recordPath(), ownPictures_)) {
+            storedPictures_ = ownPictures_;
+        } else if (isExistFile(cachePath()) && FeedReader::readCache(cachePath(), folder, cached)) {
+            // A build that kept no record saved the pictures its cached feed names.
+            const std::vector<std::string> names = FeedReader::pictureNames(cached);
+            ownPictures_.insert(names.begin(), names.end());
+            storeOwnPictures();
+        }
+    }
+    const std::string cacheFolder = withSlash(mw::FileUtils::getInstance()->getWritablePath());
+    const auto isOwnPicture = [&](const std::string& name) { return ownPictures_.count(name) != 0; };
+    mw::FileUtils::removeStaleTemporaries(cacheFolder, [&](const std::string& name) {
+        return name == kCacheFileName || name == PictureRecord::kFileName || (folder == cacheFolder && isOwnPicture(name));
+    });
+    if (!folder.empty() && folder != cacheFolder) {
+        mw::FileUtils::removeStaleTemporaries(folder, isOwnPicture);
+    }
+}
+
 std::string RecommendInfo::pictureFolder() const
 {
     return withSlash(settings_.pictureFolder);
@@ -208,51 +237,67 @@ void RecommendInfo::takeFeed(const FeedReader::Feed& feed)
 
 void RecommendInfo::removeOtherPictures(const FeedReader::Feed& feed)
 {
-    // The folder is the writable one: only names a picture of the feed could
-    // have are looked at, and of those only the ones no current app uses go,
-    // and then those past the total (older runs kept pictures without one),
-    // in feed order.
+    // A batch running may be writing any of the pictures: nothing is removed
+    // or recorded then.
     const std::string folder = pictureFolder();
     if (folder.empty() || downloadTransfer_) {
         return;
     }
-    std::vector<std::string> current;
-    for (const FeedReader::App& app : feed.apps) {
-        for (const auto& [key, path] : app) {
-            if ((key == "iconName" || key == "icon346x200Name") &&
-                std::find(current.begin(), current.end(), path) == current.end()) {
-                current.push_back(path);
-            }
+    using Kind = mw::FileUtils::FileKind;
+    const std::vector<std::string> current = FeedReader::pictureNames(feed);
+    const std::set<std::string> named(current.begin(), current.end());
+    const auto remove = [&](const std::string& name, const char* why) {
+        const bool removed = mw::FileUtils::removeFile(folder + name);
+        if (removed) {
+            MW_LOGI("RecommendInfo: removed %s%s, %s", folder.c_str(), name.c_str(), why);
         }
-    }
-    const auto remove = [](const std::string& path, const char* why) {
-        if (mw::FileUtils::removeFile(path)) {
-            MW_LOGI("RecommendInfo: removed %s, %s", path.c_str(), why);
-        }
+        return removed;
     };
-    std::vector<std::string> names;
-    mw::FileUtils::listDirectory(folder, names);
-    for (const std::string& name : names) {
-        const std::string path = folder + name;
-        if (FeedReader::pictureFileName(name) == name &&
-            mw::FileUtils::statusOf(path).kind == mw::FileUtils::FileKind::Regular &&
-            std::find(current.begin(), current.end(), path) == current.end()) {
-            remove(path, "a picture of no app in the feed");
+    std::set<std::string> record;
+    for (const std::string& name : ownPictures_) {
+        // A recorded name where something else than a file now stands is no longer the game's.
+        const Kind kind = mw::FileUtils::statusOf(folder + name).kind;
+        if (named.count(name) != 0 || (kind == Kind::Regular && !remove(name, "a picture of no app in the feed"))) {
+            record.insert(name);
         }
     }
     std::uint64_t total = 0;
-    for (const std::string& path : current) {
-        const mw::FileUtils::FileStatus status = mw::FileUtils::statusOf(path);
-        if (status.kind != mw::FileUtils::FileKind::Regular) {
+    for (const std::string& name : current) {
+        const mw::FileUtils::FileStatus status = mw::FileUtils::statusOf(folder + name);
+        if (status.kind == Kind::Missing) {
+            record.insert(name); // what comes here next is the game's download
+        }
+        if (status.kind != Kind::Regular) {
             continue;
         }
-        if (total + status.size > kMaxPictureBytes) {
-            remove(path, "past the pictures' total");
-        } else {
-            total += status.size;
+        // Someone else's file under a feed's name counts, but is never removed.
+        if (total + status.size > kMaxPictureBytes && ownPictures_.count(name) != 0 &&
+            remove(name, "past the pictures' total")) {
+            continue;
         }
+        total += status.size;
     }
     pictureBytes_.store(total);
+    ownPictures_ = std::move(record);
+    // A name dropped must be dropped on disk at once: a file put there later
+    // is not the game's. New names only need to be stored before a download.
+    if (!std::includes(ownPictures_.begin(), ownPictures_.end(), storedPictures_.begin(), storedPictures_.end())) {
+        storeOwnPictures();
+    }
+}
+
+void RecommendInfo::storeOwnPictures()
+{
+    if (ownPictures_ != storedPictures_ && PictureRecord::write(recordPath(), ownPictures_)) {
+        storedPictures_ = ownPictures_;
+    }
+}
+
+bool RecommendInfo::isOwnPicture(const std::string& path) const
+{
+    const std::string folder = pictureFolder();
+    return !folder.empty() && path.compare(0, folder.size(), folder) == 0 &&
+           ownPictures_.count(path.substr(folder.size())) != 0;
 }
 
 bool RecommendInfo::isExistFile(const std::string& path)
@@ -339,7 +384,10 @@ void RecommendInfo::downloadImagefile(mw::Array* requests)
             MW_LOGW("RecommendInfo: %s is no regular file; it is left alone and the picture refused", file.c_str());
             refusedPictures_.insert(file);
         }
-        if (refusedPictures_.count(file) == 0) {
+        if (kind == mw::FileUtils::FileKind::Regular && !isOwnPicture(file)) {
+            // Someone else's file under a feed's name is not written over.
+            MW_LOGI("RecommendInfo: %s was not saved by the game; it is left as it is", file.c_str());
+        } else if (refusedPictures_.count(file) == 0) {
             list.emplace_back(url, file);
         }
     }
@@ -347,6 +395,8 @@ void RecommendInfo::downloadImagefile(mw::Array* requests)
     if (list.empty() || downloadTransfer_ || downloadBusy_.exchange(true)) {
         return;
     }
+    // The names are on disk before any picture is, so the next start may remove them.
+    storeOwnPictures();
     // Runs on the worker, before anything is written: this object outlives the
     // worker, which its destructor joins.
     NetTransfer::Check check = [this](const std::string& url, const std::string& path,

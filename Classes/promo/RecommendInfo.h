@@ -15,6 +15,7 @@
 
 #include "promo/FeedReader.h"
 #include "promo/NetTransfer.h"
+#include "promo/PictureRecord.h"
 #include "promo/PromotionSettings.h"
 #include "promo/RecommendInfoDelegate.h"
 
@@ -36,9 +37,19 @@ struct cJSON;
 /// 2048 x 2048 pixels (mw::Image, which never inflates more than the header
 /// promises) and it fits the pictures' total of `kMaxPictureBytes`. A
 /// picture refused (an error status, no PNG, too large, over the total) is
-/// not asked for again in this run, and its app is reported refused. When a
-/// feed is taken, the pictures of apps no longer in it are removed, and so
-/// are those past the total (kept by older runs), the later apps' first.
+/// not asked for again in this run, and its app is reported refused.
+///
+/// The folders may hold other programs' files, so the game removes only
+/// pictures it can tell it saved: names its own feeds named, kept in a
+/// PictureRecord beside the cache (written before a download, and at once
+/// when a name leaves it). A name of a taken feed is recorded while
+/// nothing stands at it (a file already there is someone else's: it is never
+/// recorded, written over or removed); a record is first made from the cached feed of a build that
+/// kept none. When a feed is taken, recorded pictures it no longer names are
+/// removed, and so are recorded ones past the total (kept by older runs), the
+/// later apps' first. When made, the object also removes the temporary files
+/// a killed run left for its own names (the cache, the record, the recorded
+/// pictures), and no others.
 ///
 /// Network work runs on `NetTransfer` workers, whose call-backs only clear the
 /// busy flags; polls every 0.1 s on the main loop join them and notify the
@@ -73,7 +84,8 @@ public:
     /// Starts one download batch of {"url", "filename"} requests; dropped while
     /// one runs. Files refused in this run are left out, and so is a name held
     /// by something other than a regular file (a folder, a FIFO, a link),
-    /// which is left alone and refused.
+    /// which is left alone and refused, and a file the game did not record
+    /// (someone else's), which is never written over.
     void downloadImagefile(mw::Array* requests);
     /// True when a picture of app was refused in this run.
     bool isAppRefused(const mw::Dictionary* app) const;
@@ -107,6 +119,8 @@ public:
     bool isDownloadBusy() const { return downloadBusy_.load(std::memory_order_acquire); }
     /// The cache file's path.
     static std::string cachePath();
+    /// The path of the record of the pictures the game may remove, beside the cache.
+    static std::string recordPath();
     const PromotionSettings& getSettings() const { return settings_; }
 
 private:
@@ -114,6 +128,7 @@ private:
     bool init(PromotionSettings settings)
     {
         settings_ = std::move(settings);
+        adoptOwnFiles();
         return true;
     }
     template <typename T, typename... Args>
@@ -129,7 +144,15 @@ private:
     /// Takes a feed the worker decoded: the info dictionary, the pictures of
     /// other apps removed, the delegate told.
     void takeFeed(const FeedReader::Feed& feed);
-    /// Removes the pictures of apps not in feed, then those past the total, and counts the rest.
+    /// Reads the record of own pictures (made from the cached feed when there
+    /// is none yet) and removes the stale temporaries of the own names.
+    void adoptOwnFiles();
+    /// Writes the own picture names to the record when they differ from what it holds.
+    void storeOwnPictures();
+    /// True when path is a picture in the picture folder whose name is recorded.
+    bool isOwnPicture(const std::string& path) const;
+    /// Removes the recorded pictures feed does not name, then recorded ones
+    /// past the total, counts the rest and records the names of feed.
     void removeOtherPictures(const FeedReader::Feed& feed);
     /// Worker side: true when a picture of size bytes replacing path keeps the total within kMaxPictureBytes.
     bool reservePictureBytes(const std::string& path, std::uint64_t size);
@@ -145,6 +168,8 @@ private:
     RecommendInfoDelegate* delegate_ = nullptr;
     NetTransfer::DownloadList pendingPictures_; ///< the batch running
     std::set<std::string> refusedPictures_;      ///< picture paths refused in this run
+    std::set<std::string> ownPictures_;          ///< picture names the game may remove (PictureRecord)
+    std::set<std::string> storedPictures_;       ///< the names the record on disk holds
     std::atomic<std::uint64_t> pictureBytes_{0}; ///< the current feed's pictures on disk
 
     std::string url_; ///< the feed address of the running request

@@ -1,10 +1,14 @@
 #include "saves/GameDataMananger.h"
 
+#include "saves/SaveStartPlan.h"
+
 #include "engine/base/Assert.h"
 #include "engine/base/Log.h"
+#include "engine/runtime/DirectoryLock.h"
 #include "engine/runtime/FileUtils.h"
 
 #include <algorithm>
+#include <compare>
 #include <cerrno>
 #include <mutex>
 #include <utility>
@@ -15,12 +19,6 @@
 namespace {
 
 constexpr const char* kFamilyMark = "GameData";
-
-// directory + "/" + name, without doubling a slash the directory already ends with.
-std::string joinPath(const std::string& directory, const std::string& name)
-{
-    return !directory.empty() && directory.back() == '/' ? directory + name : directory + "/" + name;
-}
 
 std::vector<std::string> splitAt(const std::string& text, char separator)
 {
@@ -126,20 +124,27 @@ void GameDataMananger::setSharedMaker(Maker maker)
 
 mw::RefPtr<GameDataMananger> GameDataMananger::createWithDirectory(const std::string& directory,
                                                                    const std::string& appID,
-                                                                   const std::string& appVersion)
+                                                                   const std::string& appVersion, FolderGuard guard)
 {
-    return mw::RefPtr<GameDataMananger>::adopt(new GameDataMananger(directory, appID, appVersion));
+    return mw::RefPtr<GameDataMananger>::adopt(new GameDataMananger(directory, appID, appVersion, std::move(guard)));
 }
 
 GameDataMananger::GameDataMananger(const std::string& directory, const std::string& appID,
-                                   const std::string& appVersion)
+                                   const std::string& appVersion, FolderGuard guard)
     : dataOperate_(mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate())),
       writablePath_(directory),
       appID_(appID),
-      appVersion_(appVersion)
+      appVersion_(appVersion),
+      guard_(std::move(guard))
 {
-    removeStaleTemporaries();
+    // Without the lock another program may be writing here: read, never write.
+    if (guard_.lock && !guard_.lock->isLocked()) {
+        stopSaving("the folder could not be locked (" + guard_.lock->error() + ")");
+    }
     openDataFile();
+    if (saving_) {
+        removeStaleTemporaries();
+    }
 }
 
 mw::RefPtr<GameDataMananger> GameDataMananger::createInMemory()
@@ -164,15 +169,33 @@ GameDataMananger::~GameDataMananger()
     dataOperate_->discard();
 }
 
+std::string GameDataMananger::pathIn(const std::string& directory, const std::string& name)
+{
+    return !directory.empty() && directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
 std::string GameDataMananger::pathFor(const std::string& name) const
 {
-    return joinPath(writablePath_, name);
+    return pathIn(writablePath_, name);
 }
 
 void GameDataMananger::removeStaleTemporaries()
 {
-    // Left behind only by a process killed in the middle of a save.
-    mw::FileUtils::removeStaleTemporaries(writablePath_);
+    // Left behind only by a process killed in the middle of a save; the
+    // temporaries of other names are not the saves' to remove.
+    mw::FileUtils::removeStaleTemporaries(writablePath_, [](const std::string& name) {
+        std::string versionTag;
+        long long index = 0;
+        return parseFamilyName(name, versionTag, index);
+    });
+}
+
+void GameDataMananger::stopSaving(const std::string& reason)
+{
+    if (saving_) {
+        MW_LOGE("saves in %s are off: %s; the game plays on without saving", writablePath_.c_str(), reason.c_str());
+    }
+    saving_ = false;
 }
 
 int GameDataMananger::getIntegerForKey(const std::string& key, int defaultValue) const
@@ -227,80 +250,54 @@ bool GameDataMananger::setStringForKey(const std::string& key, const std::string
 
 bool GameDataMananger::openDataFile()
 {
-    createDataFile(dataFile_, writablePath_);
-    const std::vector<std::string> slots = {dataFile_.current, dataFile_.backup1, dataFile_.backup2,
-                                            dataFile_.backup3};
-    const LoadOutcome family = loadNewest(writablePath_, appID_, slots, dataOperate_.get());
-    for (const std::string& name : family.damaged) {
-        MW_LOGW("save file %s is damaged and is deleted", name.c_str());
-        removeIfExists(name);
+    if (writablePath_.empty()) {
+        MW_ASSERT(false, "Data dir is not exists");
     }
-    if (!family.loaded.empty()) {
-        loadedFileName_ = family.loaded;
-        return true;
+    const SaveStartPlan plan = SaveStartPlan::make(writablePath_, appID_, appVersion_, dataOperate_.get(), guard_.list);
+    dataFile_ = plan.record;
+    for (const std::string& name : plan.files.family) {
+        MW_LOGD("%s", name.c_str());
     }
-    // Saves are written only to the family, so a document found elsewhere is
-    // saved back as the current copy, and its own file stays as it is.
-    const LoadOutcome other = loadNewest(writablePath_, appID_, otherFiles_, dataOperate_.get());
-    if (!other.loaded.empty()) {
-        MW_LOGW("no save file of the family loads; the document comes from %s", other.loaded.c_str());
-        loadedFileName_ = other.loaded;
+    // A folder that cannot be listed may hold saves this start cannot see; a
+    // save would write over them.
+    if (!plan.listed) {
+        stopSaving("the folder cannot be listed");
+    }
+    if (saving_) {
+        for (const std::string& name : plan.damaged) {
+            MW_LOGW("save file %s is damaged and is deleted", name.c_str());
+            removeIfExists(name);
+        }
+        for (const std::string& name : plan.superseded) {
+            removeIfExists(name);
+        }
+    }
+    if (!plan.loaded.empty()) {
+        // A document from outside the four names (an older copy, or a file
+        // outside the family) is saved back as the current copy and the next.
+        if (plan.loaded != dataFile_.current && plan.loaded != dataFile_.backup1 &&
+            plan.loaded != dataFile_.backup2 && plan.loaded != dataFile_.backup3) {
+            MW_LOGW("none of the four newest save files loads; the document comes from %s", plan.loaded.c_str());
+        }
+        loadedFileName_ = plan.loaded;
         return true;
     }
     loadedFileName_ = dataFile_.current;
     return dataOperate_->createDefaultXMLDoc();
 }
 
-GameDataMananger::LoadOutcome GameDataMananger::loadNewest(const std::string& directory, const std::string& appID,
-                                                           const std::vector<std::string>& names,
-                                                           GameDataOperate* into)
-{
-    // An intact older copy beats a newer one that only the parser's recovery
-    // accepts; each pass reports the copies before its winner that it found damaged.
-    for (const bool strict : {true, false}) {
-        LoadOutcome outcome;
-        for (const std::string& name : names) {
-            const GameDataOperate::LoadStatus status = into->loadFile(joinPath(directory, name), appID, strict);
-            if (status == GameDataOperate::LoadStatus::Loaded) {
-                outcome.loaded = name;
-                return outcome;
-            }
-            if (status == GameDataOperate::LoadStatus::Damaged) {
-                outcome.damaged.push_back(name);
-            } else if (status == GameDataOperate::LoadStatus::Unreadable) {
-                MW_LOGW("save file %s cannot be read; it is left alone", name.c_str());
-            }
-        }
-        if (!strict) {
-            return outcome;
-        }
-    }
-    return {};
-}
-
-int GameDataMananger::createDataFile(_datafile& record, const std::string& directory)
-{
-    dataFileList_.clear();
-    otherFiles_.clear();
-    if (directory.empty()) {
-        MW_ASSERT(false, "Data dir is not exists");
-    } else {
-        findAllFiles(directory);
-    }
-    for (const std::string& name : dataFileList_) {
-        MW_LOGD("%s", name.c_str());
-    }
-    record = chooseDataFile(dataFileList_, getCurAppVersion());
-    for (std::size_t i = 4; i < dataFileList_.size(); ++i) {
-        removeIfExists(dataFileList_[i]);
-    }
-    return 0;
-}
-
 bool GameDataMananger::saveDataFile()
 {
     if (inMemory_) {
         return true;
+    }
+    if (saving_ && guard_.lock && !guard_.lock->stillHolds(writablePath_)) {
+        // Renamed away and replaced: another game may have locked the new one.
+        stopSaving("the folder is no longer the one locked at the start (renamed or replaced)");
+    }
+    if (!saving_) {
+        saved_ = false;
+        return false;
     }
     // Every write replaces its file atomically, so "replace" needs no delete first.
     const _datafile& f = dataFile_;
@@ -389,20 +386,15 @@ void GameDataMananger::removeIfExists(const std::string& name)
     }
 }
 
-int GameDataMananger::findAllFiles(const std::string& directory)
-{
-    bool opened = false;
-    SaveFiles files = scanDirectory(directory, &opened);
-    dataFileList_ = std::move(files.family);
-    otherFiles_ = std::move(files.others);
-    return opened ? 0 : -1;
-}
-
-GameDataMananger::SaveFiles GameDataMananger::scanDirectory(const std::string& directory, bool* opened)
+GameDataMananger::SaveFiles GameDataMananger::scanDirectory(const std::string& directory, bool* opened,
+                                                            const Lister& list)
 {
     SaveFiles files;
     std::vector<std::string> names;
-    const bool listed = mw::FileUtils::listDirectory(directory, names);
+    const bool listed = list ? list(directory, names) : mw::FileUtils::listDirectory(directory, names);
+    if (!listed) {
+        names.clear();
+    }
     if (opened) {
         *opened = listed;
     }
@@ -411,7 +403,7 @@ GameDataMananger::SaveFiles GameDataMananger::scanDirectory(const std::string& d
         if (name.empty() || name[0] == '.') {
             continue;
         }
-        const Entry what = entryAt(joinPath(directory, name));
+        const Entry what = entryAt(pathIn(directory, name));
         if (what != Entry::NotAFile) {
             std::printf("%s/%s\n", directory.c_str(), name.c_str());
         }
@@ -495,36 +487,39 @@ int GameDataMananger::compareFileVersion(const std::string& a, const std::string
     return 0;
 }
 
+GameDataMananger::NameKey GameDataMananger::nameKeyOf(const std::string& name)
+{
+    std::string tag;
+    std::string indexText;
+    splitStringWithStr(name, tag, indexText);
+    // A tag has one to three components (see splitStringWithStr); missing ones count 0.
+    NameKey key{};
+    const std::vector<std::string> components = splitAt(tag, '_');
+    for (std::size_t i = 0; i < components.size() && i < key.version.size(); ++i) {
+        key.version[i] = leadingNumber(components[i]);
+    }
+    key.index = leadingNumber(indexText);
+    return key;
+}
+
 int GameDataMananger::compareFileName(const std::string& a, const std::string& b)
 {
-    std::string tagA;
-    std::string indexA;
-    std::string tagB;
-    std::string indexB;
-    splitStringWithStr(a, tagA, indexA);
-    splitStringWithStr(b, tagB, indexB);
-    if (tagA != tagB) {
-        return compareFileVersion(tagA, tagB);
-    }
-    const long long l = leadingNumber(indexA);
-    const long long r = leadingNumber(indexB);
-    return l > r ? 1 : (l == r ? 0 : -1);
+    const std::strong_ordering order = nameKeyOf(a) <=> nameKeyOf(b);
+    return order > 0 ? 1 : (order < 0 ? -1 : 0);
 }
 
 void GameDataMananger::sortFileNames(std::vector<std::string>& names)
 {
-    // Bubble sort: safe with this comparison, which is not a strict weak order
-    // across odd names; each pass stops where the previous one last swapped.
-    std::size_t end = names.size();
-    while (end > 1) {
-        std::size_t lastSwap = 0;
-        for (std::size_t i = 1; i < end; ++i) {
-            if (compareFileName(names[i - 1], names[i]) == -1) {
-                std::swap(names[i - 1], names[i]);
-                lastSwap = i;
-            }
-        }
-        end = lastSwap;
+    // Each key is parsed once; the stable sort keeps names of equal keys in
+    // the order they came in (the scan gives them by name).
+    std::vector<std::pair<NameKey, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names) {
+        keyed.emplace_back(nameKeyOf(name), std::move(name));
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i] = std::move(keyed[i].second);
     }
 }
 
@@ -551,15 +546,11 @@ std::string GameDataMananger::peekLoadableFile(const std::string& directory, con
                                                const std::string& appVersion, GameDataOperate* into,
                                                SaveFiles* found)
 {
-    SaveFiles files = scanDirectory(directory);
+    SaveStartPlan plan = SaveStartPlan::make(directory, appID, appVersion, into);
     if (found) {
-        *found = files;
+        *found = std::move(plan.files);
     }
-    std::vector<std::string> names = files.family;
-    const _datafile chosen = chooseDataFile(names, versionTagFor(appVersion));
-    const std::string loaded =
-        loadNewest(directory, appID, {chosen.current, chosen.backup1, chosen.backup2, chosen.backup3}, into).loaded;
-    return loaded.empty() ? loadNewest(directory, appID, files.others, into).loaded : loaded;
+    return plan.loaded;
 }
 
 std::string GameDataMananger::versionTagFor(const std::string& appVersion)

@@ -5,9 +5,16 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 
+#include <array>
+#include <compare>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace mw {
+class DirectoryLock;
+}
 
 /// Owns the game's one persistent key-value document and the rotating family
 /// of save files it is loaded from and written to.
@@ -20,21 +27,26 @@
 /// newer copy. Every save file is a protected archive (zipUtility) holding the
 /// XML document (GameDataOperate).
 ///
-/// At start the family is sorted newest first, the four newest are kept (a
-/// first start under a new version puts a new name in front) and loaded
-/// strictly, newest first; only when none loads strictly does the newest that
-/// loads with the parser's recovery win. Copies that were read and found
-/// damaged (a regular file larger than any save counts as damaged), and
-/// family files past the four kept, are deleted; what cannot be read at all
-/// (permissions; a folder, FIFO, link or device at the name, never opened in
-/// a way that could wait) is left alone and skipped. Before that, the stale
-/// temporary files a killed save left in the folder (mw::FileUtils' one
-/// pattern, and only that) are removed. Other regular files whose name contains "GameData" are read
-/// only when no family copy loads, and are never written or deleted. Every set
+/// At start the family is sorted newest first and the four newest names are
+/// chosen (a first start under a new version puts a new name in front); which
+/// copy loads and which copies are deleted is decided by SaveStartPlan: copies
+/// read and found damaged (a regular file larger than any save counts as
+/// damaged) go, and a copy that loads goes only when a newer one has loaded;
+/// when none of the four loads, the older copies are tried newest first. What
+/// cannot be read at all (permissions; a folder, FIFO, link or device at the
+/// name, never opened in a way that could wait) is left alone and skipped.
+/// Then the stale temporary files a killed save left in the folder
+/// (mw::FileUtils' one pattern for a family name, and only those) are
+/// removed. Other regular files whose name contains "GameData" are read only
+/// when no family copy loads, and are never written or deleted. Every set
 /// saves at once, rewriting two to four copies; `saveDataFile` explains which.
 ///
 /// One writer per directory: the caller keeps the directory locked
-/// (mw::DirectoryLock) while a manager lives.
+/// (mw::DirectoryLock) while a manager lives and gives the manager that lock
+/// (`FolderGuard`). A manager whose lock was not taken, whose folder cannot be
+/// listed, or whose folder is no longer the one locked (renamed and replaced)
+/// saves nothing from then on: it says so once in the log, deletes nothing and
+/// its setters answer false, while the game plays on with the values in memory.
 ///
 /// The game reaches its instance through `sharedGameDataMananger`, built from
 /// what the app gave `setSharedMaker`; tools and tests may build their own
@@ -69,11 +81,26 @@ public:
     /// destroyed, and by tests that want a fresh manager.
     static void setSharedMaker(Maker maker);
 
+    /// Lists a folder's names ("." and ".." left out) as
+    /// mw::FileUtils::listDirectory does; false when it cannot be listed.
+    using Lister = std::function<bool(const std::string& directory, std::vector<std::string>& names)>;
+
+    /// What keeps a manager's folder its own.
+    struct FolderGuard {
+        /// The lock its caller took, or tried to take, on the folder; the
+        /// manager keeps a share and saves only while the lock is held on the
+        /// folder at its path. Null: no lock is taken (the folder is the
+        /// application's own, or a test's).
+        std::shared_ptr<const mw::DirectoryLock> lock;
+        /// How the folder is listed; empty: mw::FileUtils::listDirectory.
+        Lister list;
+    };
+
     /// A manager over directory with the given archive password and
-    /// application version text; loads the save files at once. The caller owns
-    /// the returned reference.
+    /// application version text, guarded by guard; loads the save files at
+    /// once. The caller owns the returned reference.
     static mw::RefPtr<GameDataMananger> createWithDirectory(const std::string& directory, const std::string& appID,
-                                                            const std::string& appVersion);
+                                                            const std::string& appVersion, FolderGuard guard = {});
 
     /// A manager whose document lives only in memory: it starts empty, reads
     /// and writes no file, and every set counts as saved (tools and tests that
@@ -89,7 +116,8 @@ public:
 
     /// Setters: set the value in the document, then `saveDataFile`. False
     /// when the document refuses the key or the value (nothing is written), or
-    /// when the save kept the value in fewer than two copies.
+    /// when the save kept the value in fewer than two copies (also when this
+    /// manager saves nothing any more).
     bool setIntegerForKey(const std::string& key, int value);
     bool setDoubleForKey(const std::string& key, double value);
     bool setFloatForKey(const std::string& key, float value);
@@ -103,14 +131,11 @@ public:
         std::vector<std::string> blocked; ///< family names held by what cannot be read (left alone)
     };
 
-    /// Chooses the four names (`createDataFile`) and loads the document as the
-    /// class comment says, deleting the family copies found damaged; when
-    /// nothing loads, starts an empty document to be saved as `current`.
+    /// Chooses the four names and loads the document as SaveStartPlan
+    /// decides, deleting the family copies it names (unless this manager saves
+    /// nothing); when nothing loads, starts an empty document to be saved as
+    /// `current`. False only when no document could be made.
     bool openDataFile();
-
-    /// Finds the save files in directory and fills record; family files beyond
-    /// the four newest are deleted. Always 0.
-    int createDataFile(_datafile& record, const std::string& directory);
 
     /// Writes the document to the save files, by which name it was loaded from:
     /// - `current` (or a file outside the family): current, then the next free
@@ -122,20 +147,22 @@ public:
     /// Each file is replaced atomically; a name held by a folder or an
     /// unreadable file is never written; a failed write is logged. When no next
     /// name is left below the limit, backup1 is rewritten in its place. True
-    /// when at least two copies were written. An in-memory manager writes
+    /// when at least two copies were written. First, while a lock guards the
+    /// folder, checks that it still holds the folder at its path; when not,
+    /// stops saving (see the class comment). An in-memory manager writes
     /// nothing and answers true.
     bool saveDataFile();
 
-    /// Fills this manager's lists from directory; 0, or -1 when it cannot be opened.
-    int findAllFiles(const std::string& directory);
-
     /// The save files directly in directory (names starting with "." skipped),
     /// printing each file visited; opened, when given, tells whether the
-    /// directory could be opened.
-    static SaveFiles scanDirectory(const std::string& directory, bool* opened = nullptr);
+    /// directory could be listed, with list (empty: mw::FileUtils::listDirectory).
+    static SaveFiles scanDirectory(const std::string& directory, bool* opened = nullptr, const Lister& list = {});
 
     /// True when name is a family name; then versionTag and index hold its parts.
     static bool parseFamilyName(const std::string& name, std::string& versionTag, long long& index);
+
+    /// directory + "/" + name, without doubling a slash directory ends with.
+    static std::string pathIn(const std::string& directory, const std::string& name);
 
     /// The family name of versionTag and index.
     static std::string familyName(const std::string& versionTag, long long index);
@@ -148,11 +175,36 @@ public:
     /// 0 once either runs out of components.
     static int compareFileVersion(const std::string& a, const std::string& b);
 
-    /// Orders save file names: by version tag when the tags differ as text,
-    /// else by index. 1 when a is newer, 0, or -1.
+    /// What save file names are ordered by: the version tag's components and
+    /// the index, each its leading decimal number (0 when it has none), as
+    /// `splitStringWithStr` splits the name; a tag's missing components count 0.
+    struct NameKey {
+        std::array<long long, 3> version;
+        long long index;
+        /// Version first, then index; a greater key is newer. Spelt out:
+        /// std::array has no <=> in every library the game is built with
+        /// (Emscripten's libc++ 14).
+        std::strong_ordering operator<=>(const NameKey& other) const
+        {
+            for (std::size_t i = 0; i < version.size(); ++i) {
+                if (const std::strong_ordering order = version[i] <=> other.version[i]; order != 0) {
+                    return order;
+                }
+            }
+            return index <=> other.index;
+        }
+        bool operator==(const NameKey& other) const = default;
+    };
+    static NameKey nameKeyOf(const std::string& name);
+
+    /// Orders save file names by their keys, version before index: 1 when a
+    /// is newer, 0 when the keys are equal, or -1. A strict weak order over
+    /// any names: 1_10_0 is newer than 1_9_0, index 10 newer than 9, and
+    /// GameData.bak older than every family name of a version from 0.0.1 on.
     static int compareFileName(const std::string& a, const std::string& b);
 
-    /// Sorts names newest first (a stable bubble sort on `compareFileName`).
+    /// Sorts names newest first by `compareFileName`, keeping names of equal
+    /// keys in their order: O(n log n), each key parsed once.
     static void sortFileNames(std::vector<std::string>& names);
 
     /// The four names for a sorted list of found names under versionTag; puts
@@ -160,10 +212,11 @@ public:
     /// found file has an older version.
     static _datafile chooseDataFile(std::vector<std::string>& sortedNames, const std::string& versionTag);
 
-    /// What a start over directory would load, found by the same rules without
-    /// changing any file: the name of the save file that would load, with its
-    /// document loaded into `into`, or "" when none would (a start would begin
-    /// empty). found, when given, receives the save files found.
+    /// What a start over directory would load, found by the same rules
+    /// (SaveStartPlan) without changing any file: the name of the save file
+    /// that would load, with its document loaded into `into`, or "" when none
+    /// would (a start would begin empty). found, when given, receives the save
+    /// files found.
     /// Call `into->discard()` when done, or its release writes the document back.
     static std::string peekLoadableFile(const std::string& directory, const std::string& appID,
                                         const std::string& appVersion, GameDataOperate* into,
@@ -180,6 +233,9 @@ public:
     /// True when path is a directory itself (symbolic links not followed).
     static bool isDirectory(const std::string& path);
 
+    /// False once this manager saves nothing (see the class comment).
+    bool isSaving() const { return saving_; }
+
     const _datafile& getDataFile() const { return dataFile_; }
     const std::string& getLoadedFileName() const { return loadedFileName_; }
     GameDataOperate* getDataOperate() const { return dataOperate_.get(); }
@@ -189,18 +245,8 @@ protected:
     ~GameDataMananger() override;
 
 private:
-    /// What loading one list of names found.
-    struct LoadOutcome {
-        std::string loaded;               ///< the name loaded, "" when none
-        std::vector<std::string> damaged; ///< names before it read and found damaged
-    };
-
-    /// Loads the first of names that loads strictly, else the first that loads
-    /// with recovery, into `into`.
-    static LoadOutcome loadNewest(const std::string& directory, const std::string& appID,
-                                  const std::vector<std::string>& names, GameDataOperate* into);
-
-    GameDataMananger(const std::string& directory, const std::string& appID, const std::string& appVersion);
+    GameDataMananger(const std::string& directory, const std::string& appID, const std::string& appVersion,
+                     FolderGuard guard);
     /// The in-memory manager (`createInMemory`).
     GameDataMananger();
 
@@ -210,15 +256,17 @@ private:
     void removeIfExists(const std::string& name);
     std::string nextFreeName(const std::string& name) const;
     void removeStaleTemporaries();
+    /// Saves nothing from now on, logging why the first time.
+    void stopSaving(const std::string& reason);
 
     mw::RefPtr<GameDataOperate> dataOperate_;
     std::string loadedFileName_;
-    std::vector<std::string> dataFileList_;
-    std::vector<std::string> otherFiles_;
     _datafile dataFile_;
     std::string writablePath_;
     std::string appID_;
     std::string appVersion_;
+    FolderGuard guard_;
     bool saved_ = false; ///< the last save kept the document in two copies
     bool inMemory_ = false; ///< no folder: nothing is read or written
+    bool saving_ = true;    ///< false once the folder is not safely this manager's
 };

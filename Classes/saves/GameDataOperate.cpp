@@ -36,8 +36,11 @@ void refuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*
     xmlStopParser(parser);
 }
 
-xmlDoc* parseDocument(const std::vector<std::uint8_t>& bytes, const std::string& baseName, bool strict)
+xmlDoc* parseDocument(const std::uint8_t* text, std::size_t size, const std::string& baseName, bool strict)
 {
+    if (size > zipUtility::kMaxEntrySize) {
+        return nullptr;
+    }
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (!parser) {
         return nullptr;
@@ -48,8 +51,8 @@ xmlDoc* parseDocument(const std::vector<std::uint8_t>& bytes, const std::string&
     bool sawDoctype = false;
     parser->_private = &sawDoctype;
     parser->sax->internalSubset = refuseDoctype;
-    xmlDoc* document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(bytes.data()),
-                                         static_cast<int>(bytes.size()), baseName.c_str(), "utf-8",
+    xmlDoc* document = xmlCtxtReadMemory(parser, reinterpret_cast<const char*>(text), static_cast<int>(size),
+                                         baseName.c_str(), "utf-8",
                                          (strict ? 0 : XML_PARSE_RECOVER) | XML_PARSE_NONET | XML_PARSE_HUGE |
                                              XML_PARSE_NOBLANKS | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     xmlFreeParserCtxt(parser);
@@ -112,21 +115,60 @@ bool isValidKey(const std::string& key)
     return !key.empty() && key.find('\0') == std::string::npos && xmlValidateNCName(asXml(key), 0) == 0;
 }
 
+// Decodes the UTF-8 sequence at text[at] into c and moves at past it; false
+// for anything RFC 3629 does not allow (a stray continuation byte, an
+// overlong form, a surrogate, a code point past U+10FFFF, a cut sequence).
+// libxml2's own decoder takes a continuation byte for the start of a
+// sequence, and a document holding one does not load again.
+bool nextUtf8(const std::string& text, std::size_t& at, int& c)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t more = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        c = lead;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2;
+        c = lead & 0x0F;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3;
+        c = lead & 0x07;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return false;
+    }
+    if (text.size() - at - 1 < more) {
+        return false;
+    }
+    for (std::size_t i = 1; i <= more; ++i) {
+        const unsigned char next = byte(at + i);
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
+            return false;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    at += 1 + more;
+    return true;
+}
+
 // XML text is UTF-8 made of XML characters only: a stray Latin-1 byte would be
 // written as is and leave a file no strict reader accepts, and a control
 // character would be dropped by the serialiser without a word.
 bool isValidText(const std::string& text)
 {
-    const xmlChar* bytes = asXml(text);
-    std::size_t left = text.size();
-    while (left > 0) {
-        int length = static_cast<int>(std::min<std::size_t>(left, 4));
-        const int c = xmlGetUTF8Char(bytes, &length);
-        if (c < 0 || length <= 0 || !xmlIsCharQ(c)) {
+    for (std::size_t at = 0; at < text.size();) {
+        int c = 0;
+        if (!nextUtf8(text, at, c) || !xmlIsCharQ(c)) {
             return false;
         }
-        bytes += length;
-        left -= static_cast<std::size_t>(length);
     }
     return true;
 }
@@ -206,14 +248,34 @@ GameDataOperate::LoadStatus GameDataOperate::loadDocument(const std::string& pat
     if (readable != LoadStatus::Loaded) {
         return readable;
     }
-    mw::RefPtr<zipUtility> archive = mw::RefPtr<zipUtility>::adopt(new zipUtility());
-    if (archive->unzipOpenData(std::move(file), password_.c_str())) {
-        std::vector<std::uint8_t> bytes;
-        if (archive->unzipFileToMemory(bytes)) {
-            document_ = parseDocument(bytes, entryName_, strict);
-        }
+    return loadArchive(std::move(file), strict);
+}
+
+GameDataOperate::LoadStatus GameDataOperate::loadData(std::vector<std::uint8_t> archive, const std::string& appID,
+                                                      bool strict)
+{
+    freeDocument();
+    if (appID.empty()) {
+        MW_ASSERT(false, "Invalid app id");
+        return LoadStatus::Damaged;
     }
-    archive->unzipCloseFile();
+    password_ = appID;
+    return loadArchive(std::move(archive), strict);
+}
+
+GameDataOperate::LoadStatus GameDataOperate::loadArchive(std::vector<std::uint8_t> archive, bool strict)
+{
+    mw::RefPtr<zipUtility> zip = mw::RefPtr<zipUtility>::adopt(new zipUtility());
+    std::vector<std::uint8_t> bytes;
+    const bool unzipped = zip->unzipOpenData(std::move(archive), password_.c_str()) && zip->unzipFileToMemory(bytes);
+    zip->unzipCloseFile();
+    return unzipped ? loadText(bytes.data(), bytes.size(), strict) : LoadStatus::Damaged;
+}
+
+GameDataOperate::LoadStatus GameDataOperate::loadText(const std::uint8_t* text, std::size_t size, bool strict)
+{
+    freeDocument();
+    document_ = parseDocument(text, size, entryName_, strict);
     if (!isValidateXML() || (strict && !hasSaveShape(document_))) {
         freeDocument();
         return LoadStatus::Damaged;

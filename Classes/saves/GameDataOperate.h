@@ -2,7 +2,10 @@
 
 #include "engine/base/Ref.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct _xmlDoc xmlDoc;
 typedef struct _xmlNode xmlNode;
@@ -42,6 +45,17 @@ public:
     /// empty path or appID is reported through the assertion facility and
     /// counts as Unreadable.
     LoadStatus loadFile(const std::string& path, const std::string& appID, bool strict);
+
+    /// Loads the document from the bytes of a save archive held in memory
+    /// (taken over), as `loadFile` loads the file holding them, with appID as
+    /// the password; the remembered path is left as it was. Loaded, or Damaged
+    /// (no document) for an empty appID or bytes that hold no document.
+    LoadStatus loadData(std::vector<std::uint8_t> archive, const std::string& appID, bool strict);
+
+    /// Loads the document from XML text held in memory (what a save archive's
+    /// entry holds), with the same checks as `loadFile`: Loaded, or Damaged
+    /// (no document).
+    LoadStatus loadText(const std::uint8_t* text, std::size_t size, bool strict);
 
     /// Remembers path (and its base name as the archive's entry name) and
     /// appID (the archive password), then loads the archive at path. When it
@@ -110,6 +124,7 @@ protected:
 
 private:
     LoadStatus loadDocument(const std::string& path, bool strict);
+    LoadStatus loadArchive(std::vector<std::uint8_t> archive, bool strict);
     xmlNode* findElement(const std::string& key) const;
     bool setValue(const std::string& key, const std::string& text);
     void freeDocument();

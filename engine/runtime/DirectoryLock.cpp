@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -50,6 +51,14 @@ DirectoryLock::Result DirectoryLock::lock(const std::string& directory, double w
         }
         std::this_thread::sleep_for(kRetryInterval);
     }
+}
+
+bool DirectoryLock::stillHolds(const std::string& directory) const
+{
+    struct stat locked {};
+    struct stat named {};
+    return fd_ >= 0 && ::fstat(fd_, &locked) == 0 && ::stat(directory.c_str(), &named) == 0 &&
+           locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
 }
 
 void DirectoryLock::unlock()

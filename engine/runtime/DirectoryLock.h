@@ -31,6 +31,12 @@ public:
 
     bool isLocked() const { return fd_ >= 0; }
 
+    /// True while this object holds the lock and directory still names the
+    /// folder it locked (the same device and inode, links followed). False once
+    /// that folder was renamed away or replaced by another, or when directory
+    /// cannot be examined: whoever writes there then writes beside no lock.
+    bool stillHolds(const std::string& directory) const;
+
     /// Why the last `lock` failed: the system's message, or "" after Locked and Busy.
     const std::string& error() const { return error_; }
 

@@ -316,31 +316,37 @@ std::string FileUtils::temporaryTemplateFor(const std::string& name)
     return "." + name + kTemporaryMark + "XXXXXX";
 }
 
-bool FileUtils::isTemporaryName(const std::string& name)
+bool FileUtils::isTemporaryName(const std::string& name) { return !temporaryTargetName(name).empty(); }
+
+std::string FileUtils::temporaryTargetName(const std::string& name)
 {
     // "." + at least one character + ".tmp" + six characters of mkstemp's alphabet.
     constexpr std::size_t kSuffix = 6;
     const std::size_t mark = std::char_traits<char>::length(kTemporaryMark);
     if (name.size() < 2 + mark + kSuffix || name[0] != '.' ||
         name.compare(name.size() - kSuffix - mark, mark, kTemporaryMark) != 0) {
-        return false;
+        return {};
     }
     for (std::size_t i = name.size() - kSuffix; i < name.size(); ++i) {
         if (!std::isalnum(static_cast<unsigned char>(name[i]))) {
-            return false;
+            return {};
         }
     }
-    return true;
+    return name.substr(1, name.size() - 1 - mark - kSuffix);
 }
 
-int FileUtils::removeStaleTemporaries(const std::string& directory)
+int FileUtils::removeStaleTemporaries(const std::string& directory, const NamePredicate& isOwnName)
 {
     std::vector<std::string> names;
     listDirectory(directory, names);
     int removed = 0;
     for (const std::string& name : names) {
+        const std::string target = temporaryTargetName(name);
+        if (target.empty() || !isOwnName(target)) {
+            continue;
+        }
         const std::string path = withTrailingSlash(directory) + name;
-        if (isTemporaryName(name) && statusOf(path).kind == FileKind::Regular && ::unlink(path.c_str()) == 0) {
+        if (statusOf(path).kind == FileKind::Regular && ::unlink(path.c_str()) == 0) {
             MW_LOGI("removed the stale temporary file %s", path.c_str());
             ++removed;
         }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -117,10 +118,18 @@ public:
     static std::string temporaryTemplateFor(const std::string& name);
     /// True when name (no folder) has the temporary-name pattern.
     static bool isTemporaryName(const std::string& name);
-    /// Removes the regular files of the temporary-name pattern directly in
-    /// directory, which only a process killed while writing leaves behind.
-    /// Nothing else is touched. The number removed.
-    static int removeStaleTemporaries(const std::string& directory);
+    /// The name of the file a temporary name (no folder) stands for:
+    /// ".GameData_1_0_0_4.xml.tmpAbC123" gives "GameData_1_0_0_4.xml".
+    /// "" when name does not have the temporary-name pattern.
+    static std::string temporaryTargetName(const std::string& name);
+    /// Says whether a file name (no folder) is one the caller writes.
+    using NamePredicate = std::function<bool(const std::string& name)>;
+    /// Removes the regular files directly in directory that have the
+    /// temporary-name pattern for a name isOwnName accepts: what the caller's
+    /// own writes leave behind when the process is killed in the middle. Any
+    /// other file, also a temporary of another name, is never touched: the
+    /// folder may hold other programs' files. The number removed.
+    static int removeStaleTemporaries(const std::string& directory, const NamePredicate& isOwnName);
 
     /// The absolute folder of the running program's executable file (links
     /// resolved), ending with "/"; "" where the system does not say.

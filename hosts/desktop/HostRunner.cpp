@@ -67,18 +67,14 @@ int HostRunner::run()
     files->setSearchPaths({options_.resourceDir});
     files->setWritablePath(options_.writableDir);
     // One game per save folder, locked before the game lists and loads its
-    // saves. Static, so that it is built before the save manager and outlives
-    // it: the manager's last save at exit still runs under the lock.
-    static mw::DirectoryLock writableLock;
+    // saves. The game keeps a share of the lock, so that its last save at exit
+    // still runs under it; when it cannot be taken the game plays without
+    // saving (its save manager says so).
+    writableLock_ = std::make_shared<mw::DirectoryLock>();
     const std::string writable = files->getWritablePath();
-    const mw::DirectoryLock::Result locked = writableLock.lock(writable, 0);
-    if (locked == mw::DirectoryLock::Result::Busy) {
+    if (writableLock_->lock(writable, 0) == mw::DirectoryLock::Result::Busy) {
         std::fprintf(stderr, "marblewick: the game is already running in %s\n", writable.c_str());
         return 1;
-    }
-    if (locked == mw::DirectoryLock::Result::Failed) {
-        MW_LOGW("cannot lock %s (%s); playing without the one-game guard", writable.c_str(),
-                writableLock.error().c_str());
     }
     return options_.headless ? runHeadless() : runWindowed();
 }
@@ -113,6 +109,9 @@ bool HostRunner::launch()
         mw::WallClock::setFixedSeconds(seed);
     }
     application_.reset(factory_());
+    if (application_) {
+        application_->setWritableLock(writableLock_);
+    }
     if (!application_ || !application_->run()) {
         MW_LOGE("the game did not launch");
         return false;

@@ -12,6 +12,7 @@
 
 namespace mw {
 class Application;
+class DirectoryLock;
 class FrameClock;
 class Renderer;
 class TableHostBridge;
@@ -90,6 +91,7 @@ private:
     HostScript script_;
     std::string version_;
     ApplicationFactory factory_;
+    std::shared_ptr<mw::DirectoryLock> writableLock_; // on the writable directory, shared with the game
     std::unique_ptr<mw::Application> application_;
     mw::SteadyFrameClock steadyClock_;
     mw::FrameClock* clock_ = &steadyClock_;

@@ -4,13 +4,16 @@
 
 #include "StageReport.h"
 #include "app/GameApplication.h"
+#include "engine/audio/MixerAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/platform/gles2/Gles2Renderer.h"
 #include "engine/platform/sdl/DesktopHostBridge.h"
+#include "engine/platform/web/WebAudioOutput.h"
 #include "engine/platform/web/WebCanvas.h"
 #include "engine/platform/web/WebInput.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/DirectoryLock.h"
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/OffFrameWork.h"
 
@@ -34,8 +37,14 @@ EM_JS(void, mw_web_vibrate, (), {
 } // namespace
 
 WebHost::WebHost(Options options)
-    : options_(std::move(options)),
-      surfaceHost_([feedUrl = options_.feedUrl] { return createGameApplication(feedUrl); })
+    : options_(std::move(options)), writableLock_(std::make_shared<mw::DirectoryLock>()),
+      surfaceHost_([this] {
+          mw::Application* application = createGameApplication(options_.feedUrl);
+          if (application) {
+              application->setWritableLock(writableLock_);
+          }
+          return application;
+      })
 {
 }
 
@@ -49,6 +58,14 @@ bool WebHost::start()
     mw::FileUtils* files = mw::FileUtils::getInstance();
     files->setSearchPaths({kResourceDir});
     files->setWritablePath(kWritableDir);
+    // The site's lock is the page's (Web Locks); the folder's stands for it,
+    // so that a tab without the first plays without saving, as a second game
+    // on one folder does.
+    if (!options_.saving) {
+        MW_LOGW("another tab of the game holds the saves: this one plays without saving");
+    } else if (writableLock_->lock(files->getWritablePath(), 0) != mw::DirectoryLock::Result::Locked) {
+        MW_LOGW("cannot lock %s (%s)", files->getWritablePath().c_str(), writableLock_->error().c_str());
+    }
 
     canvas_ = mw::WebCanvas::create(options_.canvasSelector, kPictureShape);
     if (!canvas_) {
@@ -72,9 +89,11 @@ bool WebHost::start()
     services.shake = [] { mw_web_vibrate(); };
     mw::registerDesktopHostMethods(bridge_, kGameHostClass, std::move(services));
 
+    mixer_ = std::make_unique<mw::MixerAudioEngine>(mw::WebAudioOutput::kPreferredRate);
+    audioOutput_ = std::make_unique<mw::WebAudioOutput>(*mixer_);
     mw::Director* director = mw::Director::getInstance();
     director->setRenderer(renderer_.get());
-    director->setAudioEngine(&audio_);
+    director->setAudioEngine(mixer_.get());
     director->setHostBridge(&bridge_);
     return surfaceHost_.surfaceCreated(canvas_->getWidthPixels(), canvas_->getHeightPixels());
 }
@@ -166,5 +185,7 @@ void WebHost::end()
     director->setRenderer(nullptr);
     director->setAudioEngine(nullptr);
     director->setHostBridge(nullptr);
+    audioOutput_.reset();
+    mixer_.reset();
     renderer_.reset();
 }

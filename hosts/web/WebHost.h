@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/runtime/FixedStepTimer.h"
-#include "engine/runtime/NullAudioEngine.h"
 #include "engine/runtime/SurfaceHost.h"
 #include "engine/runtime/TableHostBridge.h"
 
 namespace mw {
+class DirectoryLock;
 class Gles2Renderer;
+class MixerAudioEngine;
+class WebAudioOutput;
 class WebCanvas;
 class WebInput;
 } // namespace mw
@@ -18,8 +20,9 @@ class WebInput;
 /// renderer, the page's input, the host's services (links open in a new tab),
 /// and the frames the browser asks for (requestAnimationFrame), each running
 /// the ticks of 1/60 s the time since the last one owes (at most
-/// `kMostTicksPerFrame`; the time the page was hidden is not played), then one
-/// step of the works off the frame, then the picture.
+/// `kMostTicksPerFrame`; the time the page was hidden is not played), then the
+/// picture, then one step of the works off the frame. The sound is the
+/// engine's mixer played through Web Audio from the first touch on.
 ///
 /// Hidden, the game is in the background (paused, silent); shown, in the
 /// foreground. A lost WebGL context draws nothing until it is back, then every
@@ -36,6 +39,9 @@ public:
         std::string canvasSelector = "#canvas";
         std::string feedUrl; ///< "" fetches no feed
         std::string version;
+        /// False in a second tab of the site (the first holds the saves): the
+        /// game then plays without saving, as where a folder's lock is taken.
+        bool saving = true;
     };
 
     explicit WebHost(Options options);
@@ -66,10 +72,9 @@ private:
     std::unique_ptr<mw::WebCanvas> canvas_;
     std::unique_ptr<mw::Gles2Renderer> renderer_;
     std::unique_ptr<mw::WebInput> input_;
-    // The page's sound: the engine's float mixer played through Web Audio
-    // takes this place (engine/audio/MixerAudioEngine with
-    // engine/platform/web/WebAudioOutput); until then the game is silent.
-    mw::NullAudioEngine audio_;
+    std::unique_ptr<mw::MixerAudioEngine> mixer_;
+    std::unique_ptr<mw::WebAudioOutput> audioOutput_; // pulls from mixer_: made after it, gone before it
+    std::shared_ptr<mw::DirectoryLock> writableLock_;
     mw::TableHostBridge bridge_;
     mw::SurfaceHost surfaceHost_;
     mw::FixedStepTimer timer_{kTick, kMostTicksPerFrame};

@@ -34,6 +34,9 @@ EM_JS(char*, mw_web_feed_url, (const char* built), {
     return text;
 });
 
+// Whether this tab holds the site's saves (the page took its lock).
+EM_JS(int, mw_web_saving, (), { return Module.marblewickPage.saving ? 1 : 0; });
+
 // What the stage shows, for the page's test hook (window.marblewick.state).
 EM_JS(void, mw_web_publish_stage, (const char* stage, int ended), {
     const text = UTF8ToString(stage);
@@ -100,6 +103,7 @@ int main()
     options.feedUrl = feedUrl;
     std::free(feedUrl);
     options.version = MARBLEWICK_VERSION;
+    options.saving = mw_web_saving() != 0;
     // Lives as long as the page: the runtime stays after main returns.
     static WebHost host(std::move(options));
     if (!host.start()) {

@@ -13,26 +13,6 @@
 # and STB (proj.android/README.md).
 include(${CMAKE_SOURCE_DIR}/cmake/DependencyPins.cmake)
 
-# Static libraries, none of their programs, tests or documents. Some of these
-# releases ask for CMake versions older than 3.5, which CMake 4 refuses
-# unless told the oldest policies the project accepts.
-set(CMAKE_POLICY_VERSION_MINIMUM 3.5)
-set(BUILD_SHARED_LIBS OFF)
-set(BUILD_TESTING OFF)
-# Sets each of the named cache switches of the libraries to value.
-function(switch_all value)
-  foreach(name ${ARGN})
-    set(${name} ${value} CACHE BOOL "" FORCE)
-  endforeach()
-endfunction()
-switch_all(OFF BOX2D_BUILD_UNIT_TESTS BOX2D_BUILD_TESTBED
-           ENABLE_CJSON_TEST ENABLE_CUSTOM_COMPILER_FLAGS ENABLE_TARGET_EXPORT
-           ENABLE_PROGRAMS ENABLE_TESTING MBEDTLS_FATAL_WARNINGS)
-# The game builds and parses documents in memory: no network, no
-# compression, no conversions beyond the built-in ones.
-foreach(feature ICONV LZMA ZLIB PYTHON HTTP FTP PROGRAMS TESTS MODULES)
-  switch_all(OFF LIBXML2_WITH_${feature})
-endforeach()
 FetchContent_MakeAvailable(box2d libxml2 zlib cjson mbedtls libdeflate stb)
 
 # libcurl: HTTP and HTTPS only, TLS by mbedTLS, trusting the certificates of
@@ -51,31 +31,6 @@ FetchContent_MakeAvailable(curl)
 
 find_package(ZLIB REQUIRED)
 
-# Headers under the folder names the game includes them by (<minizip/zip.h>, <cjson/cJSON.h>).
-set(android_include ${CMAKE_BINARY_DIR}/android-include)
-set(minizip_dir ${zlib_SOURCE_DIR}/contrib/minizip)
-foreach(header zip.h unzip.h ioapi.h)
-  configure_file(${minizip_dir}/${header} ${android_include}/minizip/${header} COPYONLY)
-endforeach()
-configure_file(${cjson_SOURCE_DIR}/cJSON.h ${android_include}/cjson/cJSON.h COPYONLY)
-
-add_library(marblewick_minizip STATIC ${minizip_dir}/ioapi.c ${minizip_dir}/unzip.c ${minizip_dir}/zip.c)
-target_include_directories(marblewick_minizip PUBLIC ${android_include} PRIVATE ${minizip_dir})
-target_link_libraries(marblewick_minizip PUBLIC ZLIB::ZLIB)
-target_include_directories(cjson INTERFACE ${android_include})
-
-file(GLOB libdeflate_sources ${libdeflate_SOURCE_DIR}/lib/*.c ${libdeflate_SOURCE_DIR}/lib/arm/*.c
-     ${libdeflate_SOURCE_DIR}/lib/x86/*.c)
-add_library(marblewick_libdeflate STATIC ${libdeflate_sources})
-target_include_directories(marblewick_libdeflate PUBLIC ${libdeflate_SOURCE_DIR})
-
-if(NOT TARGET box2d::box2d)
-  add_library(box2d::box2d ALIAS box2d)
-endif()
-add_library(PkgConfig::LIBXML2 ALIAS LibXml2)
-add_library(PkgConfig::MINIZIP ALIAS marblewick_minizip)
-add_library(PkgConfig::CJSON ALIAS cjson)
+# minizip, libdeflate (with its ARM and x86 code), the headers and the target names.
+marblewick_pinned_libraries(${CMAKE_BINARY_DIR}/android-include arm x86)
 add_library(PkgConfig::CURL ALIAS libcurl)
-add_library(PkgConfig::LIBDEFLATE ALIAS marblewick_libdeflate)
-
-find_path(MARBLEWICK_STB_INCLUDE_DIR stb_image.h HINTS ${stb_SOURCE_DIR} NO_DEFAULT_PATH REQUIRED)

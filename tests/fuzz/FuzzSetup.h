@@ -21,14 +21,13 @@
 namespace fuzzsetup {
 
 /// Silences the engine's log and makes a scratch folder private to this
-/// process in base (by default the temporary folder), named after the target,
-/// which is removed when the process exits.
-inline std::filesystem::path start(const std::string& target,
-                                   const std::filesystem::path& base = std::filesystem::temp_directory_path())
+/// process in the temporary folder, named after the target, which is removed
+/// when the process exits.
+inline std::filesystem::path start(const std::string& target)
 {
     static std::filesystem::path scratch;
     mw::Log::setLevel(mw::LogLevel::None);
-    scratch = base / ("marblewick-" + target + "-" + std::to_string(::getpid()));
+    scratch = std::filesystem::temp_directory_path() / ("marblewick-" + target + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);
     std::atexit([] {
         std::error_code ignored;

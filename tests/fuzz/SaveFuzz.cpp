@@ -1,49 +1,56 @@
-// libFuzzer target: the save loader over arbitrary bytes. The first byte picks
-// how the rest reaches the loader: as the bytes of a save archive, or as the
-// XML document inside a valid protected archive. The game's data manager then
-// starts over a folder holding that file beside an intact older copy, reads,
-// sets and saves a value.
+// libFuzzer target: the save loader over arbitrary bytes, all in memory. The
+// first byte picks how the rest reaches the loader: as the bytes of a save
+// archive (even), or as the XML document a valid archive holds (odd). Each
+// input is loaded strictly and with recovery into the document of the game's
+// data manager (the in-memory one: no file is read or written), which reads
+// values, and then sets and saves a number and a text.
 //
-// Nothing may crash, the manager must always end up with a document, and the
-// copy the save writes must load back with the value it set.
+// Nothing may crash; a load says whether it left a document; a document that
+// loaded must take the sets, and its text must load back with the number set
+// (and, when it loaded strictly, strictly and with the text set too).
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <string>
-
-#include "FuzzSetup.h"
+#include <vector>
 
 #include "saves/GameDataMananger.h"
 #include "saves/GameDataOperate.h"
-#include "saves/zipUtility.h"
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 
 namespace {
 
 constexpr const char* kAppID = "com.quillbox.games.marblewick";
-std::filesystem::path scratch;
 
-void writeArchive(const std::filesystem::path& path, const std::string& xml)
+using Status = GameDataOperate::LoadStatus;
+
+Status load(GameDataOperate& into, bool archive, const std::uint8_t* data, std::size_t size, bool strict)
 {
-    auto archive = mw::RefPtr<zipUtility>::adopt(new zipUtility());
-    if (!archive->createZipFile(path.string(), kAppID) ||
-        !archive->addFileToZipWithMemory(xml.data(), xml.size(), path.filename().string()) ||
-        !archive->closeZipFile()) {
-        std::abort();
-    }
+    return archive ? into.loadData(std::vector<std::uint8_t>(data, data + size), kAppID, strict)
+                   : into.loadText(data, size, strict);
+}
+
+// Reads key as every kind of value the game stores.
+void readEveryKind(const GameDataMananger& manager, const std::string& key)
+{
+    manager.getIntegerForKey(key, 0);
+    manager.getDoubleForKey(key, 0.0);
+    manager.getFloatForKey(key, 0.0f);
+    manager.getBoolForKey(key, false);
+    manager.getStringForKey(key, "");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // The saves flush every copy to disk; memory-backed storage keeps that cheap.
-    scratch = std::filesystem::exists("/dev/shm") ? fuzzsetup::start("savefuzz", "/dev/shm") : fuzzsetup::start("savefuzz");
+    mw::Log::setLevel(mw::LogLevel::None);
     // The library's diagnostic lines would drown the fuzzer's own.
     if (!std::freopen("/dev/null", "w", stdout)) {
         std::abort();
@@ -53,46 +60,49 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
-        std::filesystem::remove_all(entry.path());
-    }
-    const bool wrapped = size > 0 && (data[0] & 1) != 0;
-    const std::string rest = size > 0 ? std::string(reinterpret_cast<const char*>(data) + 1, size - 1) : std::string();
-    const std::filesystem::path newest = scratch / "GameData_1_0_0_7.xml";
-    if (wrapped) {
-        writeArchive(newest, rest);
-    } else {
-        std::ofstream(newest, std::ios::binary).write(rest.data(), static_cast<std::streamsize>(rest.size()));
-    }
-    writeArchive(scratch / "GameData_1_0_0_6.xml",
-                 "<?xml version=\"1.0\"?>\n<Root><game_states_play_count>4</game_states_play_count></Root>\n");
+    const bool archive = size > 0 && (data[0] & 1) == 0;
+    const std::uint8_t* rest = size > 0 ? data + 1 : data;
+    const std::size_t restSize = size > 0 ? size - 1 : 0;
 
-    {
-        auto operate = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
-        for (const bool strict : {true, false}) {
-            operate->loadFile(newest.string(), kAppID, strict);
-            operate->getStringForKey("game_states_play_count", "");
-            operate->serialize();
-        }
-        operate->discard();
-    }
-    {
-        auto manager = GameDataMananger::createWithDirectory(scratch.string(), kAppID, "1.0");
-        if (!manager->getDataOperate()->isValidateXML()) {
+    auto manager = GameDataMananger::createInMemory();
+    GameDataOperate* document = manager->getDataOperate();
+    // Strictly first, then with recovery, which takes every document a strict
+    // load takes, as the same tree; the manager goes on with the second.
+    bool strictLoads = false;
+    bool loads = false;
+    for (const bool strict : {true, false}) {
+        loads = load(*document, archive, rest, restSize, strict) == Status::Loaded;
+        if (loads != document->isValidateXML() || (strictLoads && !loads)) {
             std::abort();
         }
-        manager->getIntegerForKey("game_states_play_count", 0);
+        strictLoads = strictLoads || (strict && loads);
+        readEveryKind(*manager, "game_states_play_count");
         manager->getStringForKey("game_record_level_star", "");
+        document->serialize();
+    }
+    if (loads) {
+        // The input's last bytes as a text value: the document takes it only
+        // when it is XML text, and a sound document then gives it back. (One
+        // mended by recovery may keep bytes that are not UTF-8, and its next
+        // load mends again, at the cost of escaped characters.)
+        const std::size_t textSize = std::min<std::size_t>(restSize, 24);
+        const std::string value(reinterpret_cast<const char*>(rest + restSize - textSize), textSize);
         if (!manager->setIntegerForKey("fuzz_value", 42)) {
             std::abort();
         }
+        const bool valueTaken = manager->setStringForKey("fuzz_text", value);
+        const std::string text = document->serialize();
         auto check = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
-        if (!check->openFileWithAppID(manager->getDataOperate()->getFilePath(), kAppID, false) ||
-            check->getIntegerForKey("fuzz_value", 0) != 42) {
+        if (check->loadText(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), strictLoads) !=
+                Status::Loaded ||
+            check->getIntegerForKey("fuzz_value", 0) != 42 ||
+            (strictLoads && valueTaken && check->getStringForKey("fuzz_text", "") != value)) {
             std::abort();
         }
         check->discard();
     }
+    document->discard();
+    manager = nullptr;
     mw::AutoreleasePool::getInstance().drain();
     return 0;
 }

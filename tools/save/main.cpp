@@ -1,16 +1,19 @@
 // marblewick-save: looks into (and edits) the save files in a directory.
 //
 //   marblewick-save --dir DIR [--app-id ID] [--version V] COMMAND
-//     files          the save files, newest first; "*" marks the one a start loads
+//     files          the save files, newest first; "*" marks the one a start loads,
+//                    and each note says what a start does with the file
 //     dump           the XML document a start loads
 //     get KEY        the value's text; nothing and exit 1 when absent
 //     set KEY VALUE  sets the value as the game does, rewriting the save family
 //     stars          each level's star count and whether it is locked
 //
 // Only `set` changes files. It takes the directory's lock as the game does
-// (waiting a few seconds for a running game or another set to finish), and
-// refuses to run over save files none of which loads with the given app ID
-// and version (the save would delete them as damaged) unless --force is given.
+// (waiting a few seconds for a running game or another set to finish; when
+// the lock cannot be taken or the directory cannot be listed it changes
+// nothing and exits 1), and refuses to run over save files none of which
+// loads with the given app ID and version (the save would delete them as
+// damaged) unless --force is given.
 // The save classes' own diagnostic lines go to standard error so that standard
 // output carries just the answer.
 
@@ -20,6 +23,7 @@
 #include "saves/GameDataOperate.h"
 #include "saves/GameStates.h"
 #include "saves/NumberArray.h"
+#include "saves/SaveStartPlan.h"
 #include "saves/zipUtility.h"
 
 #include "engine/base/AutoreleasePool.h"
@@ -28,6 +32,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -90,23 +95,32 @@ bool parse(int argc, char** argv, Options& options)
     return !options.dir.empty() && !options.command.empty() && !options.appID.empty();
 }
 
-// The document a start would load, read without changing any file.
+// What a start would do, and the document it would load, found without
+// changing any file.
 struct Peek {
     explicit Peek(const Options& options) : document(mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate()))
     {
-        loadedName = GameDataMananger::peekLoadableFile(options.dir, options.appID, options.version, document, &files);
+        plan = SaveStartPlan::make(options.dir, options.appID, options.version, document);
     }
     ~Peek() { document->discard(); }
     Peek(const Peek&) = delete;
     Peek& operator=(const Peek&) = delete;
 
-    bool loads() const { return !loadedName.empty(); }
-    bool anySaveFile() const { return !files.family.empty() || !files.others.empty(); }
+    bool loads() const { return !plan.loaded.empty(); }
+    bool anySaveFile() const { return !plan.files.family.empty() || !plan.files.others.empty(); }
 
     mw::RefPtr<GameDataOperate> document;
-    std::string loadedName;
-    GameDataMananger::SaveFiles files;
+    SaveStartPlan plan;
 };
+
+// Says on standard error that dir cannot be listed; true when so.
+bool cannotList(const Options& options, const Peek& peek, const char* consequence)
+{
+    if (!peek.plan.listed) {
+        std::fprintf(stderr, "marblewick-save: cannot list %s; %s\n", options.dir.c_str(), consequence);
+    }
+    return !peek.plan.listed;
+}
 
 // How long set waits for a running game or another set to let go of the directory, seconds.
 constexpr double kLockWaitSeconds = 5.0;
@@ -114,14 +128,21 @@ constexpr double kLockWaitSeconds = 5.0;
 int listFiles(const Options& options, FILE* out)
 {
     Peek peek(options);
-    std::vector<std::string> chosen = peek.files.family;
-    GameDataMananger::chooseDataFile(chosen, GameDataMananger::versionTagFor(options.version));
+    if (cannotList(options, peek, "a game there plays without saving")) {
+        return 1;
+    }
+    const SaveStartPlan& plan = peek.plan;
     const auto show = [&](const std::string& name, std::string note) {
-        std::fprintf(out, "%s %s%s\n", name == peek.loadedName ? "*" : " ", name.c_str(), note.c_str());
+        std::fprintf(out, "%s %s%s\n", name == plan.loaded ? "*" : " ", name.c_str(), note.c_str());
     };
-    for (const std::string& name : peek.files.family) {
+    for (const std::string& name : plan.files.family) {
         std::string note;
-        if (name != peek.loadedName) {
+        if (SaveStartPlan::isAmong(plan.damaged, name)) {
+            note = " (does not load: deleted at the next start)";
+        } else if (SaveStartPlan::isAmong(plan.superseded, name)) {
+            note = " (older than the four kept: deleted at the next start)";
+        } else if (name != plan.loaded) {
+            // Not read by a start that loads a newer copy; kept either way.
             auto probe = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
             if (probe->loadFile(options.dir + "/" + name, options.appID, false) !=
                 GameDataOperate::LoadStatus::Loaded) {
@@ -129,19 +150,12 @@ int listFiles(const Options& options, FILE* out)
             }
             probe->discard();
         }
-        std::size_t position = 0;
-        while (position < chosen.size() && chosen[position] != name) {
-            ++position;
-        }
-        if (position >= 4) {
-            note += " (removed at the next start)";
-        }
         show(name, note);
     }
-    for (const std::string& name : peek.files.blocked) {
+    for (const std::string& name : plan.files.blocked) {
         show(name, " (cannot be read: left alone)");
     }
-    for (const std::string& name : peek.files.others) {
+    for (const std::string& name : plan.files.others) {
         show(name, " (not a family name: read only when no family copy loads, never changed)");
     }
     if (!peek.loads()) {
@@ -174,8 +188,8 @@ int get(const Options& options, const std::string& key, FILE* out)
 
 int set(const Options& options, const std::string& key, const std::string& value)
 {
-    mw::DirectoryLock lock;
-    const mw::DirectoryLock::Result locked = lock.lock(options.dir, kLockWaitSeconds);
+    auto lock = std::make_shared<mw::DirectoryLock>();
+    const mw::DirectoryLock::Result locked = lock->lock(options.dir, kLockWaitSeconds);
     if (locked == mw::DirectoryLock::Result::Busy) {
         std::fprintf(stderr, "marblewick-save: %s is in use by a running game or another marblewick-save; "
                              "nothing was changed\n",
@@ -184,12 +198,15 @@ int set(const Options& options, const std::string& key, const std::string& value
     }
     if (locked == mw::DirectoryLock::Result::Failed) {
         std::fprintf(stderr, "marblewick-save: cannot lock %s: %s; nothing was changed\n", options.dir.c_str(),
-                     lock.error().c_str());
+                     lock->error().c_str());
         return 1;
     }
     {
         // Checked on a copy first: a manager, once made, writes the family again when it is let go.
         Peek peek(options);
+        if (cannotList(options, peek, "nothing was changed")) {
+            return 1;
+        }
         if (!options.force && peek.anySaveFile() && !peek.loads()) {
             std::fprintf(stderr,
                          "marblewick-save: no save file in %s loads with app ID %s and version %s; a set would "
@@ -211,7 +228,7 @@ int set(const Options& options, const std::string& key, const std::string& value
         }
     }
     mw::RefPtr<GameDataMananger> manager =
-        GameDataMananger::createWithDirectory(options.dir, options.appID, options.version);
+        GameDataMananger::createWithDirectory(options.dir, options.appID, options.version, {lock, {}});
     if (!manager->getDataOperate()->setStringForKey(key, value)) {
         std::fprintf(stderr, "marblewick-save: cannot set \"%s\"\n", key.c_str());
         return 1;

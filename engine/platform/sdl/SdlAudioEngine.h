@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/platform/sdl/AudioLimiter.h"
+#include "engine/audio/AudioLimiter.h"
 #include "engine/runtime/AudioEngine.h"
 
 struct Mix_Chunk;

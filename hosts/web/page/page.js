@@ -147,6 +147,7 @@
       }
     }
     function stopped() {
+      $('canvas').style.visibility = 'hidden';
       $('stopped').hidden = false;
       $('again').onclick = () => {
         // The last save is written first.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "engine/base/AutoreleasePool.h"
@@ -21,6 +22,7 @@
 #include "engine/runtime/WallClock.h"
 
 #include "promo/RecommendInfo.h"
+#include "saves/GameDataMananger.h"
 #include "support/HttpTestServer.h"
 #include "support/TestFolder.h"
 
@@ -131,7 +133,7 @@ TEST_F(RecommendInfoTest, TheFeedIsFetchedCachedAndThenReused)
     ASSERT_TRUE(pollUntil([&] { return delegate_.requests == 1; }));
     EXPECT_FALSE(info_->isFeedBusy());
     EXPECT_EQ(appIds(), std::vector<std::string>{"a"});
-    EXPECT_EQ(savedFiles(), std::vector<std::string>{"json.text"});
+    EXPECT_EQ(savedFiles(), std::vector<std::string>{"json.text"}) << "names are recorded before a download";
 
     mw::RefPtr<RecommendInfo> second = RecommendInfo::create(settings());
     RecordingDelegate secondDelegate;
@@ -237,7 +239,9 @@ TEST_F(RecommendInfoTest, OnlyPicturesThatDecodeWithinTheirBoundAreKeptAndARefus
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         for (const auto& entry : fs::directory_iterator(dir_ / "save")) {
-            fs::remove(entry.path());
+            if (entry.path().extension() == ".png") {
+                fs::remove(entry.path());
+            }
         }
         build("{\"apps\": [" + app("a", server_->url(c.path), server_->url("/small.png?large")) + "]}");
         auto* apps = static_cast<mw::Array*>(info_->getInfoDict()->objectForKey("apps"));
@@ -246,7 +250,7 @@ TEST_F(RecommendInfoTest, OnlyPicturesThatDecodeWithinTheirBoundAreKeptAndARefus
         const int checks = delegate_.checks;
         ASSERT_TRUE(pollUntil([&] { return delegate_.checks == checks + 1; }));
         const std::string name = fs::path(c.path).filename().string();
-        std::vector<std::string> expected{"small.png"};
+        std::vector<std::string> expected{"json.text.pictures", "small.png"};
         if (c.kept && name != "small.png") {
             expected.push_back(name);
         }
@@ -282,8 +286,8 @@ TEST_F(RecommendInfoTest, APictureNameHeldByAFifoIsLeftAloneAndRefusedWithoutARe
 
 TEST_F(RecommendInfoTest, PicturesStayWithinTheirTotalAndThoseOfAppsNoLongerInTheFeedAreRemoved)
 {
-    std::ofstream(saved("gone.png")) << "a picture of an app the feed dropped";
-    std::ofstream(saved("notes.txt")) << "no picture name";
+    build("{\"apps\": [" + app("dropped", "gone.png", "gone_big.png") + "]}");
+    std::ofstream(saved("gone.png")) << "a picture of an app the next feed drops";
     std::string feed = "{\"apps\": [";
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i);
@@ -291,7 +295,6 @@ TEST_F(RecommendInfoTest, PicturesStayWithinTheirTotalAndThoseOfAppsNoLongerInTh
     }
     build(feed + "]}");
     EXPECT_FALSE(fs::exists(saved("gone.png")));
-    EXPECT_TRUE(fs::exists(saved("notes.txt")));
 
     auto* apps = static_cast<mw::Array*>(info_->getInfoDict()->objectForKey("apps"));
     int refused = 0;
@@ -348,7 +351,212 @@ TEST_F(RecommendInfoTest, PictureNamesThatCouldBeTheGamesOwnFilesLeaveNoFile)
         info_->requestCheckRecommendInfo(static_cast<mw::Dictionary*>(object));
     }
     ASSERT_TRUE(pollUntil([&] { return delegate_.checks == 1; }));
-    EXPECT_EQ(savedFiles(), (std::vector<std::string>{"json.text", "small.png"}));
+    EXPECT_EQ(savedFiles(), (std::vector<std::string>{"json.text", "json.text.pictures", "small.png"}));
+}
+
+TEST_F(RecommendInfoTest, OnlyAFeedAnswered200Or201IsUsedOrCached)
+{
+    std::ofstream(dir_ / "served" / "maintenance.json") << R"({"error": "maintenance"})";
+    const struct {
+        const char* path;
+        bool used;
+    } cases[] = {{"/status/200/feed.json", true},  {"/status/201/feed.json", true},
+                 {"/status/202/feed.json", false}, {"/status/404/feed.json", false},
+                 {"/status/500/maintenance.json", false}, {"/status/503/feed.json", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        fs::remove(saved("json.text"));
+        mw::RefPtr<RecommendInfo> info = RecommendInfo::create(settings());
+        RecordingDelegate delegate;
+        info->setDelegate(&delegate);
+        info->requestJSONData(server_->url(c.path));
+        ASSERT_TRUE(pollUntil([&] {
+            return !mw::Director::getInstance()->getScheduler()->isScheduled("recommend_feed_poll", info.get());
+        }));
+        EXPECT_TRUE(server_->saw(c.path));
+        EXPECT_EQ(delegate.requests, c.used ? 1 : 0);
+        EXPECT_EQ(info->getInfoDict() != nullptr, c.used);
+        EXPECT_EQ(fs::exists(saved("json.text")), c.used) << "only a feed is cached, so the next start asks again";
+        EXPECT_FALSE(info->isFeedBusy()) << "a refused answer allows a retry";
+    }
+}
+
+/// A feed without white space of exactly size bytes: apps that each carry the
+/// ignored member extra, the last one's description filling up the rest.
+std::string feedOfSize(std::size_t size, const std::string& extra)
+{
+    const auto entry = [&](int i) {
+        const std::string n = std::to_string(i);
+        std::string text = R"({"id":"app)";
+        text.append(n).append(R"(","name":"N","type":"1","description":"","icon":"i)").append(n);
+        text.append(R"(.png","icon346x200":"l)").append(n).append(R"(.png","url":"u","extra":)").append(extra);
+        return text.append("}");
+    };
+    std::string feed = R"({"apps":[)";
+    feed.append(entry(0));
+    for (int i = 1; feed.size() + entry(i).size() + 1000 < size; ++i) {
+        feed.append(",").append(entry(i));
+    }
+    feed.append("]}");
+    feed.insert(feed.rfind(R"("description":"")") + 15, size - feed.size(), 'd');
+    return feed;
+}
+
+TEST_F(RecommendInfoTest, AFeedAtTheCapIsCachedSoThatTheNextStartReadsItBackWithoutAFetch)
+{
+    const std::size_t cap = TransferLimits::feed().maxBytes;
+    std::string numbers = "[1E9";
+    for (int i = 0; i < 19; ++i) {
+        numbers += ",1E9";
+    }
+    const struct {
+        const char* name;
+        std::string extra;
+        bool cached;
+    } cases[] = {
+        // Printed with indentation, this feed would be over twice the cap.
+        {"members nested deep", R"({"a":{"b":{"c":{"d":{"e":{"f":[["x",["y",{"g":"z"}]]]}}}}}})", true},
+        // 1E9 prints as 1000000000: a copy the next start would refuse is not written.
+        {"numbers that print longer", numbers + "]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(saved("json.text"));
+        const std::string feed = feedOfSize(cap, c.extra);
+        ASSERT_EQ(feed.size(), cap);
+        serveFeed(feed);
+        cJSON* served = cJSON_Parse(feed.c_str());
+        const int apps = cJSON_GetArraySize(cJSON_GetObjectItem(served, "apps"));
+        const int before = server_->requestCount();
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(start);
+            mw::RefPtr<RecommendInfo> info = RecommendInfo::create(settings());
+            RecordingDelegate delegate;
+            info->setDelegate(&delegate);
+            info->requestJSONData(server_->url("/files/feed.json"));
+            ASSERT_TRUE(pollUntil([&] { return delegate.requests == 1; }));
+            EXPECT_EQ(static_cast<mw::Array*>(info->getInfoDict()->objectForKey("apps"))->count(),
+                      static_cast<unsigned>(apps));
+        }
+        EXPECT_EQ(server_->requestCount() - before, c.cached ? 1 : 2) << "the second start read the cache";
+        if (c.cached) {
+            ASSERT_TRUE(fs::exists(saved("json.text")));
+            EXPECT_LE(fs::file_size(saved("json.text")), cap);
+            std::ifstream in(saved("json.text"));
+            cJSON* cached = cJSON_Parse(std::string(std::istreambuf_iterator<char>(in), {}).c_str());
+            EXPECT_TRUE(cJSON_Compare(served, cached, true)) << "the cache holds the feed as served";
+            cJSON_Delete(cached);
+        } else {
+            EXPECT_FALSE(fs::exists(saved("json.text")));
+        }
+        cJSON_Delete(served);
+    }
+}
+
+/// Asks for both pictures of every app the info holds and waits for each answer.
+void fetchPictures(RecommendInfo* info, RecordingDelegate& delegate, const std::function<bool(std::function<bool()>)>& poll)
+{
+    for (mw::Ref* object : *static_cast<mw::Array*>(info->getInfoDict()->objectForKey("apps"))) {
+        const int checks = delegate.checks;
+        info->requestCheckRecommendInfo(static_cast<mw::Dictionary*>(object));
+        ASSERT_TRUE(poll([&] { return delegate.checks == checks + 1; }));
+    }
+}
+
+TEST_F(RecommendInfoTest, AFeedRemovesOnlyThePicturesAndTemporariesTheGameWroteAndNoForeignFile)
+{
+    // A real save beside everything: the save manager sweeps at start too.
+    GameDataMananger::createWithDirectory((dir_ / "save").string(), "test.app", "1.0")->setIntegerForKey("k", 7);
+    // The files but the save family, whose rotation is the save manager's.
+    const auto files = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : savedFiles()) {
+            std::string tag;
+            long long index = 0;
+            if (!GameDataMananger::parseFamilyName(name, tag, index)) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    };
+    // Everything the player or other programs keep here, of every kind the
+    // game writes or could take for its own.
+    const std::vector<std::string> foreign = {
+        "holiday_photo.png", "scan.jpg", "photo.jpeg", "anim.gif", "sticker.webp", "LOUD.PNG", "quit_bg_quitGame.png",
+        "notes.txt", "GameData.bak", ".holiday_photo.png.tmpAbC123", ".notes.txt.tmpq1W2e3", ".GameData.bak.tmpAbC123",
+        ".GameData_1_0_0_7 (copy).xml.tmpAbC123", ".json.text.old.tmpAbC123", ".x.tmpAbC123"};
+    for (const std::string& name : foreign) {
+        std::ofstream(saved(name)) << "the player's " << name;
+    }
+    fs::create_symlink(saved("holiday_photo.png"), saved("link.png"));
+    std::ifstream png(std::string(MW_RESOURCE_DIR) + "/quit_bg_quitGame.png", std::ios::binary);
+    const std::string picture((std::istreambuf_iterator<char>(png)), {});
+    for (const char* name : {"old_icon.png", "old_big.png", "two_big.png", "new.png", "new_big.png", "holiday_photo.png"}) {
+        std::ofstream(dir_ / "served" / name, std::ios::binary) << picture;
+    }
+    const auto served = [&](const char* name) { return server_->url(std::string("/files/") + name); };
+
+    // First start: a feed whose second app names the player's photo, which is
+    // there already, beside a picture that is not.
+    serveFeed("{\"apps\": [" + app("one", served("old_icon.png"), served("old_big.png")) + ", " +
+              app("two", served("holiday_photo.png"), served("two_big.png")) + "]}");
+    info_->requestJSONData(server_->url("/files/feed.json"));
+    ASSERT_TRUE(pollUntil([&] { return delegate_.requests == 1; }));
+    fetchPictures(info_.get(), delegate_, [&](std::function<bool()> done) { return pollUntil(done); });
+    ASSERT_TRUE(fs::exists(saved("old_icon.png")) && fs::exists(saved("old_big.png")) && fs::exists(saved("two_big.png")));
+    info_ = nullptr;
+
+    // The run is killed in the middle of its writes, and two days pass.
+    const std::vector<std::string> ownTemporaries = {".GameData_1_0_0_9.xml.tmpAbC123", ".json.text.tmpAbC123",
+                                                     ".json.text.pictures.tmpAbC123", ".old_icon.png.tmpAbC123"};
+    for (const std::string& name : ownTemporaries) {
+        std::ofstream(saved(name)) << "half written";
+    }
+    struct stat cache {};
+    ASSERT_EQ(::stat(saved("json.text").c_str(), &cache), 0);
+    mw::WallClock::setFixedSeconds(static_cast<std::int64_t>(cache.st_mtime) + RecommendInfo::kCacheSeconds + 1);
+
+    // Second start: the saves load, and the new feed drops every picture of the first.
+    EXPECT_EQ(GameDataMananger::createWithDirectory((dir_ / "save").string(), "test.app", "1.0")->getIntegerForKey("k", 0), 7);
+    serveFeed("{\"apps\": [" + app("three", served("new.png"), served("new_big.png")) + "]}");
+    mw::RefPtr<RecommendInfo> second = RecommendInfo::create(settings());
+    RecordingDelegate secondDelegate;
+    second->setDelegate(&secondDelegate);
+    second->requestJSONData(server_->url("/files/feed.json"));
+    ASSERT_TRUE(pollUntil([&] { return secondDelegate.requests == 1; }));
+    fetchPictures(second.get(), secondDelegate, [&](std::function<bool()> done) { return pollUntil(done); });
+
+    for (const std::string& name : foreign) {
+        std::ifstream in(saved(name));
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == "the player's " + name)
+            << name << " was changed";
+    }
+    EXPECT_TRUE(fs::is_symlink(saved("link.png")));
+    std::vector<std::string> expected = foreign;
+    expected.insert(expected.end(), {"link.png", "json.text", "json.text.pictures", "new.png", "new_big.png"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files(), expected) << "the first feed's pictures and the game's own temporaries are gone";
+}
+
+TEST_F(RecommendInfoTest, TheCachedFeedOfABuildThatKeptNoRecordSaysWhichPicturesTheGameSaved)
+{
+    // An older build cached its feed formatted and kept no record; its cache has gone stale.
+    std::ofstream(saved("json.text")) << "{\n\t\"apps\":\t[" << app("old", "http://h/old.png", "old_big.png") << "]\n}";
+    for (const char* name : {"old.png", "old_big.png", "photo.png", ".old.png.tmpAbC123", ".photo.png.tmpAbC123"}) {
+        std::ofstream(saved(name)) << name;
+    }
+    struct stat cache {};
+    ASSERT_EQ(::stat(saved("json.text").c_str(), &cache), 0);
+    mw::WallClock::setFixedSeconds(static_cast<std::int64_t>(cache.st_mtime) + RecommendInfo::kCacheSeconds + 1);
+
+    mw::RefPtr<RecommendInfo> info = RecommendInfo::create(settings());
+    EXPECT_FALSE(fs::exists(saved(".old.png.tmpAbC123")));
+    EXPECT_TRUE(fs::exists(saved(".photo.png.tmpAbC123")));
+    RecordingDelegate delegate;
+    info->setDelegate(&delegate);
+    info->requestJSONData(server_->url("/files/feed.json"));
+    ASSERT_TRUE(pollUntil([&] { return delegate.requests == 1; }));
+    EXPECT_EQ(savedFiles(), (std::vector<std::string>{".photo.png.tmpAbC123", "json.text", "json.text.pictures", "photo.png"}));
 }
 
 TEST_F(RecommendInfoTest, ARequestWhileTheFeedIsBusyDoesNothing)

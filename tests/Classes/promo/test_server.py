@@ -61,6 +61,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                         self.send(200, f.read())
                 else:
                     self.send(404, b"<html>404</html>", "text/html")
+            elif route.startswith("/status/"):
+                # /status/CODE/NAME: the file NAME of the folder, answered with status CODE.
+                _, _, code, name = route.split("/", 3)
+                with open(os.path.join(ROOT, os.path.basename(name)), "rb") as f:
+                    self.send(int(code), f.read(), "application/json")
             elif route == "/hang":
                 time.sleep(3600)
             elif route == "/endless":

@@ -87,6 +87,69 @@ TEST(GameDataManangerNames, OrderIsNumericNewestFirst)
     EXPECT_EQ(names, expected);
 }
 
+TEST(GameDataManangerNames, SortedOrderOfFamiliesAndOddNames)
+{
+    // Each list in the order a folder listing gives it (by name), then newest
+    // first as the family scan has always sorted it.
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::vector<std::string> sorted;
+    };
+    const Case cases[] = {
+        {"one version, indexes as numbers",
+         {"GameData_1_0_0_0.xml", "GameData_1_0_0_1.xml", "GameData_1_0_0_10.xml", "GameData_1_0_0_11.xml",
+          "GameData_1_0_0_9.xml"},
+         {"GameData_1_0_0_11.xml", "GameData_1_0_0_10.xml", "GameData_1_0_0_9.xml", "GameData_1_0_0_1.xml",
+          "GameData_1_0_0_0.xml"}},
+        {"versions as numbers before indexes",
+         {"GameData_1_0_0_7.xml", "GameData_1_10_0_0.xml", "GameData_1_1_0_0.xml", "GameData_1_9_0_7.xml",
+          "GameData_2_0_0_0.xml", "GameData_10_0_0_1.xml"},
+         {"GameData_10_0_0_1.xml", "GameData_2_0_0_0.xml", "GameData_1_10_0_0.xml", "GameData_1_9_0_7.xml",
+          "GameData_1_1_0_0.xml", "GameData_1_0_0_7.xml"}},
+        {"an upgrade over an older version's family",
+         {"GameData_1_0_0_0.xml", "GameData_1_0_0_1.xml", "GameData_1_0_0_5.xml", "GameData_1_0_0_6.xml",
+          "GameData_1_1_0_0.xml", "GameData_1_1_0_1.xml"},
+         {"GameData_1_1_0_1.xml", "GameData_1_1_0_0.xml", "GameData_1_0_0_6.xml", "GameData_1_0_0_5.xml",
+          "GameData_1_0_0_1.xml", "GameData_1_0_0_0.xml"}},
+        {"GameData.bak is older than every family name",
+         {"GameData.bak", "GameData_1_0_0_2.xml", "GameData_1_0_0_9.xml"},
+         {"GameData_1_0_0_9.xml", "GameData_1_0_0_2.xml", "GameData.bak"}},
+        {"names that are not family names",
+         {"GameData.bak", "GameData_1_0_0_12 (conflicted copy).xml", "GameData_1_0_0_3 (conflicted copy 2).xml",
+          "GameData_1_0_0_3 (conflicted copy).xml", "GameData_1_0_0_3.xml.bak", "GameData_1_0_7.xml",
+          "GameData_2_0_0_1.xml.bak", "GameData_readme.txt", "MyGameData_notes.txt"},
+         {"GameData_2_0_0_1.xml.bak", "GameData_1_0_7.xml", "GameData_1_0_0_12 (conflicted copy).xml",
+          "GameData_1_0_0_3 (conflicted copy 2).xml", "GameData_1_0_0_3 (conflicted copy).xml",
+          "GameData_1_0_0_3.xml.bak", "GameData.bak", "GameData_readme.txt", "MyGameData_notes.txt"}},
+        {"equal names keep their places",
+         {"GameData_1_0_0_3.xml", "GameData_01_0_0_3.xml", "GameData_1_0_0_03.xml"},
+         {"GameData_1_0_0_3.xml", "GameData_01_0_0_3.xml", "GameData_1_0_0_03.xml"}},
+    };
+    std::vector<std::string> all = {"GameData_1_0.xml", "GameData", "GameData_1_0_0_-3.xml", "GameData_1_0_0_+3.xml"};
+    for (const Case& c : cases) {
+        std::vector<std::string> names = c.names;
+        GameDataMananger::sortFileNames(names);
+        EXPECT_EQ(names, c.sorted) << c.what;
+        all.insert(all.end(), c.names.begin(), c.names.end());
+    }
+    // A strict weak order over all of them (which sorting relies on): "older
+    // than" and "as old as" are both transitive. The order once used broke
+    // this: GameData_1_0.xml was as old as both _3 and _5 of 1_0_0.
+    const auto cmp = GameDataMananger::compareFileName;
+    for (const std::string& a : all) {
+        EXPECT_EQ(cmp(a, a), 0) << a;
+        for (const std::string& b : all) {
+            EXPECT_EQ(cmp(a, b), -cmp(b, a)) << a << " " << b;
+            for (const std::string& c : all) {
+                if (cmp(a, b) == cmp(b, c)) {
+                    EXPECT_EQ(cmp(a, c), cmp(a, b)) << a << " " << b << " " << c;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GameDataManangerTest, FileSetsOverRunsAndAVersionUpgrade)
 {
     const std::string& dir = dir_.path();
@@ -121,7 +184,7 @@ TEST_F(GameDataManangerTest, FileSetsOverRunsAndAVersionUpgrade)
     EXPECT_EQ(start(dir, "1.1")->getIntegerForKey("value", 0), 5);
 }
 
-TEST_F(GameDataManangerTest, ExtraFilesAreDroppedBeforeLoading)
+TEST_F(GameDataManangerTest, ExtraFilesAreDroppedOnceANewerCopyLoads)
 {
     for (int index : {0, 1, 2, 7, 8, 9}) {
         auto operate = mw::RefPtr<GameDataOperate>::adopt(new GameDataOperate());
@@ -208,8 +271,8 @@ TEST_F(GameDataManangerTest, EverySetRewritesAndStrayFilesAreLeftAlone)
     savetest::writeText(dir_.file("images/picture.png"), "png");
     auto manager = start(dir_.path());
     EXPECT_EQ(dir_.names().count(".GameData_1_0_0_4.xml.tmpAbC123"), 0u) << "stale temporary removed";
-    EXPECT_EQ(dir_.names().count(".json.text.tmpq1W2e3"), 0u);
-    EXPECT_EQ(dir_.names().count(".icon.png.tmp000000"), 0u);
+    EXPECT_EQ(dir_.names().count(".json.text.tmpq1W2e3"), 1u) << "the feed's temporaries are the feed's to remove";
+    EXPECT_EQ(dir_.names().count(".icon.png.tmp000000"), 1u);
     EXPECT_EQ(dir_.names().count("json.text.AbC123"), 1u) << "only names of the one pattern";
     EXPECT_EQ(dir_.names().count(".hidden_GameData"), 1u);
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <climits>
+#include <functional>
 
 using savetest::kAppID;
 using savetest::SavesTest;
@@ -170,7 +171,12 @@ TEST_F(GameDataOperateTest, ValuesThatAreNotXmlTextAreRefused)
     const std::string path = dir_.file("a.xml");
     auto operate = emptyDocumentAt(path);
     operate->setStringForKey("k", "kept");
-    const std::string refused[] = {"caf\xe9", "\xc3", "a\x01" "b", "\x1f", std::string("a\0b", 3), "\xed\xa0\x80"};
+    // Latin-1, a cut sequence, control characters, NUL, a surrogate, stray
+    // continuation bytes (which libxml2's decoder takes for a character),
+    // overlong forms and code points past U+10FFFF.
+    const std::string refused[] = {"caf\xe9",         "\xc3",          "a\x01" "b",           "\x1f",
+                                   std::string("a\0b", 3), "\xed\xa0\x80", "\x98\x98",            "\xc0\xaf",
+                                   "\xe0\x80\xaf",     "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80"};
     for (const std::string& value : refused) {
         savetest::LogCapture log;
         EXPECT_FALSE(operate->setStringForKey("k", value)) << value;
@@ -292,4 +298,49 @@ TEST_F(GameDataOperateTest, DestructionRewritesTheLastPathSavedTo)
     ASSERT_TRUE(reread->openFileWithAppID(b, kAppID, false));
     EXPECT_EQ(reread->getIntegerForKey("k", 0), 7);
     reread->discard();
+}
+
+TEST_F(GameDataOperateTest, LoadsFromMemoryAsFromTheFile)
+{
+    using Status = GameDataOperate::LoadStatus;
+    const std::string saved = "<?xml version=\"1.0\"?>\n<Root><k>7</k></Root>\n";
+    const std::string path = dir_.file("saved.xml");
+    writeArchivedText(path, saved);
+    const std::vector<std::uint8_t> archive = savetest::readBytes(path);
+    const auto bytes = [](const std::string& text) { return reinterpret_cast<const std::uint8_t*>(text.data()); };
+    const std::string foreign = "<Other><k>7</k></Other>";
+    const std::string broken = "<Root><k>7</k>";
+
+    struct Case {
+        const char* what;
+        std::function<Status(GameDataOperate&, bool strict)> load;
+        Status strict;
+        Status lenient;
+    };
+    const Case cases[] = {
+        {"the archive", [&](GameDataOperate& o, bool s) { return o.loadData(archive, kAppID, s); }, Status::Loaded,
+         Status::Loaded},
+        {"the archive under another app ID",
+         [&](GameDataOperate& o, bool s) { return o.loadData(archive, "com.example.other", s); }, Status::Damaged,
+         Status::Damaged},
+        {"no bytes", [&](GameDataOperate& o, bool s) { return o.loadData({}, kAppID, s); }, Status::Damaged,
+         Status::Damaged},
+        {"the document", [&](GameDataOperate& o, bool s) { return o.loadText(bytes(saved), saved.size(), s); },
+         Status::Loaded, Status::Loaded},
+        {"another shape", [&](GameDataOperate& o, bool s) { return o.loadText(bytes(foreign), foreign.size(), s); },
+         Status::Damaged, Status::Loaded},
+        {"a cut document", [&](GameDataOperate& o, bool s) { return o.loadText(bytes(broken), broken.size(), s); },
+         Status::Damaged, Status::Loaded},
+    };
+    for (const Case& c : cases) {
+        for (const bool strict : {true, false}) {
+            auto operate = makeOperate();
+            const Status status = c.load(*operate, strict);
+            EXPECT_EQ(status, strict ? c.strict : c.lenient) << c.what << (strict ? ", strict" : ", lenient");
+            EXPECT_EQ(operate->isValidateXML(), status == Status::Loaded) << c.what;
+            EXPECT_EQ(operate->getIntegerForKey("k", 0), status == Status::Loaded ? 7 : 0) << c.what;
+            EXPECT_EQ(operate->getFilePath(), "") << "nothing to write back to";
+            operate->discard();
+        }
+    }
 }

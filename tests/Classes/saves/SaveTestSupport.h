@@ -119,11 +119,14 @@ public:
     }
     ~LogCapture() { mw::Log::setSink({}); }
 
-    bool contains(const std::string& text) const
+    bool contains(const std::string& text) const { return count(text) > 0; }
+
+    /// How many lines hold text.
+    long count(const std::string& text) const
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        return std::any_of(lines_.begin(), lines_.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::count_if(lines_.begin(), lines_.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
 private:

@@ -57,6 +57,26 @@ TEST_F(DirectoryLockTest, OneHolderAtATimeAndAWaiterGetsItWhenReleased)
     EXPECT_EQ(first.lock(dir.string(), 0), Result::Locked) << "destruction releases";
 }
 
+TEST_F(DirectoryLockTest, StillHoldsOnlyTheFolderItLocked)
+{
+    mw::DirectoryLock lock;
+    EXPECT_FALSE(lock.stillHolds(dir.string())) << "nothing locked yet";
+    ASSERT_EQ(lock.lock(dir.string(), 0), Result::Locked);
+    EXPECT_TRUE(lock.stillHolds(dir.string()));
+    EXPECT_TRUE(lock.stillHolds(dir.string() + "/")) << "the same folder by another spelling";
+
+    // Renamed away and replaced by a new folder of the same name: that one is free.
+    const std::filesystem::path moved = dir.string() + ".moved";
+    std::filesystem::rename(dir, moved);
+    EXPECT_FALSE(lock.stillHolds(dir.string())) << "nothing at the name";
+    std::filesystem::create_directory(dir);
+    EXPECT_FALSE(lock.stillHolds(dir.string())) << "another folder at the name";
+    EXPECT_TRUE(lock.stillHolds(moved.string()));
+    mw::DirectoryLock other;
+    EXPECT_EQ(other.lock(dir.string(), 0), Result::Locked);
+    std::filesystem::remove_all(moved);
+}
+
 TEST_F(DirectoryLockTest, WhatIsNotADirectoryFailsWithTheReason)
 {
     mw::DirectoryLock lock;

@@ -173,25 +173,29 @@ TEST_F(FileUtilsTest, AtomicWritesReplaceWholeAndLeaveNoTemporary)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "new");
 }
 
-TEST_F(FileUtilsTest, OnlyStaleTemporariesOfTheOnePatternAreRemoved)
+TEST_F(FileUtilsTest, OnlyStaleTemporariesOfTheCallersOwnNamesAreRemoved)
 {
     const struct {
         const char* name;
         bool removed;
     } cases[] = {
-        {".GameData_1_0_0_4.xml.tmpAbC123", true}, {".json.text.tmpq1W2e3", true}, {".icon.png.tmp000000", true},
-        {".hidden", false},                        {"json.text.AbC123", false},    {".x.tmpAbC12", false},
-        {".x.tmpAbC1234", false},                  {"x.tmpAbC123", false},         {".x.tmpAb-123", false},
+        {".save.xml.tmpAbC123", true},        {".cache.text.tmpq1W2e3", true}, {".photo.png.tmpAbC123", false},
+        {".save.xml.bak.tmpAbC123", false},   {".hidden", false},              {"save.xml.AbC123", false},
+        {".save.xml.tmpAbC12", false},        {".save.xml.tmpAbC1234", false}, {"save.xml.tmpAbC123", false},
+        {".save.xml.tmpAb-123", false},
     };
     for (const auto& c : cases) {
         std::ofstream(root / c.name) << "left";
     }
-    fs::create_directories(root / ".folder.tmpAbC123");
-    EXPECT_EQ(mw::FileUtils::removeStaleTemporaries(root.string()), 3);
+    fs::create_directories(root / ".save.xml.tmpXyZ789");
+    const auto own = [](const std::string& name) { return name == "save.xml" || name == "cache.text"; };
+    EXPECT_EQ(mw::FileUtils::removeStaleTemporaries(root.string(), own), 2);
     for (const auto& c : cases) {
         EXPECT_EQ(fs::exists(root / c.name), !c.removed) << c.name;
     }
-    EXPECT_TRUE(fs::exists(root / ".folder.tmpAbC123")) << "only regular files";
+    EXPECT_TRUE(fs::exists(root / ".save.xml.tmpXyZ789")) << "only regular files";
+    EXPECT_EQ(mw::FileUtils::temporaryTargetName(".a.b.tmp000000"), "a.b");
+    EXPECT_EQ(mw::FileUtils::temporaryTargetName("a.b.tmp000000"), "");
 }
 
 // Files held in memory, as an APK's assets are held in the package.

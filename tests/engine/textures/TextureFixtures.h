@@ -40,6 +40,18 @@ inline Bytes deflate(const Bytes& raw)
     return out;
 }
 
+/// data cut into pieces parts of equal size (the last may be shorter).
+inline std::vector<Bytes> split(const Bytes& data, int pieces)
+{
+    const std::size_t piece = (data.size() + static_cast<std::size_t>(pieces) - 1) / static_cast<std::size_t>(pieces);
+    std::vector<Bytes> parts;
+    for (std::size_t at = 0; at < data.size(); at += piece) {
+        parts.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at),
+                           data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), at + piece)));
+    }
+    return parts;
+}
+
 /// width × height pixels with a distinct colour per pixel and varying alpha.
 inline Bytes pattern(int width, int height)
 {
@@ -62,29 +74,57 @@ inline int paethPredictor(int a, int b, int c)
     return pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
 }
 
-/// A PNG of the given header (8-bit, RGBA or, with channels 3, RGB) whose
-/// image data are the idats chunks given, in order.
-inline Bytes pngWithImageData(int width, int height, const std::vector<Bytes>& idats, std::uint8_t interlace = 0,
-                              int channels = 4)
+/// The fields of a PNG's header (IHDR).
+struct PngHeader {
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+    std::uint8_t depth = 8;
+    std::uint8_t colour = 6; ///< 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    std::uint8_t interlace = 0;
+};
+
+/// A chunk of a PNG: its four-letter type and its data.
+struct PngChunk {
+    const char* type;
+    Bytes body;
+};
+
+/// A PNG of the given header whose chunks after IHDR are those given, in
+/// order, then IEND.
+inline Bytes pngWithChunks(const PngHeader& header, const std::vector<PngChunk>& chunks)
 {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    auto chunk = [&out](const char* type, const Bytes& body) {
+    auto put = [&out](const char* type, const Bytes& body) {
         putBe32(out, static_cast<std::uint32_t>(body.size()));
         Bytes typed(type, type + 4);
         typed.insert(typed.end(), body.begin(), body.end());
         out.insert(out.end(), typed.begin(), typed.end());
         putBe32(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
     };
-    Bytes header;
-    putBe32(header, static_cast<std::uint32_t>(width));
-    putBe32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, static_cast<std::uint8_t>(channels == 4 ? 6 : 2), 0, 0, interlace});
-    chunk("IHDR", header);
-    for (const Bytes& idat : idats) {
-        chunk("IDAT", idat);
+    Bytes fields;
+    putBe32(fields, header.width);
+    putBe32(fields, header.height);
+    fields.insert(fields.end(), {header.depth, header.colour, 0, 0, header.interlace});
+    put("IHDR", fields);
+    for (const PngChunk& chunk : chunks) {
+        put(chunk.type, chunk.body);
     }
-    chunk("IEND", {});
+    put("IEND", {});
     return out;
+}
+
+/// A PNG of the given header (8-bit, RGBA or, with channels 3, RGB) whose
+/// image data are the idats chunks given, in order.
+inline Bytes pngWithImageData(int width, int height, const std::vector<Bytes>& idats, std::uint8_t interlace = 0,
+                              int channels = 4)
+{
+    std::vector<PngChunk> chunks;
+    for (const Bytes& idat : idats) {
+        chunks.push_back({"IDAT", idat});
+    }
+    return pngWithChunks({static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), 8,
+                          static_cast<std::uint8_t>(channels == 4 ? 6 : 2), interlace},
+                         chunks);
 }
 
 /// The filtered rows of rgba (width × height × 4 bytes), as a PNG's image data
@@ -121,14 +161,8 @@ inline Bytes pngRows(int width, int height, const Bytes& rgba, int channels = 4,
 inline Bytes png(int width, int height, const Bytes& rgba, int channels = 4, const std::vector<int>& rowFilters = {0},
                  int idatChunks = 1)
 {
-    const Bytes data = deflate(pngRows(width, height, rgba, channels, rowFilters));
-    const std::size_t piece = (data.size() + static_cast<std::size_t>(idatChunks) - 1) / static_cast<std::size_t>(idatChunks);
-    std::vector<Bytes> idats;
-    for (std::size_t at = 0; at < data.size(); at += piece) {
-        idats.emplace_back(data.begin() + static_cast<std::ptrdiff_t>(at),
-                           data.begin() + static_cast<std::ptrdiff_t>(std::min(data.size(), at + piece)));
-    }
-    return pngWithImageData(width, height, idats, 0, channels);
+    return pngWithImageData(width, height, split(deflate(pngRows(width, height, rgba, channels, rowFilters)), idatChunks),
+                            0, channels);
 }
 
 /// Every field of a .pvr.ccz file, valid by default.

@@ -1,7 +1,8 @@
 // The game played headless against hostile promotion servers on 127.0.0.1:
 // the request goes out, no frame waits for the network, the game exits at
 // once with a transfer still running, and the writable folder holds nothing
-// but saves, the feed cache and complete, valid pictures.
+// but saves, the feed cache with its record of pictures, and complete, valid
+// pictures.
 
 #include <gtest/gtest.h>
 
@@ -66,14 +67,15 @@ protected:
         return run;
     }
 
-    /// Fails for anything in save that is not a save, the feed cache or a valid picture.
+    /// Fails for anything in save that is not a save, the feed cache, its record or a valid picture.
     static void expectOnlyOwnFiles(const fs::path& save)
     {
         for (const auto& entry : fs::directory_iterator(save)) {
             const std::string name = entry.path().filename().string();
             const bool saveFile = name.rfind("GameData_", 0) == 0 && entry.path().extension() == ".xml";
             const bool picture = entry.path().extension() == ".png" && mw::Image().initWithFile(entry.path().string());
-            EXPECT_TRUE(saveFile || name == "json.text" || picture) << "unexpected file " << name;
+            EXPECT_TRUE(saveFile || name == RecommendInfo::kCacheFileName || name == PictureRecord::kFileName || picture)
+                << "unexpected file " << name;
         }
     }
 

@@ -340,3 +340,35 @@ TEST_F(SaveReproducers, OneWriterPerFolder)
     EXPECT_EQ(waited.status, 0) << waited.output;
     EXPECT_GE(folder.copiesHolding("a", "2"), 2);
 }
+
+TEST_F(SaveReproducers, AFolderThatCanBeWrittenButNotListedIsNeverWritten)
+{
+    SaveFolder folder;
+    ASSERT_EQ(folder.save("set game_states_play_count 5").status, 0);
+    const auto everything = [&] {
+        std::map<std::string, std::string> seen = folder.others();
+        for (const std::string& name : folder.familyFiles()) {
+            seen[name] = readFile(folder.file(name));
+        }
+        return seen;
+    };
+    const auto before = everything();
+    folder.sh("chmod 300 DIR");
+
+    const auto set = folder.save("set game_states_play_count 6");
+    EXPECT_EQ(set.status, 1) << set.output;
+    EXPECT_NE(set.output.find("nothing was changed"), std::string::npos) << set.output;
+    if (::access(kGame.c_str(), X_OK) == 0) {
+        const auto game = folder.sh(kGame + " --headless --ticks 30 --writable-dir DIR");
+        EXPECT_EQ(game.status, 0) << game.output;
+        const std::string off = "are off:";
+        const std::size_t first = game.output.find(off);
+        EXPECT_NE(first, std::string::npos) << "the game says it plays without saving: " << game.output;
+        EXPECT_EQ(game.output.find(off, first + 1), std::string::npos) << "once: " << game.output;
+    } else {
+        ADD_FAILURE() << "build marblewick first: " << kGame;
+    }
+    folder.sh("chmod 700 DIR");
+    EXPECT_EQ(everything(), before) << "nothing written, renamed or deleted";
+    EXPECT_EQ(folder.get("game_states_play_count").output, "5\n");
+}

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/AudioLimiter.h"
+#include "engine/audio/AudioLimiter.h"
 
 #include <gtest/gtest.h>
 

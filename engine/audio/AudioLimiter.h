@@ -27,6 +27,9 @@ public:
     /// Limits frames frames of interleaved samples in place.
     void process(float* samples, std::size_t frames);
 
+    /// Frames by which the output lags the input.
+    std::size_t getLookAheadFrames() const { return lookAhead_; }
+
     /// The gain reduction now: 1 when nothing is held down.
     float getReduction() const { return reduction_; }
 
@@ -36,7 +39,17 @@ private:
     float release_;                // share of the way back to the target per frame
     std::size_t lookAhead_;        // frames
     std::vector<float> delayed_;   // lookAhead_ frames, a ring
-    std::vector<float> needed_;    // the reduction each of the last lookAhead_ + 1 frames needs, a ring
+    /// The smallest reduction needed by the last lookAhead_ + 1 frames, needed
+    /// being that of the frame arriving now (frame at_).
+    float smallestNeeded(float needed);
+
+    struct Candidate {
+        std::size_t frame = 0; // its at_
+        float needed = 1.0f;   // the reduction it needs
+    };
+    std::vector<Candidate> candidates_; // a ring of lookAhead_ + 1: queued_ of them from front_
+    std::size_t front_ = 0;
+    std::size_t queued_ = 0;
     std::size_t at_ = 0;           // ring position of the oldest frame
     float reduction_ = 1.0f;
 };
