@@ -98,6 +98,14 @@ def simulate_all(command, levels, resources):
     return time.monotonic() - start
 
 
+def starts(command, count):
+    """Seconds for count starts of command that do no work (--help)."""
+    start = time.monotonic()
+    for _ in range(count):
+        subprocess.run(command + ["--help"], capture_output=True, check=True)
+    return time.monotonic() - start
+
+
 def verdict(ok):
     return "goal met" if ok else "GOAL MISSED"
 
@@ -149,12 +157,18 @@ def main(argv):
         if not os.path.isfile(tool):
             sys.exit("missing: " + tool)
     node = "/usr/bin/node"  # Debian's, which the tool was built for
+    count = len(glob.glob(os.path.join(levels, "solutions", "*.taps")))
     native_s = simulate_all([native_tool], levels, resources)
     node_s = simulate_all([node, node_tool], levels, resources)
+    native_start = starts([native_tool], count)
+    node_start = starts([node, node_tool], count)
     ratio = node_s / native_s
-    count = len(glob.glob(os.path.join(levels, "solutions", "*.taps")))
-    print("simulate of the %d stored solutions: node %.2f s, native %.2f s, ratio %.2f (%s; goal at most 1.5)"
-          % (count, node_s, native_s, ratio, verdict(ratio <= SIMULATE_GOAL)))
+    work_ratio = (node_s - node_start) / max(1e-6, native_s - native_start)
+    print("simulate of the %d stored solutions, one process each: node %.2f s, native %.2f s, ratio %.2f (%s; "
+          "goal at most 1.5)" % (count, node_s, native_s, ratio, verdict(ratio <= SIMULATE_GOAL)))
+    print("  of which the programs' starts (--help): node %.2f s, native %.2f s; the simulations alone: node %.2f s, "
+          "native %.2f s, ratio %.2f (%s)" % (node_start, native_start, node_s - node_start, native_s - native_start,
+                                              work_ratio, verdict(work_ratio <= SIMULATE_GOAL)))
     return 0
 
 

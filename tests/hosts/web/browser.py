@@ -12,11 +12,13 @@ import functools
 import http.server
 import io
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+from xml.etree import ElementTree
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 sys.path.insert(0, os.path.join(ROOT, "docs"))
@@ -319,23 +321,36 @@ class Native:
     def picture(self, steps, scratch, saves=None, seed=1, frame=FRAME):
         """The picture at the end of docs/tour.py steps, from a copy of saves (a folder) or a fresh save."""
         with tempfile.TemporaryDirectory(dir=scratch) as run:
-            folder = os.path.join(run, "saves")
-            os.makedirs(folder)
-            for name in os.listdir(saves) if saves else []:
-                with open(os.path.join(saves, name), "rb") as source, open(os.path.join(folder, name), "wb") as f:
-                    f.write(source.read())
             shot = os.path.join(run, "shot.png")
-            script = os.path.join(run, "run.script")
-            with open(script, "w") as f:
-                f.write(tour.script_for({"steps": steps}, POSITIONS, shot))
-            done = subprocess.run([self.program, "--headless", "--frame", "%dx%d" % frame, "--writable-dir", folder,
-                                   "--script", script, "--seed", str(seed), "--log", "warn"],
-                                  capture_output=True, text=True, timeout=300,
-                                  env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
-            check(done.returncode == 0 and os.path.isfile(shot),
-                  "the native game did not take its picture (status %d): %s" % (done.returncode, done.stderr[-2000:]))
+            script = tour.script_for({"steps": steps}, POSITIONS, shot)
+            return self.run(script, [shot], run, saves, seed, frame)[0]
+
+    def pictures(self, ticks, scratch, seed=1, frame=FRAME):
+        """Pictures of one untouched run from a fresh save, after each of ticks (as the page counts them)."""
+        with tempfile.TemporaryDirectory(dir=scratch) as run:
+            shots = [os.path.join(run, "shot-%d.png" % i) for i in range(len(ticks))]
+            lines = sorted((max(0, tick - 1), shot) for tick, shot in zip(ticks, shots))
+            script = "".join("%d screenshot %s\n" % line for line in lines) + "%d quit\n" % lines[-1][0]
+            return self.run(script, shots, run, None, seed, frame)
+
+    def run(self, script_text, shots, run, saves, seed, frame):
+        folder = os.path.join(run, "saves")
+        os.makedirs(folder)
+        for name in os.listdir(saves) if saves else []:
+            shutil.copyfile(os.path.join(saves, name), os.path.join(folder, name))
+        script = os.path.join(run, "run.script")
+        with open(script, "w") as f:
+            f.write(script_text)
+        done = subprocess.run([self.program, "--headless", "--frame", "%dx%d" % frame, "--writable-dir", folder,
+                               "--script", script, "--seed", str(seed), "--log", "warn"],
+                              capture_output=True, text=True, timeout=300, env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        check(done.returncode == 0 and all(os.path.isfile(shot) for shot in shots),
+              "the native game did not take its pictures (status %d): %s" % (done.returncode, done.stderr[-2000:]))
+        pictures = []
+        for shot in shots:
             with Image.open(shot) as image:
-                return image.convert("RGB")
+                pictures.append(image.convert("RGB"))
+        return pictures
 
     def stars(self, saves):
         """{level: stars} and the locked levels a save folder holds, as marblewick-save reads them."""
@@ -350,7 +365,8 @@ class Native:
                     locked.add(int(found.group(1)))
         return stars, locked
 
-    def get(self, saves, key):
-        done = subprocess.run([self.save_tool, "--dir", saves, "get", key], capture_output=True, text=True, timeout=60)
-        check(done.returncode == 0, "marblewick-save get %s failed: %s" % (key, done.stderr))
-        return done.stdout.strip()
+    def values(self, saves):
+        """{key: value} of the document a save folder holds, as marblewick-save dumps it."""
+        done = subprocess.run([self.save_tool, "--dir", saves, "dump"], capture_output=True, text=True, timeout=60)
+        check(done.returncode == 0, "marblewick-save dump failed: " + done.stderr)
+        return {element.tag: element.text for element in ElementTree.fromstring(done.stdout)}

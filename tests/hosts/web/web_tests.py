@@ -151,6 +151,9 @@ def saved_stars(context, page, name):
     return folder, context.native.stars(folder)[0]
 
 
+LAUNCHES = "game_states_play_count"
+
+
 def toggle_sound(page):
     """Options, then the sound switch: a setting the game saves at once."""
     page.tap_button("home_page_btn_options")
@@ -193,7 +196,7 @@ def test_saves(context):
         page.wait_still("the level select", BELOW_SKY)
         # Level 2's stars, level 3 open: the desktop's level select over the same save.
         frozen_against_desktop(context, page, "level-select-after-reload", saves=folder)
-        music = context.native.get(folder, "game_states_ismusic")
+        before = context.native.values(folder)
 
         # A second tab plays without saving, and says so.
         first = page.driver.current_window_handle
@@ -222,8 +225,11 @@ def test_saves(context):
         page.wait_layer("KBLMainScene")
         folder, stars = saved_stars(context, page, "after-full-quota")
         check(stars.get(2) == 3, "after the full quota the save holds %s stars for level 2, not 3" % stars.get(2))
-        check(context.native.get(folder, "game_states_ismusic") == music,
-              "the sound switch tapped in the second tab or under the full quota was kept")
+        # Every value as before the second tab, but the count of launches (this one's too).
+        after = context.native.values(folder)
+        changed = sorted(key for key in set(before) | set(after)
+                         if key != LAUNCHES and before.get(key) != after.get(key))
+        check(not changed, "values tapped in the second tab or under the full quota were kept: %s" % changed)
 
 
 def test_offline(context):
@@ -253,8 +259,7 @@ def test_offline(context):
             page.wait_layer("KBLMainScene")
             page.wait("the new build's worker", lambda: page.js(NEW_WORKER_WAITING), 120)
             page.open(again.url)
-            page.wait("the new build's page", lambda: page.js("return document.documentElement.outerHTML.includes("
-                                                                "'the next build') && !!window.marblewick;"))
+            page.wait("the new build's page", lambda: page.js(NEXT_BUILD_PAGE))
             page.wait_layer("KBLMainScene")
             names = page.driver.execute_async_script("caches.keys().then(arguments[0]);")
             check(len(names) == 1 and names[0] != cache, "the caches after the new build: %s (the old one: %s)"
@@ -275,6 +280,10 @@ return (async () => {
   for (const file of files) { if (!(await cache.match(file))) { return null; } }
   return names[0];
 })();"""
+# The page is the new build's: its index.html ends with the comment added to it.
+NEXT_BUILD_PAGE = """
+return !!window.marblewick && Array.from(document.childNodes).concat(Array.from(document.documentElement.childNodes))
+  .some((node) => node.nodeType === Node.COMMENT_NODE && node.data.includes('the next build'));"""
 NEW_WORKER_WAITING = """
 return navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting && r.waiting.state === 'installed'));"""
 PWA_MAKER = os.path.join(browser.ROOT, "hosts", "web", "pwa", "make_pwa.py")
@@ -310,19 +319,23 @@ class FeedServer:
         self.process.wait(timeout=10)
 
 
-def banner_against_desktop(context, page, name):
-    """Stops the game and holds its picture against the desktop's at that tick, which fetches no
-    feed: (whether the banner's corner differs, whether everything outside it is the same)."""
-    tick = page.freeze()
-    web = page.picture()
-    context.save(web, name)
-    desktop = context.native.picture(page.as_steps(tick), context.scratch)
-    page.set_hidden(False)
+def banner_against(web, desktop):
+    """(whether the banner's corner of web differs from the desktop's picture, which fetches no
+    feed, and whether everything outside that corner is the same)."""
     banner = difference(web, desktop, BANNER_AREA)
     outside = web.copy()
     outside.paste(desktop.crop(BANNER_AREA), BANNER_AREA[:2])
     same = difference(outside, desktop)
     return banner[1] > 0.05, same[0] <= SAME_MEAN and same[1] <= SAME_SHARE
+
+
+def frozen_home(context, page, name):
+    """The home screen's picture at a tick at which the game is stopped: (the tick, the picture)."""
+    tick = page.freeze()
+    web = page.picture()
+    context.save(web, name)
+    page.set_hidden(False)
+    return tick, web
 
 
 def test_feed(context):
@@ -333,7 +346,8 @@ def test_feed(context):
                                                                for line in feed.requests))
         end = time.monotonic() + browser.SCREEN_SECONDS
         while True:
-            banner, same = banner_against_desktop(context, page, "feed-banner")
+            tick, web = frozen_home(context, page, "feed-banner")
+            banner, same = banner_against(web, context.native.pictures([tick], context.scratch)[0])
             check(same, "the feed changed the home screen outside the banner")
             if banner:
                 break
@@ -367,10 +381,14 @@ class HostileFeed(http.server.BaseHTTPRequestHandler):
                 pass
         elif self.path == "/no-cors":
             with open(os.path.join(os.path.dirname(FEED_SERVER), "example", "feed.json"), "rb") as f:
-                self.wfile.write(f.read().replace(b"{base}", b"http://%s:%d" % self.server.server_address))
+                base = "http://%s:%d" % self.server.server_address[:2]
+                self.wfile.write(f.read().replace(b"{base}", base.encode()))
 
     def log_message(self, *args):
         pass
+
+
+HOSTILE = ["/huge", "/slow", "/error", "/no-cors"]
 
 
 def test_feed_hostile(context):
@@ -381,12 +399,16 @@ def test_feed_hostile(context):
     base = "http://127.0.0.1:%d" % hostile.server_address[1]
     try:
         with Served(context.site) as site, Page(context) as page:
-            for path in ["/huge", "/slow", "/error", "/no-cors"]:
+            shots = {}
+            for path in HOSTILE:
                 page.set_feed(base + path)
                 home(page, site.url)
                 page.wait("the feed " + path + " asked for", lambda: path in HostileFeed.asked)
-                banner, same = banner_against_desktop(context, page, "feed" + path.replace("/", "-"))
-                check(same and not banner, "the feed %s changed the home screen" % path)
+                shots[path] = frozen_home(context, page, "feed" + path.replace("/", "-"))
+        desktop = context.native.pictures([tick for tick, _ in shots.values()], context.scratch)
+        for (path, (_, web)), reference in zip(shots.items(), desktop):
+            banner, same = banner_against(web, reference)
+            check(same and not banner, "the feed %s changed the home screen" % path)
     finally:
         HostileFeed.stop.set()
         hostile.shutdown()
