@@ -120,7 +120,7 @@ class Browser:
         self.driver = webdriver.Chrome(service=service, options=options)
         self.driver.set_script_timeout(30)
         self.feed_url = feed_url
-        self.scripts = []
+        self.scripts = {}  # each tab's scripts run before its pages' own
         self.prepare_tab()
         self.console = []
         self.taps = []
@@ -128,11 +128,17 @@ class Browser:
     def prepare_tab(self):
         """Before the scripts of every page of this tab: the feed the site asks for ("" asks for none),
         and a list of the page's AudioContexts (window.mwAudioContexts)."""
-        for identifier in self.scripts:
+        tab = self.driver.current_window_handle
+        for identifier in self.scripts.get(tab, []):
             self.cdp("Page.removeScriptToEvaluateOnNewDocument", identifier=identifier)
-        self.scripts = [self.cdp("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"] for source in (
+        self.scripts[tab] = [self.cdp("Page.addScriptToEvaluateOnNewDocument", source=source)["identifier"] for source in (
             "try { localStorage.setItem('marblewick.feedUrl', %s); } catch (e) {}" % repr_js(self.feed_url),
             AUDIO_CONTEXTS)]
+
+    def new_tab(self):
+        """Opens another tab of this browser (the same profile and site storage) and turns to it."""
+        self.driver.switch_to.new_window("tab")
+        self.prepare_tab()
 
     def set_feed(self, url):
         """The feed the next pages of this tab ask for."""

@@ -44,6 +44,7 @@ LEVEL_SELECT_STEPS = HOME_STEPS + [tour.tap("home_page_btn_play")] + tour.on("KB
 STAR_START = browser.POSITIONS["complete_item_star_start"]
 STAR_MARGIN = browser.POSITIONS["complete_item_star_margin"]
 STAR_SIZE = 44
+DESKTOP_FRAME = (480, 720)
 
 
 class Context:
@@ -125,9 +126,9 @@ def play_solution(page, number):
     return page.wait_still("the level-complete panel", PANEL)
 
 
-def star_boxes():
-    return [design_box(STAR_START[0] + i * STAR_MARGIN[0], STAR_START[1] + i * STAR_MARGIN[1], STAR_SIZE, STAR_SIZE)
-            for i in range(3)]
+def star_boxes(frame=browser.FRAME):
+    return [design_box(STAR_START[0] + i * STAR_MARGIN[0], STAR_START[1] + i * STAR_MARGIN[1], STAR_SIZE, STAR_SIZE,
+                       frame) for i in range(3)]
 
 
 def win_level_2(context, page, url):
@@ -136,9 +137,11 @@ def win_level_2(context, page, url):
     context.save(to_level(page, 2), "level-2")
     panel = play_solution(page, 2)
     context.save(panel, "level-2-won")
-    desktop = context.reference("level-2-won", tour.to_level(2) + [tour.solution(2)] + tour.on("KBLCompleteScene", 180))
-    for i, box in enumerate(star_boxes()):
-        web, won = ImageStat.Stat(panel.crop(box)).mean, ImageStat.Stat(desktop.crop(box)).mean
+    # The desktop's own frame: the stars' colours, not their pixels, are compared, and it draws fast.
+    desktop = context.reference("level-2-won", tour.to_level(2) + [tour.solution(2)] + tour.on("KBLCompleteScene", 180),
+                                frame=DESKTOP_FRAME)
+    for i, (box, desktop_box) in enumerate(zip(star_boxes(), star_boxes(DESKTOP_FRAME))):
+        web, won = ImageStat.Stat(panel.crop(box)).mean, ImageStat.Stat(desktop.crop(desktop_box)).mean
         check(max(abs(a - b) for a, b in zip(web, won)) <= STAR_COLOUR,
               "star %d of the level-complete panel is not a won star: its colour %s, a won star's %s"
               % (i + 1, [round(v) for v in web], [round(v) for v in won]))
@@ -152,6 +155,14 @@ def saved_stars(context, page, name):
 
 
 LAUNCHES = "game_states_play_count"
+# Every write to IndexedDB from now on fails as a full quota fails it: its transaction is aborted.
+REFUSE_WRITES = """
+const put = IDBObjectStore.prototype.put;
+IDBObjectStore.prototype.put = function (...args) {
+  const request = put.apply(this, args);
+  this.transaction.abort();
+  return request;
+};"""
 
 
 def toggle_sound(page):
@@ -200,8 +211,7 @@ def test_saves(context):
 
         # A second tab plays without saving, and says so.
         first = page.driver.current_window_handle
-        page.driver.switch_to.new_window("tab")
-        page.prepare_tab()
+        page.new_tab()
         home(page, site.url)
         check(page.state().get("saving") is False, "the second tab saves")
         check(page.js("return !document.getElementById('notice').hidden;"),
@@ -210,17 +220,18 @@ def test_saves(context):
         toggle_sound(page)
         check(page.state().get("savesWritten", 0) == 0, "the second tab wrote the saves")
         page.driver.close()
-        page.driver.switch_to.window(first)
 
-        # A full quota: the write is refused and said; the last good save stays.
-        origin = site.url.rstrip("/")
-        page.cdp("Storage.overrideQuotaForOrigin", origin=origin, quotaSize=1)
-        home(page, site.url)
+        # A full quota: the browser refuses the write (emulated: Chromium's quota override does not
+        # hold back IndexedDB's writes), the page says so, and the last good save stays.
+        page.driver.switch_to.window(first)
+        page.js(REFUSE_WRITES)
         page.logs()
+        page.tap_button("menu_btn_back")
+        page.wait_layer("KBLMainScene")
+        page.wait_still("the home screen", BELOW_SKY)
         toggle_sound(page)
         page.wait("a refused write", lambda: page.state().get("saveErrors", 0) > 0)
         check(any("storage is full" in line for line in page.logs()), "no console line says the storage is full")
-        page.cdp("Storage.overrideQuotaForOrigin", origin=origin)
         page.open(site.url)
         page.wait_layer("KBLMainScene")
         folder, stars = saved_stars(context, page, "after-full-quota")
