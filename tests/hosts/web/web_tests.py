@@ -165,12 +165,22 @@ IDBObjectStore.prototype.put = function (...args) {
 };"""
 
 
+# The options panel, open, is centred on home_page_plante_nomal and measures
+# 116 x 85 points; its switches sit at their keys' points inside it.
+PANEL_OPEN = browser.POSITIONS["home_page_plante_nomal"]
+SOUND_SWITCH = (PANEL_OPEN[0] - 58 + browser.POSITIONS["home_page_plante_btn_voice"][0],
+                PANEL_OPEN[1] - 42.5 + browser.POSITIONS["home_page_plante_btn_voice"][1])
+
+
 def toggle_sound(page):
-    """Options, then the sound switch: a setting the game saves at once."""
+    """From the home screen: options, then the sound switch, a setting the game saves at once;
+    the options closed again."""
     page.tap_button("home_page_btn_options")
     page.wait_still("the options", BELOW_SKY)
-    page.tap_button("home_page_plante_btn_voice")
+    page.tap(*SOUND_SWITCH)
     page.wait_still("the options after the sound switch", BELOW_SKY)
+    page.tap_button("home_page_btn_options")
+    page.wait_still("the options closed", BELOW_SKY)
 
 
 # --- the tests -------------------------------------------------------------
@@ -207,6 +217,15 @@ def test_saves(context):
         page.wait_still("the level select", BELOW_SKY)
         # Level 2's stars, level 3 open: the desktop's level select over the same save.
         frozen_against_desktop(context, page, "level-select-after-reload", saves=folder)
+        # The sound switch is saved at once here, in the tab that holds the saves.
+        page.tap_button("menu_btn_back")
+        page.wait_layer("KBLMainScene")
+        page.wait_still("the home screen", BELOW_SKY)
+        written = page.state().get("savesWritten", 0)
+        toggle_sound(page)
+        page.wait("the sound switch saved", lambda: page.state().get("savesWritten", 0) > written)
+        folder = os.path.join(context.scratch, "after-sound-switch")
+        page.saves(folder)
         before = context.native.values(folder)
 
         # A second tab plays without saving, and says so.
@@ -226,9 +245,6 @@ def test_saves(context):
         page.driver.switch_to.window(first)
         page.js(REFUSE_WRITES)
         page.logs()
-        page.tap_button("menu_btn_back")
-        page.wait_layer("KBLMainScene")
-        page.wait_still("the home screen", BELOW_SKY)
         toggle_sound(page)
         page.wait("a refused write", lambda: page.state().get("saveErrors", 0) > 0)
         check(any("storage is full" in line for line in page.logs()), "no console line says the storage is full")
@@ -244,14 +260,21 @@ def test_saves(context):
 
 
 def test_offline(context):
-    """After one visit the service worker starts the game with no server and a level plays; a new
-    build's files replace the old ones at the next visit."""
+    """The site installs as an app; after one visit its service worker starts the game with no
+    server and a level plays; a new build's files replace the old ones at the next visit."""
     site_copy = os.path.join(context.scratch, "site")
     shutil.copytree(context.site, site_copy)
     with Page(context) as page:
         with Served(site_copy) as site:
             home(page, site.url)
             cache = page.wait("the service worker's copy of the site", lambda: page.js(OFFLINE_COPY), 120)
+            # An app the browser can put on the home screen: its manifest whole, nothing missing.
+            manifest = page.cdp("Page.getAppManifest")
+            check(not manifest["errors"], "the manifest's errors: %s" % manifest["errors"])
+            check(manifest["manifest"]["orientation"] == "PORTRAIT" and len(manifest["manifest"]["icons"]) == 3,
+                  "the manifest: %s" % manifest["manifest"])
+            problems = page.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
+            check(not problems, "the site cannot be installed: %s" % problems)
         # The server is gone: the game comes from the worker's cache alone.
         page.open(site.url)
         page.wait_layer("KBLMainScene")
