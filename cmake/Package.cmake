@@ -5,22 +5,33 @@
 # of this build's libraries.
 set(CPACK_PACKAGE_NAME marblewick)
 set(CPACK_PACKAGE_VENDOR "Quillbox Games")
-set(CPACK_PACKAGE_CONTACT "Quillbox Games <support@quillbox.games>")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${MARBLEWICK_MAKER_SITE})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "physics puzzle game: tap the blocks away, save the caged Bimbles")
-# The long description in lines of at most 80 characters, as dpkg shows it.
-string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "On a wooden table stand wooden blocks, bombs and cages holding little"
-  "characters. Tap the blocks and bombs away so that the cages come to rest"
-  "safely; the stars you earn are the lives you have left."
-  "."
-  "Comes with marblewick-level, which checks, plays and renders level files,"
-  "and marblewick-save, which reads and changes save folders.")
+# The maintainer, the section, the summary and the long description are the
+# source package's, in debian/control: the Description line, then the lines
+# indented by one space (the long description, in lines of at most 80
+# characters as dpkg shows it).
+file(STRINGS ${CMAKE_SOURCE_DIR}/debian/control control_lines)
+set(in_description FALSE)
+set(description_lines "")
+foreach(line IN LISTS control_lines)
+  if(line MATCHES "^Maintainer: (.*)$")
+    set(CPACK_PACKAGE_CONTACT "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^Section: (.*)$")
+    set(CPACK_DEBIAN_PACKAGE_SECTION "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^Description: (.*)$")
+    set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_MATCH_1}")
+    set(in_description TRUE)
+  elseif(in_description AND line MATCHES "^ (.*)$")
+    list(APPEND description_lines "${CMAKE_MATCH_1}")
+  else()
+    set(in_description FALSE)
+  endif()
+endforeach()
+string(JOIN "\n" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${description_lines})
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${MARBLEWICK_DEBIAN_RELEASE})
 # The game in /usr/games, the tools in /usr/bin (hosts/desktop/install).
 set(CPACK_CUSTOM_INSTALL_VARIABLES MARBLEWICK_GAMES_LAYOUT=ON)

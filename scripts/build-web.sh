@@ -93,7 +93,8 @@ assets=$(cd "$assets" && pwd)
 # Debian's emscripten runs its tools with node; where the node on PATH is not
 # Debian's, it still needs Debian's modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DFETCHCONTENT_FULLY_DISCONNECTED=ON \
+# Optimised for size: a sixth less to download than -O3, the same speed here.
+emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=MinSizeRel -DFETCHCONTENT_FULLY_DISCONNECTED=ON \
   -DMARBLEWICK_WEB_ASSET_DIR="$assets" "${fetch_args[@]}" "$@" >/dev/null
 cmake --build "$dir" -j"$jobs"
 

@@ -12,8 +12,9 @@ packages=(
   clang libclang-rt-14-dev
   espeak-ng sox libsox-fmt-all vorbis-tools
   xvfb xauth zip unzip python3 python3-fonttools curl default-jdk-headless
-  dpkg-dev desktop-file-utils appstream lintian help2man gzip x11-utils
+  dpkg-dev desktop-file-utils appstream lintian help2man gzip xz-utils x11-utils debhelper
   android-libnativehelper-dev android-liblog-dev android-platform-frameworks-native-headers
+  aapt android-framework-res
   emscripten chromium chromium-driver python3-selenium
 )
 

@@ -84,6 +84,9 @@ void Bimble::addBimbleAnimation()
     const mw::Size size = getContentSize();
     for (std::size_t i = 0; i < faces_.size(); ++i) {
         faces_[i]->setPosition(size.width * 0.5f + faceOffsets_[i].x, size.height * 0.5f + faceOffsets_[i].y);
+        // Upright from the first frame: a cage laid on its side in the level
+        // file is drawn before its first tick turns the faces back.
+        faces_[i]->setRotation(-getRotation());
         addChild(faces_[i].get());
     }
 }

@@ -28,7 +28,7 @@ public:
     static Bimble* Create(b2World* world, const Setup& setup, int widthRatio, int heightRatio,
                           const mw::Vec2& position, float rotation);
 
-    /// Creates and places the faces for the cage's size.
+    /// Creates and places the faces for the cage's size, turned upright against the cage's rotation.
     void addBimbleAnimation();
 
     b2Body* getBimbleBody() const { return getBody(); }

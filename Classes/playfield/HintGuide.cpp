@@ -59,7 +59,7 @@ bool HintGuide::waitIsOver(const LevelScene& field) const
     if (solution_.timed) {
         return field.getTicks() >= solution_.taps[step_].tick - leadTicks_;
     }
-    return field.isResting();
+    return wait_.isOver(field);
 }
 
 void HintGuide::pointAtNextPiece(const LevelScene& field)
@@ -108,7 +108,7 @@ void HintGuide::follow(const LevelScene& field)
     }
 }
 
-void HintGuide::pieceTapped(PhysicsSprite* piece)
+void HintGuide::pieceTapped(PhysicsSprite* piece, int tick)
 {
     if (state_ == State::Done || state_ == State::Ended) {
         return;
@@ -126,6 +126,7 @@ void HintGuide::pieceTapped(PhysicsSprite* piece)
         return;
     }
     state_ = State::Waiting;
+    wait_ = RestWait(tick);
 }
 
 void HintGuide::end(const std::string& why)

@@ -12,6 +12,7 @@
 
 #include "playfield/LevelSolution.h"
 #include "playfield/PhysicsSprite.h"
+#include "playfield/RestWait.h"
 
 class LevelScene;
 
@@ -22,8 +23,9 @@ class LevelScene;
 ///
 /// Each of the solution's taps is matched to the piece under its point: the
 /// first one when the guide is built, each later one once the player has hit
-/// the piece pointed at and the field has come to rest (for a timed solution:
-/// at the tap's tick, less the lead). The guide then follows that piece
+/// the piece pointed at and the field has come to rest by the rule the
+/// solution was played with (`RestWait`; for a timed solution: at the tap's
+/// tick, less the lead). The guide then follows that piece
 /// wherever it moves, pointing at the spot of it the solution taps. It ends
 /// for the attempt when the player hits another piece, when the piece leaves
 /// the field without being tapped, or when no piece lies under a tap's point.
@@ -60,8 +62,8 @@ public:
     /// After each tick of field: follows the piece, or finds the next one when
     /// the wait is over.
     void follow(const LevelScene& field);
-    /// The player hit piece (on the field, before it is removed).
-    void pieceTapped(PhysicsSprite* piece);
+    /// The player hit piece (on the field, before it is removed) on field tick tick.
+    void pieceTapped(PhysicsSprite* piece, int tick);
 
     State getState() const { return state_; }
     /// The index of the solution's tap the guide points at or waits for.
@@ -92,6 +94,7 @@ private:
     int leadTicks_ = 0;
     State state_ = State::Waiting;
     std::size_t step_ = 0;
+    RestWait wait_{0}; // for the current step, from the tap that ended the one before
     mw::RefPtr<PhysicsSprite> target_;
     b2Vec2 localSpot_{0.0f, 0.0f}; // metres, in the target body's frame
     mw::RefPtr<mw::Sprite> finger_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <box2d/box2d.h>
 
@@ -8,6 +9,9 @@
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/String.h"
+
+#include "playfield/LevelFileReader.h"
+#include "playfield/PhysicsSprite.h"
 
 class Config;
 
@@ -22,16 +26,38 @@ public:
     /// A level with four empty piece lists, 3 lives and 3 stars. Autoreleased.
     static Level* create(int levelNo, bool isLockLevel, bool isHaveNextLevel);
 
+    /// What keeps a loaded level from being played: a line of its file (0:
+    /// the file as a whole) and what is wrong there.
+    struct LoadError {
+        int line = 0;
+        std::string text;
+    };
+
     /// Resets the play and creates the pieces of the level's file in world
     /// (which keeps owning their bodies), sized and weighed by config (grid
     /// unit, item mass); on level 23 they may not rise. Level 1 plays the
     /// tutorial file "0.txt" while tutorialComplete is false, every level n
     /// else plays "n.txt" (or the file set with `setLevelFileOverride`). Every block and
-    /// bomb created counts as a barrier and every cage created as a Bimble;
-    /// records whose piece cannot be created (missing frame), ice records and
-    /// refused records create and count nothing, so that no level holds a
-    /// barrier that cannot be removed. False only when world is null.
+    /// bomb created counts as a barrier and every cage created as a Bimble.
+    ///
+    /// A damaged file or piece atlas must not make a level that plays (and is
+    /// won) without what its file describes, so the load records a
+    /// `LoadError` for a file that gives no line (missing, empty, too big),
+    /// for every refused record, every ice record (ice has no piece), every
+    /// record whose piece cannot be built (a frame it may draw is missing
+    /// from the loaded atlases; such a record creates and counts nothing),
+    /// and for a file that builds no cage or no block or bomb. Each is logged
+    /// with the file's name. False only when world is null.
     bool loadLevelData(b2World* world, const Config& config, bool tutorialComplete);
+
+    /// The errors of the last load, in file order; empty when it can be played.
+    const std::vector<LoadError>& getLoadErrors() const { return loadErrors_; }
+    /// The last load found nothing that keeps the level from being played.
+    bool isPlayable() const { return loadErrors_.empty(); }
+
+    /// The atlas frames a piece of record may be drawn with (a 1 × 1 block is
+    /// one of three kinds, drawn at random); none for ice.
+    static std::vector<std::string> framesFor(const LevelFileReader::Record& record);
 
     /// Loads this file instead of the one the level number picks (tools and
     /// tests); "" goes back to the numbered file.
@@ -90,6 +116,12 @@ protected:
 private:
     bool init(int levelNo, bool isLockLevel, bool isHaveNextLevel);
     std::string chooseFile(bool tutorialComplete) const;
+    /// Records and logs a load error of fileName.
+    void loadError(const std::string& fileName, int line, const std::string& text);
+    /// Creates the piece of r in world, appends it to its list and counts it;
+    /// a load error when a frame it may draw is missing or it cannot be built.
+    void createPiece(const LevelFileReader::Record& r, b2World* world, const PhysicsSprite::Setup& setup,
+                     const std::string& fileName);
 
     mw::RefPtr<mw::Array> bimbleList_;
     mw::RefPtr<mw::Array> woodList_;
@@ -106,4 +138,5 @@ private:
     int totalBarrierCount_ = 0;
     b2World* world_ = nullptr;
     std::string fileOverride_;
+    std::vector<LoadError> loadErrors_;
 };

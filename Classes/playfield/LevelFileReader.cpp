@@ -30,9 +30,10 @@ std::string printable(std::string_view text)
     return out;
 }
 
-void refuse(const std::string& fileName, int line, const std::string& reason)
+void refuse(LevelFileReader::Result& result, const std::string& fileName, int line, const std::string& reason)
 {
     MW_LOGW("LevelFileReader: %s:%d: record refused: %s", fileName.c_str(), line, reason.c_str());
+    result.refusals.push_back({line, reason});
 }
 
 bool isSeparator(std::string_view text) { return text.find("==") != std::string_view::npos; }
@@ -156,8 +157,7 @@ LevelFileReader::Result LevelFileReader::parse(std::string_view text, const std:
             // not in silence.
             PieceType named;
             if (typeOfLine(head.text, named) && head.text.find_first_of("0123456789") != std::string_view::npos) {
-                ++result.refused;
-                refuse(fileName, head.number,
+                refuse(result, fileName, head.number,
                        "separator line holds a " + std::string(typeName(named)) +
                            " record: are its line feeds missing? \"" + printable(head.text) + "\"");
             }
@@ -181,13 +181,12 @@ LevelFileReader::Result LevelFileReader::parse(std::string_view text, const std:
         const Line* fieldLines = lines.data() + i + 1;
         i += 1 + fields;
 
-        ++result.refused;
         if (!known) {
-            refuse(fileName, head.number, "unknown piece type \"" + printable(head.text) + "\"");
+            refuse(result, fileName, head.number, "unknown piece type \"" + printable(head.text) + "\"");
             continue;
         }
         if (fields < kFieldLines) {
-            refuse(fileName, head.number,
+            refuse(result, fileName, head.number,
                    mw::formatString("%s record cut short after %zu of 5 number lines", typeName(type), fields));
             continue;
         }
@@ -196,14 +195,13 @@ LevelFileReader::Result LevelFileReader::parse(std::string_view text, const std:
         record.line = head.number;
         const std::string reason = checkFields(fieldLines, record);
         if (!reason.empty()) {
-            refuse(fileName, head.number, reason);
+            refuse(result, fileName, head.number, reason);
             continue;
         }
         if (result.records.size() >= kMaxRecords) {
-            refuse(fileName, head.number, mw::formatString("more than %zu pieces", kMaxRecords));
+            refuse(result, fileName, head.number, mw::formatString("more than %zu pieces", kMaxRecords));
             continue;
         }
-        --result.refused;
         result.records.push_back(record);
     }
     return result;
@@ -214,18 +212,19 @@ LevelFileReader::Result LevelFileReader::readFile(const std::string& fileName)
     MW_LOGD("LevelFileReader: reading %s", fileName.c_str());
     mw::FileUtils* files = mw::FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(fileName);
+    Result result;
     if (path.empty()) {
-        MW_LOGW("LevelFileReader: %s: no such level file", fileName.c_str());
-        return {};
+        result.fileProblem = "no such level file";
+    } else if (const std::string text = files->getStringFromFile(path, kMaxFileBytes); !text.empty()) {
+        result = parse(text, fileName);
+    } else if (mw::FileUtils::statusOf(path).size > kMaxFileBytes) {
+        result.fileProblem = mw::formatString("the file is larger than %zu bytes; the game refuses it whole", kMaxFileBytes);
     }
-    const std::string text = files->getStringFromFile(path, kMaxFileBytes);
-    if (text.empty()) {
-        MW_LOGW("LevelFileReader: %s: empty, unreadable or larger than %zu bytes", fileName.c_str(), kMaxFileBytes);
-        return {};
+    if (result.fileProblem.empty() && !result.hasLines) {
+        result.fileProblem = "no level lines (missing or empty file)";
     }
-    Result result = parse(text, fileName);
-    if (!result.hasLines) {
-        MW_LOGD("LevelFileReader: %s holds no lines", fileName.c_str());
+    if (!result.fileProblem.empty()) {
+        MW_LOGW("LevelFileReader: %s: %s", fileName.c_str(), result.fileProblem.c_str());
     }
     return result;
 }

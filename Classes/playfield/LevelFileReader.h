@@ -40,10 +40,19 @@ public:
         int line = 0;         ///< 1-based line of the type line in the file
     };
 
+    /// A record refused, and why.
+    struct Refusal {
+        int line = 0;        ///< 1-based line the record starts on
+        std::string reason;  ///< printable, without the file's name
+    };
+
     struct Result {
-        std::vector<Record> records;  ///< accepted records, in file order
-        int refused = 0;              ///< records refused (each logged once)
-        bool hasLines = false;        ///< the file held at least one line before "###"
+        std::vector<Record> records;    ///< accepted records, in file order
+        std::vector<Refusal> refusals;  ///< records refused (each logged once), in file order
+        bool hasLines = false;          ///< the file held at least one line before "###"
+        /// Why the file gave no line (missing, empty, unreadable or too big);
+        /// "" when it gave some.
+        std::string fileProblem;
     };
 
     /// Largest width or height of a piece, grid units.
@@ -60,7 +69,8 @@ public:
     static constexpr float kMaxY = 960.0f;
 
     /// Reads fileName (resolved through the engine's file search path). A
-    /// missing, empty or oversized file gives a result without lines.
+    /// missing, empty or oversized file gives a result without lines, and
+    /// says which in its fileProblem.
     static Result readFile(const std::string& fileName);
 
     /// Parses text; fileName only names the file in log lines.

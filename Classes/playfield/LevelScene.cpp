@@ -39,7 +39,7 @@ constexpr float kGroundLine = -2.0f;     // metres
 constexpr float kTapHalfBox = 0.001f;    // metres
 constexpr float kGuideMove = 30.0f;      // points
 constexpr float kFingerShift = 20.0f;    // points
-constexpr float kRestTurn = 0.035f;      // rad/s, 2 degrees a second
+constexpr float kRestTurn = 0.01f;       // rad/s, about half a degree a second
 
 std::string resourceName(const char* key)
 {
@@ -138,7 +138,8 @@ void LevelScene::initPhysics()
 
     level_->loadLevelData(world_.get(), *services_.config, services_.states->getIsCompleteTrial());
     MW_LOGD("levelscene:2");
-    if (level_->getTotalBarrierCount() > 0 && level_->getTotalBimbleCount() > 0) {
+    // A level that cannot be played (its load found errors) shows nothing.
+    if (level_->isPlayable()) {
         for (mw::Array* list : {level_->getBimbleList(), level_->getWoodList(), level_->getBompList()}) {
             for (mw::Ref* piece : *list) {
                 addChild(static_cast<mw::Node*>(piece));
@@ -209,7 +210,7 @@ b2Body* LevelScene::pieceAt(const b2Vec2& p) const
 
 bool LevelScene::MouseDown(const b2Vec2& p)
 {
-    b2Body* body = pieceAt(p);
+    b2Body* body = level_->isPlayable() ? pieceAt(p) : nullptr;
     if (body == nullptr) {
         return false;
     }
@@ -222,7 +223,7 @@ bool LevelScene::MouseDown(const b2Vec2& p)
         return true;
     }
     if (hint_) {
-        hint_->pieceTapped(sprite);
+        hint_->pieceTapped(sprite, ticks_);
     }
     switch (sprite->getTag()) {
     case Bimble::kTagBimble:
@@ -368,6 +369,10 @@ void LevelScene::destroyMarkedBodies()
 void LevelScene::update(float dt)
 {
     ++ticks_;
+    // A level that cannot be played stands still and never ends.
+    if (!level_->isPlayable()) {
+        return;
+    }
     if (idleTimer_->run(dt) && !tapped_) {
         idleTimer_->setFired(true);
         return;

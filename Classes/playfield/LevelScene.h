@@ -31,6 +31,10 @@
 /// tuning constants, the game state, the sound player, the shake and what the
 /// Back key does.
 ///
+/// A level whose load found errors (`Level::isPlayable`) is not played: its
+/// pieces are not shown, taps hit nothing, the world stands still and no
+/// outcome is ever reported; the play screen tells the player.
+///
 /// Until the first tap that hits a piece, gravity is 0.1 m/s² and, after 50 s,
 /// the world stands still; that tap raises gravity to 1.0 m/s². On level 1 a
 /// file with exactly one cage runs the guided tutorial: the right-hand piece,
@@ -91,7 +95,8 @@ public:
     /// out, as a tap would find it; null when there is none.
     b2Body* pieceAt(const b2Vec2& p) const;
     /// No debris is playing, no removal is pending and every body moves at
-    /// most 0.01 m/s and turns at most 2 degrees a second.
+    /// most 0.01 m/s and turns at most 0.01 rad/s (the rest that taps of a
+    /// stored solution wait for, see `RestWait`).
     bool isResting() const;
     /// Ticks run (calls of `update`, frozen ones included).
     int getTicks() const { return ticks_; }

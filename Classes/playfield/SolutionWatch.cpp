@@ -15,20 +15,20 @@ bool SolutionWatch::isDue(const LevelScene& field)
     if (solution_.timed) {
         return field.getTicks() >= solution_.taps[next_].tick;
     }
-    // Once at rest, the field stays so until something is tapped.
-    if (restingTicks_ > 0 || field.isResting()) {
-        ++restingTicks_;
+    if (restTick_ < 0 && wait_.isOver(field)) {
+        restTick_ = field.getTicks();
     }
-    return restingTicks_ > kLeadTicks;
+    return restTick_ >= 0 && field.getTicks() >= restTick_ + kLeadTicks;
 }
 
 void SolutionWatch::tick(const LevelScene& field)
 {
-    if (next_ >= solution_.taps.size() || !isDue(field)) {
+    if (isDone() || !isDue(field)) {
         return;
     }
     const LevelSolution::Tap& tap = solution_.taps[next_++];
-    restingTicks_ = 0;
+    wait_ = RestWait(field.getTicks());
+    restTick_ = -1;
     MW_LOGI("watch: tap %zu of %zu at %.1f,%.1f", next_, solution_.taps.size(), tap.x, tap.y);
     mw::Director* director = mw::Director::getInstance();
     const mw::Vec2 pixel = director->convertToFramePixel(mw::Vec2(tap.x, tap.y));

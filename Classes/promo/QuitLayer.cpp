@@ -7,8 +7,6 @@
 #include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
-#include "engine/textures/Texture2D.h"
-#include "engine/textures/TextureCache.h"
 
 #include "promo/RecommendInfo.h"
 #include "promo/RecommendLayer.h"
@@ -69,11 +67,10 @@ mw::Sprite* QuitLayer::createPicture()
         return mw::Sprite::create(ResourceItems::name("quit_bg_quitGame"));
     }
     MW_LOGD("change bigsprite");
-    // Only a picture the banner already had decoded on the texture cache's
-    // worker: a downloaded file is never decoded here, on the main thread.
-    mw::Texture2D* texture = mw::TextureCache::getInstance()->getTextureForKey(file);
-    mw::Sprite* picture = texture ? mw::Sprite::createWithTexture(texture) : nullptr;
-    if (picture) {
+    // Decoded here, on the main thread, as the dialog opens: every picture the
+    // game keeps has already decoded once on the download's worker as a PNG of
+    // at most 2048 x 2048 pixels, so this one 346 x 200 picture costs little.
+    if (mw::Sprite* picture = mw::Sprite::create(file)) {
         showsRecommended_ = true;
         return picture;
     }

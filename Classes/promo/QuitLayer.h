@@ -12,9 +12,9 @@
 
 /// The dialog the home screen opens on the Back key: exit, cancel, or try a
 /// promoted game. Above the buttons it shows the large picture of the
-/// banner's current app when that picture is on disk (and a PNG of at most
-/// 2048 x 2048 pixels), else the maker's default game; a tap on the picture
-/// acts as try.
+/// banner's current app when that file is on disk and decodes (into the
+/// texture cache, when the dialog is made), else the maker's default game; a
+/// tap on the picture acts as try.
 ///
 /// The background is stretched 1.4 x 1.2 on screen; the picture and the
 /// buttons keep their own proportions.

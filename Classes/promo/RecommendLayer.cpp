@@ -173,13 +173,6 @@ void RecommendLayer::loadRecommendImage()
     if (!curApp_) {
         return;
     }
-    mw::TextureCache* cache = mw::TextureCache::getInstance();
-    // The quit dialog shows the large picture only from the texture cache, so
-    // that it never decodes a downloaded file on the main thread.
-    const std::string large = RecommendInfo::textOf(curApp_.get(), "icon346x200Name");
-    if (RecommendInfo::isExistFile(large) && !cache->getTextureForKey(large)) {
-        cache->addImageAsync(large, [](mw::Texture2D*) {});
-    }
     const std::string path = RecommendInfo::textOf(curApp_.get(), "iconName");
     if (!RecommendInfo::isExistFile(path)) {
         return;
@@ -187,7 +180,8 @@ void RecommendLayer::loadRecommendImage()
     // Decoded on the texture cache's worker. The call-back comes on a later
     // frame: keep the banner alive until then.
     mw::RefPtr<RecommendLayer> self(this);
-    cache->addImageAsync(path, [self](mw::Texture2D* texture) { self->loadCallBack(texture); });
+    mw::TextureCache::getInstance()->addImageAsync(path,
+                                                   [self](mw::Texture2D* texture) { self->loadCallBack(texture); });
 }
 
 void RecommendLayer::loadCallBack(mw::Texture2D* texture)

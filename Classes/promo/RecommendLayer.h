@@ -59,8 +59,7 @@ public:
     /// this run, and makes sure its pictures are on disk; asks for the feed
     /// again while there is no such app.
     void getCurAppInfo();
-    /// Loads the current app's small picture (asynchronously) when it is on
-    /// disk, and its large picture into the texture cache for the quit dialog.
+    /// Loads the current app's small picture (asynchronously) when it is on disk.
     void loadRecommendImage();
     /// Shows texture (null: the file was no image; nothing changes).
     void loadCallBack(mw::Texture2D* texture);

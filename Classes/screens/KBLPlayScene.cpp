@@ -125,6 +125,30 @@ void KBLPlayScene::replacePlayLayer()
         addChild(playLayer_.get(), 0);
         offerHint();
     }
+    if (!level_->isPlayable()) {
+        refuseLevel();
+    }
+}
+
+void KBLPlayScene::refuseLevel()
+{
+    const int levelNo = level_->getLevelNo();
+    const std::string file = level_->getLevelFilePath()->getString();
+    const Level::LoadError& first = level_->getLoadErrors().front();
+    MW_LOGW("play: level %d cannot be played: %s:%d: %s", levelNo, file.c_str(), first.line, first.text.c_str());
+    services_.states->setGameState(GAME_PAUSED);
+    if (watching_ && endWatchOnPanel_) {
+        MW_LOGI("watch: level %d could not be loaded from %s", levelNo, file.c_str());
+        mw::Director::getInstance()->end(1);
+        return;
+    }
+    damagedBox_ = ScreenHelper::damagedLevelBox(levelNo);
+    if (!damagedBox_) {
+        ScreenHelper::showLevelSelect(services_);
+        return;
+    }
+    damagedBox_->setDelegate(this);
+    addChild(damagedBox_.get(), kMessageBoxZOrder);
 }
 
 PlayfieldServices KBLPlayScene::playfieldServices() const
@@ -139,6 +163,8 @@ PlayfieldServices KBLPlayScene::playfieldServices() const
 void KBLPlayScene::offerHint()
 {
     watch_.reset();
+    watchTapsSeen_ = 0;
+    watchIdleSeconds_ = 0.0f;
     const int levelNo = level_->getLevelNo();
     // The tutorial has guides of its own; only a watch plays it, from its file "0".
     const bool tutorial = playLayer_->getIsTrial();
@@ -227,7 +253,8 @@ bool KBLPlayScene::isShown(const mw::Node* node) const { return node != nullptr 
 
 void KBLPlayScene::tick(float dt)
 {
-    if (isShown(helpLayer_.get())) {
+    // A level that cannot be played waits for its message box to be closed.
+    if (isShown(helpLayer_.get()) || !level_->isPlayable()) {
         return;
     }
     GameStates* gameStates = services_.states.get();
@@ -256,22 +283,42 @@ void KBLPlayScene::tick(float dt)
                    !(playLayer_ && playLayer_->getIsTrial())) {
             showCompleteLayer();
         }
-        endWatch(dt);
     }
+    endWatch(dt);
     layoutHud();
 }
 
 void KBLPlayScene::endWatch(float dt)
 {
-    const GAME_STATE state = services_.states->getGameState();
-    if (!watching_ || !endWatchOnPanel_ || (state != GAME_WIN && state != GAME_FAILED)) {
+    if (!watching_ || !endWatchOnPanel_) {
         return;
     }
-    watchPanelSeconds_ += dt;
-    if (watchPanelSeconds_ >= kWatchPanelSeconds) {
-        MW_LOGI("watch: level %d %s with %d stars", level_->getLevelNo(), state == GAME_WIN ? "won" : "lost",
-                std::max(level_->getLevelStar(), 0));
-        mw::Director::getInstance()->end();
+    const GAME_STATE state = services_.states->getGameState();
+    const int levelNo = level_->getLevelNo();
+    if (state == GAME_WIN || state == GAME_FAILED) {
+        watchPanelSeconds_ += dt;
+        if (watchPanelSeconds_ >= kWatchPanelSeconds) {
+            const int stars = std::max(level_->getLevelStar(), 0);
+            MW_LOGI("watch: level %d %s with %d stars", levelNo, state == GAME_WIN ? "won" : "lost", stars);
+            mw::Director::getInstance()->end(state == GAME_WIN && stars == Level::kStartLives ? 0 : 1);
+        }
+        return;
+    }
+    // Without an outcome the watch gives up a while after its last tap (or
+    // after the start, when it has nothing to tap).
+    const std::size_t taps = watch_ ? watch_->getTapsMade() : 0;
+    if (taps != watchTapsSeen_) {
+        watchTapsSeen_ = taps;
+        watchIdleSeconds_ = 0.0f;
+    }
+    if (watch_ && !watch_->isDone()) {
+        return;
+    }
+    watchIdleSeconds_ += dt;
+    if (watchIdleSeconds_ >= kWatchGiveUpSeconds) {
+        MW_LOGI("watch: level %d did not end within %.0f s of its last tap: %d barriers and %d cages left", levelNo,
+                kWatchGiveUpSeconds, level_->getTotalBarrierCount(), level_->getTotalBimbleCount());
+        mw::Director::getInstance()->end(1);
     }
 }
 
@@ -485,4 +532,11 @@ void KBLPlayScene::reopenHud()
     showBannerAdvert();
 }
 
-void KBLPlayScene::MessageBoxSceenDissmissed(mw::Ref*) { services_.states->setGameState(GAME_PLAYING); }
+void KBLPlayScene::MessageBoxSceenDissmissed(mw::Ref* sender)
+{
+    if (sender != nullptr && sender == damagedBox_.get()) {
+        ScreenHelper::showLevelSelect(services_);
+        return;
+    }
+    services_.states->setGameState(GAME_PLAYING);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "engine/base/RefPtr.h"
@@ -48,6 +49,10 @@ class SolutionWatch;
 /// screen (`watchScene`) plays the stored solution itself, the guide showing
 /// each tap a moment before it lands.
 ///
+/// A level whose file or pieces' atlas is damaged (`Level::isPlayable`) is not
+/// played: the screen shows a message box that says it could not be loaded
+/// and goes back to the level-select screen when the box is closed.
+///
 /// The screen has no Back-key handler: the play field's (and the overlay's, when
 /// one is up) lead to the level-select screen.
 class KBLPlayScene : public mw::Layer,
@@ -68,6 +73,9 @@ public:
 
     /// Seconds the level-complete panel of a watch that ends there stays up.
     static constexpr float kWatchPanelSeconds = 4.0f;
+    /// Seconds of play after a watch's last tap (or its start, when it has
+    /// none to make) after which a watch that ends there gives up on an outcome.
+    static constexpr float kWatchGiveUpSeconds = 30.0f;
 
     /// A new scene holding one new play screen for level made with services;
     /// autoreleased. The services' attempts (null: no guide is ever shown) are
@@ -79,7 +87,9 @@ public:
     /// A new scene whose play screen, made with services, plays each level's
     /// stored solution with its guide (a level without one is left to the
     /// player) and records no attempt. With endOnPanel the director ends
-    /// kWatchPanelSeconds after the first attempt's outcome. Autoreleased.
+    /// kWatchPanelSeconds after the first attempt's outcome (its status 0 for a
+    /// three-star win, else 1), or with status 1 kWatchGiveUpSeconds after the
+    /// last tap when no outcome has come. Autoreleased.
     static mw::Scene* watchScene(Level* level, bool endOnPanel, const ScreenServices& services);
     ~KBLPlayScene() override;
 
@@ -133,6 +143,8 @@ public:
     KBLPauseScene* getPauseLayer() const { return pauseLayer_.get(); }
     KBLHelpScene* getHelpLayer() const { return helpLayer_.get(); }
     MessageBoxSceen* getMessageBox() const { return messageBox_.get(); }
+    /// The box that says the level could not be loaded, once it was needed.
+    MessageBoxSceen* getDamagedBox() const { return damagedBox_.get(); }
     /// A level-complete overlay has been put up for the current attempt.
     bool isCompleteShown() const { return completeShown_; }
     mw::Menu* getHudMenu() const { return hudMenu_.get(); }
@@ -167,9 +179,15 @@ private:
     /// What the play field is given: this screen's config, states and sound,
     /// the host's shake, and a Back key that opens the level select.
     PlayfieldServices playfieldServices() const;
+    /// The level's load found errors: logs them with the file's name and puts
+    /// up the box that says the level could not be loaded, whose closing
+    /// leads to the level select (a headless watch ends at once, status 1).
+    /// Nothing is played, so nothing is saved.
+    void refuseLevel();
     /// Gives the new play field its guide (and watch) when it wants one.
     void offerHint();
-    /// Ends a watch that ends on the panel once the panel has been up long enough.
+    /// Ends a watch that ends on the panel once the panel has been up long
+    /// enough, or once it has waited too long for an outcome.
     void endWatch(float dt);
     /// Starts the level (again): new scenery, its music, a new play field, `GAME_PLAYING`.
     void startLevel();
@@ -202,6 +220,7 @@ private:
     mw::RefPtr<LevelScene> playLayer_;
     mw::RefPtr<Level> level_;
     mw::RefPtr<MessageBoxSceen> messageBox_;
+    mw::RefPtr<MessageBoxSceen> damagedBox_;
     mw::RefPtr<mw::MenuItem> pauseItem_;
     mw::RefPtr<mw::MenuItem> retryItem_;
     mw::RefPtr<mw::MenuItem> nextItem_;
@@ -213,5 +232,7 @@ private:
     bool watching_ = false;
     bool endWatchOnPanel_ = false;
     float watchPanelSeconds_ = 0.0f;
+    float watchIdleSeconds_ = 0.0f; // of play since the watch's last tap
+    std::size_t watchTapsSeen_ = 0;
     std::unique_ptr<SolutionWatch> watch_;
 };

@@ -15,21 +15,21 @@
 #include "screens/ImageNo.h"
 #include "assets/ResourceItems.h"
 
-MessageBoxSceen* MessageBoxSceen::create(const std::string& text, const mw::Vec2& position)
+MessageBoxSceen* MessageBoxSceen::create(const std::string& text, const mw::Vec2& position, const std::string& panel)
 {
-    return mw::createAutoreleased<MessageBoxSceen>(text, position);
+    return mw::createAutoreleased<MessageBoxSceen>(text, position, panel);
 }
 
-bool MessageBoxSceen::init(const std::string& text, const mw::Vec2& position)
+bool MessageBoxSceen::init(const std::string& text, const mw::Vec2& position, const std::string& panel)
 {
     if (!mw::Layer::init()) {
         return false;
     }
     mw::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("msgBoxItem.plist");
-    if (!ResourceItems::hasFrame("msg_bg_lock")) {
+    if (!ResourceItems::hasFrame(panel)) {
         return false;
     }
-    background_ = ResourceItems::addSprite(this, "msg_bg_lock", position, 0);
+    background_ = ResourceItems::addSprite(this, panel, position, 0);
     background_->setOpacity(0);
     const int value = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
     number_ = ImageNo::create(value, kImageNoPopup, ResourceItems::position("message_box_number"));

@@ -17,7 +17,8 @@ class Touch;
 
 /// The locked-level message box: the padlock panel "msg_bg_lock" with the
 /// number of stars a group needs drawn on it (popup digits at the panel's
-/// "message_box_number" spot).
+/// "message_box_number" spot). The same box on the panel "msg_bg_damaged",
+/// with a level's number, says that the level could not be loaded.
 ///
 /// The box is built once by its owner, kept, and added to the stage whenever it
 /// is needed. It is hidden until it comes on the stage, then fades in over
@@ -30,10 +31,17 @@ public:
     static constexpr float kFadeSeconds = 0.3f;
     static constexpr int kTouchPriority = -129;
 
+    /// The panel of the locked-level box.
+    static constexpr const char* kLockedPanel = "msg_bg_lock";
+    /// The panel that says a level could not be loaded (the number is the level's).
+    static constexpr const char* kDamagedPanel = "msg_bg_damaged";
+
     /// A box showing the integer value of text (its leading decimal number, 0
-    /// when there is none), the panel centred at position (design points, in
-    /// the parent's space). Autoreleased; null when an image is missing.
-    static MessageBoxSceen* create(const std::string& text, const mw::Vec2& position);
+    /// when there is none) on the panel of image key panel, centred at
+    /// position (design points, in the parent's space). Autoreleased; null
+    /// when an image is missing.
+    static MessageBoxSceen* create(const std::string& text, const mw::Vec2& position,
+                                   const std::string& panel = kLockedPanel);
 
     /// Told when a touch closes the box; not retained.
     virtual MessageBoxSceenDissmissDelegate* getDelegate() const { return delegate_; }
@@ -56,7 +64,7 @@ public:
 
 private:
     MessageBoxSceen() = default;
-    bool init(const std::string& text, const mw::Vec2& position);
+    bool init(const std::string& text, const mw::Vec2& position, const std::string& panel);
     template <typename T, typename... Args>
     friend T* mw::createAutoreleased(Args&&...);
 

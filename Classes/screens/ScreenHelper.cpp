@@ -35,6 +35,12 @@ MessageBoxSceen* ScreenHelper::lockedLevelBox(const ScreenServices& services)
                                    ResourceItems::visibleCentre());
 }
 
+MessageBoxSceen* ScreenHelper::damagedLevelBox(int levelNo)
+{
+    return MessageBoxSceen::create(std::to_string(levelNo), ResourceItems::visibleCentre(),
+                                   MessageBoxSceen::kDamagedPanel);
+}
+
 void ScreenHelper::showBanner(const ScreenServices& services, int position)
 {
     services.host->showAdView(true);

@@ -34,6 +34,9 @@ public:
     /// services' config), centred in the visible area; autoreleased; null when
     /// an image is missing.
     static MessageBoxSceen* lockedLevelBox(const ScreenServices& services);
+    /// The same box on the panel that says level levelNo could not be loaded,
+    /// showing its number; autoreleased; null when an image is missing.
+    static MessageBoxSceen* damagedLevelBox(int levelNo);
     /// Shows the banner advert at position (`ADMOD_POS_TOP` or `ADMOD_POS_BOTTOM`).
     static void showBanner(const ScreenServices& services, int position);
     /// Replaces the running scene with a level-select screen made with

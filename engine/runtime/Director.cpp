@@ -282,6 +282,7 @@ void Director::reset()
     paused_ = false;
     animating_ = true;
     endRequested_ = false;
+    exitStatus_ = 0;
     ended_ = false;
     totalFrames_ = 0;
     AutoreleasePool::getInstance().drain();

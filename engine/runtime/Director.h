@@ -105,9 +105,16 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
-    /// Asks the host to quit; the running scene is ended at the next frame.
-    void end() { endRequested_ = true; }
+    /// Asks the host to quit with exitStatus (0: all went well; the host
+    /// exits with it); the running scene is ended at the next frame.
+    void end(int exitStatus = 0)
+    {
+        endRequested_ = true;
+        exitStatus_ = exitStatus;
+    }
     bool hasEnded() const { return endRequested_; }
+    /// The status given to the last `end` (0 when none was asked for).
+    int getExitStatus() const { return exitStatus_; }
 
     /// One frame with dt seconds elapsed: `tick(dt)`, then `drawFrame()`.
     void mainLoop(float dt);
@@ -186,6 +193,7 @@ private:
     bool paused_ = false;
     bool animating_ = true;
     bool endRequested_ = false;
+    int exitStatus_ = 0;
     bool ended_ = false;
     bool sceneReplaced_ = false; // a scene came on this tick: sweep the caches after the drain
     unsigned long long totalFrames_ = 0;

@@ -130,7 +130,7 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         } else {
             long long ticks = 0;
             if (!parseInteger(value, ticks) || ticks < 1) {
-                error = "--ticks wants a whole number of frames, 1 or more, not \"" + value + "\"";
+                error = "--ticks wants a whole number of ticks, 1 or more, not \"" + value + "\"";
                 return std::nullopt;
             }
             options.ticks = ticks;
@@ -157,15 +157,18 @@ std::string HostOptions::usage(const std::string& program)
            "  --seed N              seed the game's random numbers (headless runs also\n"
            "                        fix the game's clock at N plus the seconds played)\n"
            "  --log LEVEL           debug, info, warn, error or none (default info)\n"
-           "  --script FILE         play input from FILE, one \"TICK command\" a line:\n"
+           "  --script FILE         play input from FILE, one \"TICK command\" a line, TICK\n"
+           "                        counted from the start of the run (lines run sorted\n"
+           "                        by tick):\n"
            "                          tap X Y | down X Y | move X Y | up X Y | back |\n"
            "                          background | foreground | screenshot FILE.png |\n"
            "                          await CLASS (hold until that layer is up) | quit\n"
            "                        (points in design coordinates, origin bottom left)\n"
-           "  --ticks N             stop after N frames\n"
+           "  --ticks N             stop after N ticks (1/60 s each)\n"
            "  --watch N             play level N's stored solution (0: the tutorial), whatever\n"
            "                        the locks say, with saves in a scratch folder unless\n"
            "                        --writable-dir is given; headless, end on its outcome\n"
+           "                        (status 1 unless three stars) or 30 s after the last tap\n"
            "  --feed-url URL        fetch the promotion feed from URL (default: the\n"
            "                        MARBLEWICK_FEED_URL environment variable, else the\n"
            "                        maker's feed; headless runs fetch none unless given)\n"

@@ -264,8 +264,10 @@ int HostRunner::runHeadless()
             break;
         }
     }
+    // The game may end with a status of its own (a watch that did not win).
+    const int status = director->getExitStatus();
     shutDown();
-    return screenshotFailed_ || awaitFailed_ ? 1 : 0;
+    return screenshotFailed_ || awaitFailed_ ? 1 : status;
 }
 
 int HostRunner::runWindowed()
@@ -324,8 +326,9 @@ int HostRunner::runWindowed()
         stats_.addFrame(last, steadyClock_.nowSeconds() - start);
         running = afterFrame(last, window->getRenderer());
     }
+    const int status = director->getExitStatus();
     shutDown();
-    return screenshotFailed_ || awaitFailed_ ? 1 : 0;
+    return screenshotFailed_ || awaitFailed_ ? 1 : status;
 }
 
 void HostRunner::shutDown()

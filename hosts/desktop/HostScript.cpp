@@ -111,6 +111,10 @@ std::optional<HostScript> HostScript::parse(const std::string& text, std::string
             error = mw::formatString("line %d: %s", number, problem.c_str());
             return std::nullopt;
         }
+        if (!script.firstDisorder_ && !script.commands_.empty() && command.tick < script.commands_.back().tick) {
+            script.firstDisorder_ = Disorder{number, command.tick, script.commands_.back().line,
+                                             script.commands_.back().tick};
+        }
         script.commands_.push_back(std::move(command));
     }
     std::stable_sort(script.commands_.begin(), script.commands_.end(),

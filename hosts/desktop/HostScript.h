@@ -7,16 +7,18 @@
 
 #include "engine/math/Vec2.h"
 
-/// A scripted run: input and checkpoints at given frames. One command a line,
+/// A scripted run: input and checkpoints at given ticks. One command a line,
 /// "TICK command [arguments]"; blank lines and lines starting with '#' are
-/// skipped. Commands: tap X Y, down X Y, move X Y, up X Y (points in design
+/// skipped. A tick counts 1/60 s from the start of the run (it is absolute,
+/// not a delay after the line before), and the commands run sorted by tick,
+/// whatever order they are written in. Commands: tap X Y, down X Y, move X Y, up X Y (points in design
 /// coordinates, origin bottom left), back, background, foreground,
 /// screenshot FILE.png, await CLASS, quit.
 ///
 /// "await CLASS" holds the script until a layer of that C++ class (a name the
 /// screenshot log line lists, e.g. KBLHelpScene) is on the stage, after any
 /// transition into it: the game runs on meanwhile, but the script's own clock
-/// stands, so every later line comes as many frames later as the wait took.
+/// stands, so every later line comes as many ticks later as the wait took.
 /// The runner gives up after kAwaitSeconds of the game's time.
 class HostScript {
 public:
@@ -46,8 +48,20 @@ public:
     /// once), is larger than kMaxScriptBytes, cannot be read or is bad.
     static std::optional<HostScript> load(const std::string& path, std::string& error);
 
+    /// Where a line's tick is earlier than the tick of the command written
+    /// before it, so that the script runs in another order than it reads.
+    struct Disorder {
+        int line = 0;          ///< the line, from 1
+        long long tick = 0;    ///< its tick
+        int previousLine = 0;  ///< the command line written before it
+        long long previousTick = 0;
+    };
+
     /// Every command, by tick; commands of one tick in the order written.
     const std::vector<Command>& getCommands() const { return commands_; }
+    /// The first line that runs before a line written above it; nullopt when
+    /// the lines are written in tick order.
+    const std::optional<Disorder>& getFirstDisorder() const { return firstDisorder_; }
     bool empty() const { return commands_.empty(); }
     /// The tick of the last command (-1 when there is none).
     long long getLastTick() const { return commands_.empty() ? -1 : commands_.back().tick; }
@@ -56,4 +70,5 @@ public:
 
 private:
     std::vector<Command> commands_;
+    std::optional<Disorder> firstDisorder_;
 };

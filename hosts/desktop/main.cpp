@@ -10,10 +10,15 @@
 #include "HostRunner.h"
 #include "HostScript.h"
 #include "ResourceLocation.h"
+#include "engine/base/Log.h"
 #include "engine/runtime/ScratchFolder.h"
 
 #include "promo/CurlHttpGet.h"
 #include "promo/NetTransfer.h"
+
+namespace {
+constexpr const char* kWatchFolderPrefix = "marblewick-watch";
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,10 +46,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: %s\n", program.c_str(), problem.c_str());
         return 1;
     }
-    // A watch writes nothing to the player's saves: a scratch folder of its own, removed at exit.
+    // A watch writes nothing to the player's saves: a scratch folder of its own,
+    // removed at exit. Those of watches that were killed go at the next one's start.
     std::optional<mw::ScratchFolder> scratch;
     if (options->writableDir.empty() && options->watchLevel) {
-        scratch.emplace("marblewick-watch");
+        mw::Log::setLevel(options->logLevel);
+        mw::ScratchFolder::removeAbandoned(kWatchFolderPrefix);
+        scratch.emplace(kWatchFolderPrefix);
         if (scratch->path().empty()) {
             std::fprintf(stderr, "%s: cannot make a scratch folder for the watch\n", program.c_str());
             return 1;
@@ -62,6 +70,13 @@ int main(int argc, char** argv)
             return 2;
         }
         script = std::move(*loaded);
+        if (const auto& disorder = script.getFirstDisorder()) {
+            std::fprintf(stderr,
+                         "%s: warning: %s: line %d (tick %lld) runs before line %d (tick %lld): ticks count from the "
+                         "start of the run and the lines run in tick order\n",
+                         program.c_str(), options->scriptFile.c_str(), disorder->line, disorder->tick,
+                         disorder->previousLine, disorder->previousTick);
+        }
     }
     if (options->headless && !options->ticks && script.empty() && !options->watchLevel) {
         std::fprintf(stderr, "%s: --headless needs --ticks N or a --script to end\n%s", program.c_str(),

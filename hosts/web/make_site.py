@@ -14,11 +14,12 @@ import shutil
 import sys
 
 # What the launch, the splash and the home screen with its overlays (options,
-# rate prompt, quit dialog, banner) load, and every sound, which the game
-# preloads at its launch.
+# rate prompt, banner) load, and every sound, which the game preloads at its
+# launch. The rest (the quit dialog's pictures, the level select, the play
+# screens, help, the art at one pixel per point) follows while the splash shows.
 HOME = [
     "splash.png", "ResourcesMapping.plist", "gameitemposition.plist",
-    "homePageItems.*", "commonItems.*", "ratePageItems.*", "quit*.png", "*.ogg",
+    "homePageItems.*", "commonItems.*", "ratePageItems.*", "*.ogg",
 ]
 PAGE_FILES = ["index.html", "page.js"]
 PROGRAM_FILES = ["marblewick.wasm", "marblewick.js"]

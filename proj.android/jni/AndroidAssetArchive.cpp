@@ -2,27 +2,17 @@
 
 #include <android/asset_manager_jni.h>
 
-#include "JniHostBridge.h"
-
 std::shared_ptr<AndroidAssetArchive> AndroidAssetArchive::create(JNIEnv* env, jobject assets)
 {
     if (env == nullptr || assets == nullptr) {
         return nullptr;
     }
-    jobject global = env->NewGlobalRef(assets);
-    AAssetManager* manager = AAssetManager_fromJava(env, global);
+    JniGlobalRef global(env, assets);
+    AAssetManager* manager = AAssetManager_fromJava(env, global.get());
     if (manager == nullptr) {
-        env->DeleteGlobalRef(global);
         return nullptr;
     }
-    return std::shared_ptr<AndroidAssetArchive>(new AndroidAssetArchive(global, manager));
-}
-
-AndroidAssetArchive::~AndroidAssetArchive()
-{
-    if (JNIEnv* env = JniHostBridge::environment()) {
-        env->DeleteGlobalRef(javaAssets_);
-    }
+    return std::shared_ptr<AndroidAssetArchive>(new AndroidAssetArchive(std::move(global), manager));
 }
 
 bool AndroidAssetArchive::hasFile(const std::string& name) const

@@ -47,34 +47,26 @@ bool clearException(JNIEnv* env, const char* what)
 
 JniAudioEngine::JniAudioEngine(std::string hostClass) : hostClass_(std::move(hostClass)) {}
 
-JniAudioEngine::~JniAudioEngine()
-{
-    JNIEnv* env = JniHostBridge::environment();
-    if (env != nullptr && class_ != nullptr) {
-        env->DeleteGlobalRef(class_);
-    }
-}
-
 jmethodID JniAudioEngine::method(JNIEnv* env, const char* name, const char* signature)
 {
-    if (class_ == nullptr && !classMissing_) {
+    if (class_.get() == nullptr && !classMissing_) {
         jclass local = env->FindClass(hostClass_.c_str());
         if (clearException(env, "FindClass") || local == nullptr) {
             classMissing_ = true;
             MW_LOGW("audio: no host class %s; sound is off", hostClass_.c_str());
             return nullptr;
         }
-        class_ = static_cast<jclass>(env->NewGlobalRef(local));
+        class_ = JniGlobalRef(env, local);
         env->DeleteLocalRef(local);
     }
-    if (class_ == nullptr) {
+    if (class_.get() == nullptr) {
         return nullptr;
     }
     const std::string key = std::string(name) + signature;
     if (const auto found = methods_.find(key); found != methods_.end()) {
         return found->second;
     }
-    jmethodID id = env->GetStaticMethodID(class_, name, signature);
+    jmethodID id = env->GetStaticMethodID(hostClass(), name, signature);
     if (env->ExceptionCheck()) {
         env->ExceptionClear();
         id = nullptr;
@@ -110,9 +102,9 @@ jint JniAudioEngine::call(const char* name, const char* signature, const std::st
     jint result = 0;
     const bool returnsInt = signature[std::strlen(signature) - 1] == 'I';
     if (returnsInt) {
-        result = env->CallStaticIntMethodA(class_, id, args.data());
+        result = env->CallStaticIntMethodA(hostClass(), id, args.data());
     } else {
-        env->CallStaticVoidMethodA(class_, id, args.data());
+        env->CallStaticVoidMethodA(hostClass(), id, args.data());
     }
     if (clearException(env, name)) {
         result = 0;

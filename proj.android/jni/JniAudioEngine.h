@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "JniGlobalRef.h"
 #include "engine/runtime/AudioEngine.h"
 
 /// The engine's audio on Android: every call goes to a static method of the
@@ -25,7 +26,6 @@ class JniAudioEngine : public mw::AudioEngine {
 public:
     /// hostClass in JNI form ("com/example/Host").
     explicit JniAudioEngine(std::string hostClass);
-    ~JniAudioEngine() override;
     JniAudioEngine(const JniAudioEngine&) = delete;
     JniAudioEngine& operator=(const JniAudioEngine&) = delete;
 
@@ -53,9 +53,10 @@ private:
     jint call(const char* name, const char* signature, const std::string* path, std::vector<jvalue> args);
     /// The method's id, null (logged once) when the host lacks it.
     jmethodID method(JNIEnv* env, const char* name, const char* signature);
+    jclass hostClass() const { return static_cast<jclass>(class_.get()); }
 
     std::string hostClass_;
-    jclass class_ = nullptr; // global reference, found on first use
+    JniGlobalRef class_; // the host class, found on first use
     bool classMissing_ = false;
     std::map<std::string, jmethodID> methods_; // name + signature → id, null when missing
     bool hasMusic_ = false; // a track was started and not stopped

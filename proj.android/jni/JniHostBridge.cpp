@@ -1,10 +1,27 @@
 #include "JniHostBridge.h"
 
+#include <pthread.h>
+
 #include "engine/base/Log.h"
 
 namespace {
 
 JavaVM* g_javaVM = nullptr;
+
+// Holds, on every thread environment() attached, a value whose destructor
+// detaches the thread as it ends.
+pthread_key_t g_attachedKey;
+pthread_once_t g_attachedKeyOnce = PTHREAD_ONCE_INIT;
+bool g_attachedKeyMade = false;
+
+void detachEndingThread(void*)
+{
+    if (g_javaVM != nullptr) {
+        g_javaVM->DetachCurrentThread();
+    }
+}
+
+void makeAttachedKey() { g_attachedKeyMade = pthread_key_create(&g_attachedKey, detachEndingThread) == 0; }
 
 constexpr const char* kStringType = "Ljava/lang/String;";
 
@@ -72,27 +89,37 @@ JNIEnv* JniHostBridge::environment()
         return nullptr;
     }
     JNIEnv* env = nullptr;
-    // Android's jni.h takes JNIEnv** here, the JDK's void**.
+    const jint state = g_javaVM->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
+    if (state == JNI_OK) {
+        return env;
+    }
+    if (state != JNI_EDETACHED) {
+        return nullptr;
+    }
+    // A thread attached here must be detached as it ends; one that could not
+    // be is not attached at all.
+    pthread_once(&g_attachedKeyOnce, makeAttachedKey);
+    if (!g_attachedKeyMade) {
+        MW_LOGE("JNI: no thread key to detach threads with: this thread is not attached");
+        return nullptr;
+    }
+    // Android's jni.h takes JNIEnv** and a const name, the JDK's void** and a
+    // char* (which the JDK only reads).
+    JavaVMAttachArgs arguments{JNI_VERSION_1_4, const_cast<char*>(kAttachedThreadName), nullptr};
 #ifdef __ANDROID__
     JNIEnv** attached = &env;
 #else
     void** attached = reinterpret_cast<void**>(&env);
 #endif
-    if (g_javaVM->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_EDETACHED &&
-        g_javaVM->AttachCurrentThread(attached, nullptr) != JNI_OK) {
+    if (g_javaVM->AttachCurrentThread(attached, &arguments) != JNI_OK) {
+        return nullptr;
+    }
+    if (pthread_setspecific(g_attachedKey, env) != 0) {
+        g_javaVM->DetachCurrentThread();
+        MW_LOGE("JNI: the thread could not be marked for detaching: it is not attached");
         return nullptr;
     }
     return env;
-}
-
-JniHostBridge::~JniHostBridge()
-{
-    JNIEnv* env = environment();
-    for (Entry& entry : entries_) {
-        if (env != nullptr && entry.javaClass != nullptr) {
-            env->DeleteGlobalRef(entry.javaClass);
-        }
-    }
 }
 
 std::optional<mw::HostBridge::Method> JniHostBridge::findStaticMethod(const std::string& className,
@@ -127,7 +154,7 @@ std::optional<mw::HostBridge::Method> JniHostBridge::findStaticMethod(const std:
         ++slot;
     }
     if (slot == entries_.size()) {
-        entries_.push_back({className, methodName, signature, static_cast<jclass>(env->NewGlobalRef(local)), method});
+        entries_.push_back({className, methodName, signature, JniGlobalRef(env, local), method});
     } else {
         entries_[slot].method = method;
     }
@@ -151,29 +178,39 @@ mw::HostValue JniHostBridge::callStaticMethod(const Method& method, const std::v
     std::vector<jvalue> values(args.size());
     std::vector<jobject> locals;
     bool matches = true;
-    for (std::size_t i = 0; i < args.size() && matches; ++i) {
-        if (const int* number = std::get_if<int>(&args[i]); number != nullptr && parameters[i] == "I") {
+    bool stringsMade = true;
+    for (std::size_t i = 0; i < args.size() && matches && stringsMade; ++i) {
+        const int* number = std::get_if<int>(&args[i]);
+        const std::string* text = std::get_if<std::string>(&args[i]);
+        if (number != nullptr && parameters[i] == "I") {
             values[i].i = *number;
-        } else if (const std::string* text = std::get_if<std::string>(&args[i]);
-                   text != nullptr && parameters[i] == kStringType) {
-            jstring string = env->NewStringUTF(text->c_str());
-            locals.push_back(string);
-            values[i].l = string;
+        } else if (number != nullptr && parameters[i] == "Z") {
+            values[i].z = *number != 0 ? JNI_TRUE : JNI_FALSE;
+        } else if (text != nullptr && parameters[i] == kStringType) {
+            // Null when out of memory, with an OutOfMemoryError pending.
+            values[i].l = env->NewStringUTF(text->c_str());
+            stringsMade = values[i].l != nullptr;
+            if (stringsMade) {
+                locals.push_back(values[i].l);
+            }
         } else {
             matches = false;
         }
     }
+    const jclass javaClass = static_cast<jclass>(entry.javaClass.get());
     mw::HostValue answer;
     if (!matches) {
         MW_LOGW("JNI: %s %s: arguments do not match", entry.methodName.c_str(), entry.signature.c_str());
+    } else if (!stringsMade) {
+        MW_LOGW("JNI: %s: a string argument could not be made; not called", entry.methodName.c_str());
     } else if (result == "V") {
-        env->CallStaticVoidMethodA(entry.javaClass, entry.method, values.data());
+        env->CallStaticVoidMethodA(javaClass, entry.method, values.data());
     } else if (result == "I") {
-        answer = static_cast<int>(env->CallStaticIntMethodA(entry.javaClass, entry.method, values.data()));
+        answer = static_cast<int>(env->CallStaticIntMethodA(javaClass, entry.method, values.data()));
     } else if (result == "Z") {
-        answer = env->CallStaticBooleanMethodA(entry.javaClass, entry.method, values.data()) ? 1 : 0;
+        answer = env->CallStaticBooleanMethodA(javaClass, entry.method, values.data()) ? 1 : 0;
     } else if (result[0] == 'L' || result[0] == '[') {
-        jobject object = env->CallStaticObjectMethodA(entry.javaClass, entry.method, values.data());
+        jobject object = env->CallStaticObjectMethodA(javaClass, entry.method, values.data());
         if (object != nullptr && result == kStringType && !env->ExceptionCheck()) {
             jstring string = static_cast<jstring>(object);
             if (const char* chars = env->GetStringUTFChars(string, nullptr)) {

@@ -41,16 +41,19 @@ constexpr jint kKeycodeBack = 4; // android.view.KeyEvent.KEYCODE_BACK
 constexpr float kLongestFrame = 0.1f;
 constexpr const char* kHostClass = kGameHostClass;
 
+// The bridge and the audio engine hold Java references and are never
+// destroyed: a destructor running at exit must make no JNI call, the VM
+// being on its way down then.
 JniHostBridge& hostBridge()
 {
-    static JniHostBridge bridge;
-    return bridge;
+    static JniHostBridge* const bridge = new JniHostBridge();
+    return *bridge;
 }
 
 JniAudioEngine& audioEngine()
 {
-    static JniAudioEngine audio(kHostClass);
-    return audio;
+    static JniAudioEngine* const audio = new JniAudioEngine(kHostClass);
+    return *audio;
 }
 
 // The folder a Java call names, as UTF-8; "" (logged as no such folder of
@@ -152,6 +155,17 @@ void endGame()
     }
 }
 
+// The host hears each change of whether the game takes Back (it registers
+// its Back callback only while the game does, Android 13 and later).
+void tellBackKeyTaken(bool taken)
+{
+    const std::optional<mw::HostBridge::Method> tell =
+        hostBridge().findStaticMethod(kHostClass, "setBackKeyTaken", "(Z)V");
+    if (tell) {
+        hostBridge().callStaticMethod(*tell, {taken ? 1 : 0});
+    }
+}
+
 // After every call on the GL thread: a game that asked to end ends, and the
 // Back-key flag follows the stage.
 void afterGameCall()
@@ -160,7 +174,10 @@ void afterGameCall()
     if (director->hasEnded() && application() != nullptr) {
         endGame();
     }
-    g_takesBackKey.store(director->takesBackKey());
+    const bool taken = director->takesBackKey();
+    if (g_takesBackKey.exchange(taken) != taken) {
+        tellBackKeyTaken(taken);
+    }
 }
 
 // The touches of one Java call, as parallel arrays of ids and frame pixels.

@@ -8,8 +8,9 @@ the rows of two and three centre on the screen), the shelf that closes a group
 bottom edge of the group's lower row, so the boxes stand on the board), the star
 slots and the character that scrolls the list while it is held.
 
-msgBoxItem: the locked-level panel; the number of stars is drawn on it by the
-game at the panel's "message_box_number" spot (POPUP_NUMBER below, in the
+msgBoxItem: the locked-level panel and the panel that says a level could not be
+loaded (the same wood); the number (of stars, or the level's) is drawn on it by
+the game at the panel's "message_box_number" spot (POPUP_NUMBER below, in the
 panel's own points, y up).
 
 images: digit strips "0" to "9" in equal cells, read by the game's number
@@ -226,7 +227,8 @@ def make_character(frame):
 
 # ---------------------------------------------------------------- locked-level panel
 
-def make_msg_lock():
+def msg_panel(clip_id):
+    """The message box's wooden panel with its cage-coloured field; (svg, defs)."""
     W, H = PANEL
     # Darker wood than the board beneath, so the panel stands out from the list.
     s = path(rounded_path(rect_pts(3, 5, W, H), 16), fill="#3a2210", extra=' opacity="0.35"')
@@ -234,28 +236,69 @@ def make_msg_lock():
     s += path(rounded_path(rect_pts(2.4, 2.4, W - 5.4, H - 7.4), 14), fill="#8a5226")
     frame = rounded_path(rect_pts(3, 2.4, W - 6, H - 10), 13.5)
     s += path(frame, fill=WOOD_D)
-    defs = clip_def("c_msg", frame)
-    s += group(grain_lines(random.Random(250), 0, 0, W, H, True, spacing=6, opacity=0.3), clip="c_msg")
+    defs = clip_def(clip_id, frame)
+    s += group(grain_lines(random.Random(250), 0, 0, W, H, True, spacing=6, opacity=0.3), clip=clip_id)
     fx0, fy0, fx1, fy1 = 11.0, 40.0, W - 14.0, H - 18.0
     s += path(rounded_path(rect_pts(fx0 - 1.5, fy0 - 1.5, fx1 + 1.5, fy1 + 1.5), 9), fill=OUT)
     s += path(rounded_path(rect_pts(fx0, fy0, fx1, fy1), 8), fill=CAGE_BACK_D)
     s += path(rounded_path(rect_pts(fx0, fy0 + 2.5, fx1, fy1), 8), fill=CAGE_BACK)
-    # Title.
-    t, _ = outlined_text("Locked!", 22, (W - 3) / 2, 30, CREAM, ow=2.0, shadow="#8a4a1a")
+    return s, defs
+
+
+def number_badge(nx, ny):
+    """The white badge the game draws a number on, centred at (nx, ny)."""
+    return path(rounded_path(rect_pts(nx - 22, ny - 17, nx + 22, ny + 17), 8), fill="#fffdf6", stroke=OUT, sw=2.0)
+
+
+def broken_crate(cx, cy, k):
+    """A little crate split in two by a jagged crack, centre (cx, cy), k times about 30 points."""
+    def t(x, y):
+        return (cx + x * k, cy + y * k)
+    crack = [(-2, -15), (2, -7), (-3, 0), (3, 6), (-1, 15)]
+    left = [t(-15, -15)] + [t(x - 2.2, y) for x, y in crack] + [t(-15, 15)]
+    right = [t(x + 2.2, y) for x, y in crack] + [t(15, 15), t(15, -15)]
+    s = ""
+    for half, shift in ((left, -2.5), (right, 2.5)):
+        d = "M" + " L".join("%s,%s" % (fmt(x + shift * k), fmt(y)) for x, y in half) + " Z"
+        s += path(d, fill=CRATE, stroke=OUT, sw=2.2 * k)
+    for y in (-7.5, 7.5):
+        s += line(cx - 14 * k, cy + y * k, cx - 6 * k, cy + y * k, CRATE_D, 1.6 * k)
+        s += line(cx + 7 * k, cy + y * k, cx + 15 * k, cy + y * k, CRATE_D, 1.6 * k)
+    return s
+
+
+def message_panel(clip_id, title, icon, label, label_x, beside_badge, lines):
+    """A message box panel: the title, an icon on the left, a label above the badge the game draws a number
+    on (label_x: the label's centre, panel points), what stands beside the badge, and two lines below."""
+    W, H = PANEL
+    s, defs = msg_panel(clip_id)
+    t, _ = outlined_text(title, 22, (W - 3) / 2, 30, CREAM, ow=2.0, shadow="#8a4a1a")
     s += t
-    # The padlock, and what opens it: the number (drawn by the game on the badge) of stars.
-    s += padlock(52, 92, 1.7)
+    s += icon
     nx, ny = POPUP_NUMBER[0], H - POPUP_NUMBER[1]
-    # "Collect [13] ★ / in the previous five levels / to open the next five."
-    d, _ = text_path("Collect", 15, nx + 10, 66)
+    d, _ = text_path(label, 15, label_x, 66)
     s += path(d, fill="#7a4a24")
-    s += path(rounded_path(rect_pts(nx - 22, ny - 17, nx + 22, ny + 17), 8), fill="#fffdf6", stroke=OUT, sw=2.0)
-    s += path(star_path(nx + 44, ny + 0.5, 16, 7.6, 5), fill=STAR_ON[0], stroke=OUT, sw=2.2)
-    s += path(star_path(nx + 42, ny - 2, 6.5, 3.2, 5), fill=STAR_ON[1])
-    for i, text in enumerate(("in the previous five levels", "to open the next five.")):
+    s += number_badge(nx, ny)
+    s += beside_badge(nx, ny)
+    for i, text in enumerate(lines):
         d, _ = text_path(text, 13, (W - 3) / 2, 148 + i * 17)
         s += path(d, fill="#7a4a24")
     return svg_doc(W, H, s, defs)
+
+
+def make_msg_damaged():
+    """The panel that says a level could not be loaded: "Level [6] could not be loaded." (the level's number)."""
+    return message_panel("c_msg_damaged", "Oh no!", broken_crate(52, 92, 1.3), "Level", POPUP_NUMBER[0],
+                         lambda nx, ny: "", ("could not be loaded.", "Tap to go back."))
+
+
+def make_msg_lock():
+    """The padlock, and what opens it: "Collect [13] ★ / in the previous five levels / to open the next five."."""
+    def star(nx, ny):
+        return (path(star_path(nx + 44, ny + 0.5, 16, 7.6, 5), fill=STAR_ON[0], stroke=OUT, sw=2.2) +
+                path(star_path(nx + 42, ny - 2, 6.5, 3.2, 5), fill=STAR_ON[1]))
+    return message_panel("c_msg", "Locked!", padlock(52, 92, 1.7), "Collect", POPUP_NUMBER[0] + 10, star,
+                         ("in the previous five levels", "to open the next five."))
 
 
 # ---------------------------------------------------------------- digit strips
@@ -296,4 +339,5 @@ def main():
     for frame in (1, 2):
         write("menuItems", "menu_btn_bimble_%02d" % frame, make_character(frame))
     write("msgBoxItem", "msg_bg_lock", make_msg_lock())
+    write("msgBoxItem", "msg_bg_damaged", make_msg_damaged())
     make_digits()

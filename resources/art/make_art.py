@@ -33,6 +33,9 @@ CRATE_D = "#c98f45"
 METAL = "#a7b2be"
 METAL_L = "#d3dbe3"
 METAL_D = "#77828f"
+TIN = "#c3ccd5"
+TIN_L = "#e2e8ee"
+TIN_D = "#929eab"
 BAR = "#56606e"
 BAR_L = "#9aa6b4"
 CAGE_BACK = "#fbe8c0"
@@ -467,22 +470,37 @@ def little_box(shape, name):
 
 
 def metal_box(shape, name):
-    """wood_1_1_3: a riveted steel box."""
+    """wood_1_1_3: a thin tin box with a lid and a crimped seam.
+
+    It weighs what the wooden box and the crate weigh, so it is drawn as light
+    pressed sheet: pale tin, thin lines, a rib, a lid and a side seam, and no
+    rivets or heavy frame that would make it read as a fixed steel block.
+    """
     W, H = shape[2]
     s = path(shape_path(shape, 0, 3.2), fill=OUT)
-    s += path(shape_path(shape, 1.6, 2.2), fill=METAL_D)
+    s += path(shape_path(shape, 1.6, 2.2), fill=TIN_D)
     cid = "c_" + name
     defs = clip_def(cid, shape_path(shape, 1.6, 2.2))
-    body = path(shape_path(shape, 2.0, 2.0), fill=METAL, extra=' transform="translate(0,-1.1)"')
-    body += '<rect x="7" y="7" width="%s" height="%s" rx="2" fill="%s" stroke="%s" stroke-width="0.9"/>\n' % (
-        fmt(W - 14), fmt(H - 14), METAL_L, METAL_D)
-    body += path("M9,%s L%s,9" % (fmt(H - 15), fmt(W - 15)), stroke="#ffffff", sw=2.2, extra=' opacity="0.55"')
-    body += path("M9,%s L%s,9" % (fmt(H - 10), fmt(W - 10)), stroke="#ffffff", sw=1.0, extra=' opacity="0.45"')
-    body += '<rect x="7" y="7" width="%s" height="%s" rx="2" fill="none" stroke="%s" stroke-width="0.9"/>\n' % (
-        fmt(W - 14), fmt(H - 14), OUT)
-    for x, y in ((4.4, 4.4), (W - 4.4, 4.4), (4.4, H - 4.4), (W - 4.4, H - 4.4)):
-        body += circle(x, y, 1.7, METAL_L, OUT, 0.7)
-        body += circle(x - 0.4, y - 0.4, 0.6, "#ffffff")
+    body = path(shape_path(shape, 2.0, 2.0), fill=TIN, extra=' transform="translate(0,-1.1)"')
+    lid = 11.0
+    # A pressed rib across the sheet: a bright edge over a shaded one.
+    rib = lid + 13.0
+    body += line(0, rib, W, rib, TIN_D, 1.1, ' opacity="0.8"')
+    body += line(0, rib - 1.0, W, rib - 1.0, TIN_L, 0.9)
+    # A glint down the left of the sheet.
+    body += line(6.0, lid + 3.5, 6.0, H - 6.0, "#ffffff", 1.4, ' opacity="0.6"')
+    # Seam: the sheet's folded edge down one side, crimped shut, from the lid
+    # to the bottom.
+    sx = W * 0.7
+    body += '<rect x="%s" y="%s" width="2.6" height="%s" fill="%s" stroke="%s" stroke-width="0.6"/>\n' % (
+        fmt(sx - 1.3), fmt(lid), fmt(H - lid), TIN_L, TIN_D)
+    for y in frange(lid + 2.5, H - 2.0, 3.0):
+        body += line(sx - 1.0, y, sx + 1.0, y + 0.8, TIN_D, 0.6)
+    # Lid: a paler band over the top whose rim casts a thin shadow on the sheet.
+    body += line(0, lid + 1.1, W, lid + 1.1, TIN_D, 1.4)
+    body += '<rect x="0" y="0" width="%s" height="%s" fill="%s"/>\n' % (fmt(W), fmt(lid), TIN_L)
+    body += line(0, 4.2, W, 4.2, "#ffffff", 1.0, ' opacity="0.8"')
+    body += line(0, lid, W, lid, OUT, 0.8)
     s += group(body, clip=cid)
     return s, defs
 
@@ -730,7 +748,9 @@ def cage_frames(w, h):
     back += group(panel, clip=cid)
     write("playComItem", "cage_" + name, svg_doc(W, H, back, defs))
 
-    # Overlay: the frame and bars drawn over the faces.
+    # Overlay: one frame round the whole shape and bars that run its full
+    # length, with nothing across them between the faces, so that a cage of
+    # several friends reads as one cage upright and lying on its side.
     pts = [(W / 2 + fx, H / 2 - fy) for fx, fy in faces]
     bar_xs = []
     for x in sorted(set(p[0] for p in pts)):
@@ -746,15 +766,6 @@ def cage_frames(w, h):
     if not pts:
         bar_xs = [x + 0.5 for x in frange(10, W, 10)]
     bar_xs = sorted(set(round(x, 2) for x in bar_xs))
-    slat_ys = []
-    by_x = {}
-    for x, y in pts:
-        by_x.setdefault(x, []).append(y)
-    for ys in by_x.values():
-        ys.sort()
-        for a, b in zip(ys, ys[1:]):
-            slat_ys.append((a + b) / 2)
-    slat_ys = sorted(set(round(y, 2) for y in slat_ys))
 
     fid = "cf_" + name
     frame_w = 3.6
@@ -767,10 +778,6 @@ def cage_frames(w, h):
         bars += '<rect x="%s" y="-2" width="2.4" height="%s" fill="%s" stroke="%s" stroke-width="0.7"/>\n' % (
             fmt(x - 1.2), fmt(H + 4), BAR, OUT)
         bars += line(x - 0.35, 0, x - 0.35, H, BAR_L, 0.6)
-    for y in slat_ys:
-        bars += '<rect x="-2" y="%s" width="%s" height="3" fill="%s" stroke="%s" stroke-width="0.8"/>\n' % (
-            fmt(y - 1.5), fmt(W + 4), WOOD, OUT)
-        bars += line(0, y - 0.6, W, y - 0.6, WOOD_L, 0.7)
     over = group(bars, clip=fid)
     # Frame ring (even-odd hole).
     ring = shape_path(shape, 0, 3.2) + " " + shape_path(shape, frame_w, 1.2)

@@ -22,13 +22,15 @@ namespace fuzzsetup {
 
 /// Silences the engine's log and makes a scratch folder private to this
 /// process in the temporary folder, named after the target, which is removed
-/// when the process exits.
+/// when the process exits; it is also the engine's writable folder, so that
+/// nothing goes to the home folder's save folder.
 inline std::filesystem::path start(const std::string& target)
 {
     static std::filesystem::path scratch;
     mw::Log::setLevel(mw::LogLevel::None);
     scratch = std::filesystem::temp_directory_path() / ("marblewick-" + target + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);
+    mw::FileUtils::getInstance()->setWritablePath(scratch.string());
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);

@@ -19,6 +19,9 @@ namespace {
 
 using testsupport::shellQuoted;
 
+// Far longer than any driver runs; the JVM is stopped after it.
+constexpr int kJvmSeconds = 120;
+
 // A JDK tool: $JAVA_HOME/bin first, then the PATH; "" when there is none.
 std::string jdkTool(const std::string& name)
 {
@@ -104,7 +107,9 @@ protected:
     // Compiles sources into folder; fails the test with javac's words when they do not compile.
     void compile(const std::vector<std::string>& sources, const fs::path& folder, const std::string& classpath = "")
     {
-        std::string command = shellQuoted(javac_) + " -nowarn -encoding UTF-8 -d " + shellQuoted(folder.string());
+        // -XX:-UsePerfData: the JVM writes no statistics file into /tmp/hsperfdata_<user>.
+        std::string command =
+            shellQuoted(javac_) + " -J-XX:-UsePerfData -nowarn -encoding UTF-8 -d " + shellQuoted(folder.string());
         // Appended piece by piece: GCC 12 at -O3 misreads literal + string here.
         if (!classpath.empty()) {
             command += " -cp ";
@@ -147,7 +152,9 @@ protected:
         command = "LD_PRELOAD=" + shellQuoted(MW_SANITIZER_PRELOAD) +
                   " ASAN_OPTIONS=handle_segv=0:detect_leaks=0:allow_user_segv_handler=1 ";
 #endif
-        command += shellQuoted(java_) + " -Xcheck:jni -Djava.library.path=" +
+        // A JVM whose exit waits for a thread never detached would hang the suite.
+        command += "timeout " + std::to_string(kJvmSeconds) + " ";
+        command += shellQuoted(java_) + " -XX:-UsePerfData -Xcheck:jni -Djava.library.path=" +
                    shellQuoted(fs::path(MW_ANDROID_LIBRARY).parent_path().string()) + " -cp " + shellQuoted(classpath) +
                    " " + mainClass + " " + arguments + " " + shellQuoted(record.string());
         const testsupport::CommandResult result = testsupport::runCommand(command);
@@ -193,10 +200,12 @@ TEST_F(JvmHostTest, HostIsCalledInOrderFromLaunchThroughTapBackAudioFocusPauseAn
     EXPECT_EQ(launch.back(), "PackageManager.getPackageInfo com.quillbox.games.marblewick");
 
     // The splash, after frame times of NaN, -1 and infinity: the prepared
-    // player gets the preload's volume, Back is the game's, and on time the
-    // home music starts (asking for the audio focus) with the banner at 0.
+    // player gets the preload's volume, Back is the game's (its callback
+    // registered), and on time the home music starts (asking for the audio
+    // focus) with the banner at 0.
     const std::vector<std::string> home = phase(record, "splash");
     const std::vector<std::string> expectedHome = {"MediaPlayer.setVolume 0.3",
+                                                   "OnBackInvokedDispatcher.register 0",
                                                    "Back taken by the game: true",
                                                    "MediaPlayer.setVolume 1.0",
                                                    "MediaPlayer.seekTo 0",
@@ -236,6 +245,27 @@ TEST_F(JvmHostTest, HostIsCalledInOrderFromLaunchThroughTapBackAudioFocusPauseAn
     EXPECT_NE(std::find(resumed.begin(), resumed.end(), "AudioManager.requestAudioFocus 3 1"), resumed.end());
     EXPECT_EQ(resumed.back(), "MediaPlayer.start");
 
+    // Another app's music takes the focus for good: music and effects pause,
+    // the play button's click is not played, and the home music, started over
+    // on Back, does not start.
+    const std::vector<std::string> musicApp = phase(record, "music app");
+    ASSERT_GE(musicApp.size(), 2u) << output_;
+    EXPECT_EQ(std::vector<std::string>(musicApp.begin(), musicApp.begin() + 2),
+              (std::vector<std::string>{"SoundPool.autoPause", "MediaPlayer.pause"}));
+    EXPECT_NE(std::find(musicApp.begin(), musicApp.end(), "Log.d MarblewickAnd showInterAdView"), musicApp.end());
+    EXPECT_TRUE(withPrefix(musicApp, "SoundPool.play").empty());
+    EXPECT_TRUE(withPrefix(musicApp, "MediaPlayer.start").empty());
+    EXPECT_TRUE(withPrefix(musicApp, "AudioManager.").empty());
+    // The activity goes to the background and comes back: the effects go on,
+    // the music asks for the focus again and plays, and the next tap clicks.
+    EXPECT_EQ(phase(record, "back in the game"),
+              (std::vector<std::string>{"MediaPlayer.release", "SoundPool.autoResume",
+                                        "MediaPlayer.setDataSource " + resources + "sound_MainPage.ogg",
+                                        "MediaPlayer.prepareAsync", "MediaPlayer.setVolume 1.0",
+                                        "AudioManager.requestAudioFocus 3 1", "MediaPlayer.setLooping true",
+                                        "MediaPlayer.start"}));
+    EXPECT_EQ(withPrefix(phase(record, "resized"), "SoundPool.play 3 0").size(), 1u);
+
     // The saves are in the given folder, named after the version the host gave.
     std::vector<std::string> saves;
     for (const fs::directory_entry& entry : fs::directory_iterator(writable_)) {
@@ -271,19 +301,21 @@ TEST_F(JvmHostTest, ExitEndsTheGameAndANewActivityStartsItAgain)
     ASSERT_FALSE(record.empty()) << output_;
 
     EXPECT_EQ(phase(record, "quit dialog").front(), "Back taken by the game: true");
-    // Exit: the music stops, the focus is given up, every effect stops, and
-    // the activity finishes on the UI thread.
+    // Exit: the music stops, the focus is given up, every effect stops, the
+    // activity finishes on the UI thread, and the Back callback goes.
     const std::vector<std::string> exit = phase(record, "exit");
-    ASSERT_GE(exit.size(), 3u) << output_;
+    ASSERT_GE(exit.size(), 4u) << output_;
     EXPECT_EQ(std::vector<std::string>(exit.begin(), exit.begin() + 2),
               (std::vector<std::string>{"MediaPlayer.release", "AudioManager.abandonAudioFocus"}));
-    EXPECT_EQ(exit.back(), "Activity.finish");
-    for (auto line = exit.begin() + 2; line + 1 != exit.end(); ++line) {
+    EXPECT_EQ(std::vector<std::string>(exit.end() - 2, exit.end()),
+              (std::vector<std::string>{"Activity.finish", "OnBackInvokedDispatcher.unregister"}));
+    for (auto line = exit.begin() + 2; line + 2 != exit.end(); ++line) {
         EXPECT_TRUE(startsWith(*line, "SoundPool.stop ")) << *line;
     }
-    // Then Back is the system's, and frames, pause and resume play nothing again.
+    // Then Back, key or gesture, is the system's, and frames, pause and resume play nothing again.
     EXPECT_EQ(phase(record, "after exit"),
-              (std::vector<std::string>{"View.onKeyDown (to the system) 4", "Back taken by the game: false"}));
+              (std::vector<std::string>{"View.onKeyDown (to the system) 4", "Back taken by the game: false",
+                                        "Back gesture to the system"}));
     // The process lives on: a new activity's surface launches the game again,
     // whose splash hands over to the home screen and its music.
     const std::vector<std::string> relaunch = phase(record, "relaunch");
@@ -291,6 +323,28 @@ TEST_F(JvmHostTest, ExitEndsTheGameAndANewActivityStartsItAgain)
     EXPECT_EQ(relaunch.front(), "MediaPlayer.setDataSource " + fs::path(MW_RESOURCE_DIR).string() + "/sound_MainPage.ogg");
     EXPECT_NE(std::find(relaunch.begin(), relaunch.end(), "MediaPlayer.start"), relaunch.end());
     EXPECT_EQ(relaunch.back(), "Log.d MarblewickAnd setAdViewPos 0");
+}
+
+TEST_F(JvmHostTest, TheBackCallbackIsRegisteredExactlyWhileTheGameTakesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(compileHost());
+    const std::vector<std::string> record = drive((work_ / "classes").string());
+    ASSERT_FALSE(record.empty()) << output_;
+
+    // Each change reaches the activity's dispatcher once: registered when the
+    // splash starts taking Back, kept through every screen that takes it,
+    // gone with the game's end; a new activity registers its own again.
+    const std::vector<std::string> changes = withPrefix(record, "OnBackInvokedDispatcher.");
+    EXPECT_EQ(changes, (std::vector<std::string>{"OnBackInvokedDispatcher.register 0", "OnBackInvokedDispatcher.unregister",
+                                                 "OnBackInvokedDispatcher.register 0"}));
+    EXPECT_EQ(withPrefix(phase(record, "relaunch"), "OnBackInvokedDispatcher."),
+              (std::vector<std::string>{"OnBackInvokedDispatcher.register 0"}));
+    // The Back gesture on the level select is the game's: it leads home, whose music starts over.
+    const std::vector<std::string> gesture = phase(record, "back gesture");
+    ASSERT_GE(gesture.size(), 4u) << output_;
+    EXPECT_EQ(std::vector<std::string>(gesture.begin(), gesture.begin() + 4),
+              (std::vector<std::string>{"MediaPlayer.setVolume 1.0", "MediaPlayer.seekTo 0", "MediaPlayer.setLooping true",
+                                        "MediaPlayer.start"}));
 }
 
 TEST_F(JvmHostTest, AssetSoundsAreOpenedWithOpenFdAndPlayOnceLoaded)
@@ -320,6 +374,29 @@ TEST_F(JvmHostTest, AssetSoundsAreOpenedWithOpenFdAndPlayOnceLoaded)
         "MediaPlayer.release",
         "AudioManager.abandonAudioFocus",
     };
+    EXPECT_EQ(record, expected) << output_;
+}
+
+TEST_F(JvmHostTest, AWorkerThatDropsTheLastJavaReferenceReleasesItAndIsDetachedAsItEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(compileHost());
+    const std::vector<std::string> record = run((work_ / "classes").string(), "marblewick.driver.WorkerDriver", "");
+    const std::vector<std::string> expected = {"the release attached the worker: true", "attached threads left: 0",
+                                               "the object was released: true"};
+    EXPECT_EQ(record, expected) << output_;
+}
+
+TEST_F(JvmHostTest, BackupKeepsTheSaveFilesAloneNotTheFeedCacheOrItsPictures)
+{
+    ASSERT_NO_FATAL_FAILURE(compileHost());
+    const fs::path folder = work_ / "backup";
+    fs::create_directories(folder);
+    std::vector<std::string> record = run((work_ / "classes").string(), "marblewick.driver.BackupDriver",
+                                          shellQuoted(folder.string()));
+    std::sort(record.begin(), record.end());
+    const std::vector<std::string> expected = {"BackupAgent.fullBackupFile GameData.bak",
+                                               "BackupAgent.fullBackupFile GameData_1_0_0_3.xml",
+                                               "BackupAgent.fullBackupFile GameData_1_0_0_4.xml"};
     EXPECT_EQ(record, expected) << output_;
 }
 

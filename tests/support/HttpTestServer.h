@@ -78,6 +78,16 @@ public:
         });
     }
 
+    /// Waits, up to a few seconds, until at least count requests have
+    /// arrived (their lines may still be on the pipe when the client is done);
+    /// false when fewer came.
+    bool waitForRequests(int count) const
+    {
+        std::unique_lock lock(mutex_);
+        return arrived_.wait_for(lock, std::chrono::seconds(3),
+                                 [&] { return static_cast<int>(requests_.size()) >= count; });
+    }
+
     int requestCount() const
     {
         std::lock_guard lock(mutex_);

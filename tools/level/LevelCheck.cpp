@@ -40,22 +40,6 @@ constexpr float kScreenWidth = 320.0f;
 constexpr float kScreenHeight = 480.0f;
 constexpr float kOffScreenSlack = 0.5f;
 
-std::vector<std::string> framesFor(const LevelFileReader::Record& r)
-{
-    const std::string size = mw::formatString("%d_%d", r.widthRatio, r.heightRatio);
-    switch (r.type) {
-    case LevelFileReader::PieceType::Wood:
-        if (r.widthRatio == 1 && r.heightRatio == 1) {
-            return {"wood_1_1.png", "wood_1_1_2.png", "wood_1_1_3.png"};
-        }
-        return {"wood_" + size + ".png"};
-    case LevelFileReader::PieceType::Bimble: return {"cage_" + size + ".png"};
-    case LevelFileReader::PieceType::Bomp: return {"bomp_" + size + ".png"};
-    case LevelFileReader::PieceType::Ice: return {};
-    }
-    return {};
-}
-
 PieceBody::Kind kindOf(LevelFileReader::PieceType type)
 {
     switch (type) {
@@ -311,49 +295,11 @@ int LevelCheck::run(const std::string& fileName, int levelNo, std::ostream& out)
 {
     const LevelFileReader::Result file = LevelFileReader::readFile(fileName);
     Checker check(fileName, out);
-    check.errors = file.refused;
-    if (!file.hasLines) {
-        std::error_code failed;
-        const std::string path = mw::FileUtils::getInstance()->fullPathForFilename(fileName);
-        const std::uintmax_t bytes = path.empty() ? 0 : std::filesystem::file_size(path, failed);
-        if (!failed && bytes > LevelFileReader::kMaxFileBytes) {
-            check.error(0, mw::formatString("the file is larger than %zu bytes; the game refuses it whole",
-                                            LevelFileReader::kMaxFileBytes));
-        } else {
-            check.error(0, "no level lines (missing or empty file)");
-        }
-        return check.errors;
-    }
-    if (file.refused > 0) {
-        out << fileName << ": error: " << file.refused << " record(s) refused (see the log lines above)\n";
-    }
-
-    int cages = 0;
-    int barriers = 0;
-    std::vector<const LevelFileReader::Record*> created;
-    mw::SpriteFrameCache* frames = mw::SpriteFrameCache::getInstance();
     for (const LevelFileReader::Record& r : file.records) {
         out << fileName << ":" << r.line << ": " << LevelFileReader::typeName(r.type) << " " << r.widthRatio << "x"
             << r.heightRatio << " at (" << r.x << ", " << r.y << ") rotation " << r.rotation << "\n";
         if (r.type == LevelFileReader::PieceType::Ice) {
-            check.error(r.line, "ice is not supported: the record creates nothing");
             continue;
-        }
-        bool framed = true;
-        for (const std::string& frame : framesFor(r)) {
-            if (frames->getSpriteFrameByName(frame) == nullptr) {
-                check.error(r.line, "missing frame " + frame + ": the record creates and counts nothing");
-                framed = false;
-            }
-        }
-        if (!framed) {
-            continue;
-        }
-        created.push_back(&r);
-        if (r.type == LevelFileReader::PieceType::Bimble) {
-            ++cages;
-        } else {
-            ++barriers;
         }
         if (!PieceBody::hasShape(kindOf(r.type), r.widthRatio, r.heightRatio)) {
             check.warning(r.line, "this size has no shape: the piece falls through everything");
@@ -362,31 +308,63 @@ int LevelCheck::run(const std::string& fileName, int levelNo, std::ostream& out)
             check.warning(r.line, "centre off the table (36 to 284 points across)");
         }
     }
-    if (cages == 0 || barriers == 0) {
-        check.error(0, "a level needs at least one cage and one block or bomb, or nothing is shown");
-    } else {
-        {
-            LevelSimulation play(fileName, levelNo);
-            check.mapPieces(created, play.getLevel());
-            check.checkOverlaps(play);
-            check.checkScreen(play);
+    // What keeps the game from playing the level, as the game finds it.
+    const int loadErrors = reportLoadErrors(fileName, levelNo, out);
+    check.errors += loadErrors;
+    // The records that made pieces, to name each piece by its line.
+    std::vector<const LevelFileReader::Record*> created;
+    bool cage = false;
+    bool barrier = false;
+    mw::SpriteFrameCache* frames = mw::SpriteFrameCache::getInstance();
+    for (const LevelFileReader::Record& r : file.records) {
+        const std::vector<std::string> names = Level::framesFor(r);
+        if (!names.empty() && std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+                return frames->getSpriteFrameByName(name) != nullptr;
+            })) {
+            created.push_back(&r);
+            (r.type == LevelFileReader::PieceType::Bimble ? cage : barrier) = true;
+        }
+    }
+    if (cage && barrier) {
+        LevelSimulation play(fileName, levelNo);
+        check.mapPieces(created, play.getLevel());
+        check.checkOverlaps(play);
+        check.checkScreen(play);
+        // The game does not play a level it cannot load: nothing to watch move.
+        if (loadErrors == 0) {
             check.checkStill(play);
         }
-        const std::string solution = solutionFileFor(fileName);
-        std::error_code ignored;
-        if (!solution.empty() && std::filesystem::exists(solution, ignored)) {
-            std::vector<LevelSimulation::Tap> taps;
-            std::string problem;
-            if (!readSolution(solution, taps, problem)) {
-                check.error(0, solution + ": " + problem);
-            } else {
-                LevelSimulation play(fileName, levelNo);
-                check.mapPieces(created, play.getLevel());
-                check.checkSolution(play, solution, taps);
-            }
+    }
+    const std::string solution = solutionFileFor(fileName);
+    std::error_code ignored;
+    if (loadErrors == 0 && !solution.empty() && std::filesystem::exists(solution, ignored)) {
+        std::vector<LevelSimulation::Tap> taps;
+        std::string problem;
+        if (!readSolution(solution, taps, problem)) {
+            check.error(0, solution + ": " + problem);
+        } else {
+            LevelSimulation play(fileName, levelNo);
+            check.mapPieces(created, play.getLevel());
+            check.checkSolution(play, solution, taps);
         }
+    }
+    int cages = 0;
+    int barriers = 0;
+    for (const LevelFileReader::Record& r : file.records) {
+        cages += r.type == LevelFileReader::PieceType::Bimble;
+        barriers += r.type == LevelFileReader::PieceType::Wood || r.type == LevelFileReader::PieceType::Bomp;
     }
     out << fileName << ": " << file.records.size() << " piece(s): " << cages << " cage(s), " << barriers
         << " barrier(s); " << check.errors << " error(s), " << check.warnings << " warning(s)\n";
     return check.errors;
+}
+
+int LevelCheck::reportLoadErrors(const std::string& fileName, int levelNo, std::ostream& out)
+{
+    const LevelSimulation play(fileName, levelNo);
+    const std::vector<Level::LoadError>& errors = play.getLevel()->getLoadErrors();
+    for (const Level::LoadError& e : errors) {
+        out << fileName << ":" << e.line << ": error: " << e.text << "\n";
+    }
+    return static_cast<int>(errors.size());
 }

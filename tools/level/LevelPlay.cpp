@@ -12,8 +12,6 @@
 
 namespace {
 
-// Rest, as the win check sees it, plus no turning.
-constexpr float kRestAngularSpeed = 0.01f;  // rad/s
 // The design screen, points.
 constexpr float kScreenWidth = 320.0f;
 constexpr float kScreenHeight = 480.0f;
@@ -23,20 +21,7 @@ constexpr float kPointsPerMetre = PhysicsUnits::kPointsPerMetre;
 
 bool LevelPlay::playing() { return LevelSimulation::getGameStates()->getGameState() == GAME_PLAYING; }
 
-bool LevelPlay::atRest() const
-{
-    const LevelScene* scene = sim_.getLevelScene();
-    if (scene->getDebrisCount() > 0 || scene->getPendingRemovals() > 0) {
-        return false;
-    }
-    for (const b2Body* body = scene->getWorld()->GetBodyList(); body != nullptr; body = body->GetNext()) {
-        if (body->GetLinearVelocity().Length() > LevelScene::kRestSpeed ||
-            std::fabs(body->GetAngularVelocity()) > kRestAngularSpeed) {
-            return false;
-        }
-    }
-    return true;
-}
+bool LevelPlay::atRest() const { return sim_.getLevelScene()->isResting(); }
 
 void LevelPlay::tick()
 {
@@ -53,23 +38,16 @@ void LevelPlay::advance(int untilTick)
     }
 }
 
-void LevelPlay::settle(int from, int maxWait)
+void LevelPlay::settle(int from, int maxWait) { settle(RestWait(from, maxWait)); }
+
+void LevelPlay::settle(const RestWait& wait)
 {
-    while (playing() && sim_.getTicks() < maxTicks_) {
-        const int since = sim_.getTicks() - from;
-        if ((since >= kMinGapTicks && atRest()) || since >= maxWait) {
-            return;
-        }
+    while (playing() && sim_.getTicks() < maxTicks_ && !wait.isOver(sim_.getTicks(), atRest())) {
         tick();
     }
 }
 
-void LevelPlay::settleStart()
-{
-    constexpr int kSettleFrom = kFirstTapTick - kMinGapTicks;
-    advance(kSettleFrom);
-    settle(kSettleFrom, kMaxStartWaitTicks);
-}
+void LevelPlay::settleStart() { settle(RestWait::atStart()); }
 
 std::vector<PhysicsSprite*> LevelPlay::barriersInFileOrder(const std::string& file) const
 {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "playfield/LevelSimulation.h"
+#include "playfield/RestWait.h"
 
 class PhysicsSprite;
 
@@ -15,16 +16,10 @@ class PhysicsSprite;
 /// Borrows the simulation, which must outlive it. Main thread only.
 class LevelPlay {
 public:
-    /// Earliest first tap, ticks: the slow start settles the pieces first.
-    static constexpr int kFirstTapTick = 30;
-    /// Least time between two taps that wait for rest, ticks.
-    static constexpr int kMinGapTicks = 20;
-    /// Longest wait for the field to come to rest after a tap, ticks: a
-    /// seesaw's cage may slide for a long while.
-    static constexpr int kMaxWaitTicks = 1200;
-    /// Longest wait for the slow start to settle, ticks: a level that still
-    /// moves then is played as it is.
-    static constexpr int kMaxStartWaitTicks = 480;
+    /// The pacing of taps that wait for rest, shared with the game (`RestWait`).
+    static constexpr int kFirstTapTick = RestWait::kFirstTapTick;
+    static constexpr int kMinGapTicks = RestWait::kMinGapTicks;
+    static constexpr int kMaxWaitTicks = RestWait::kMaxWaitTicks;
     /// Least depth of a tap inside the piece it is meant for, design points.
     static constexpr float kTapDepth = 5.0f;
 
@@ -37,17 +32,17 @@ public:
 
     /// Whether the game state is still GAME_PLAYING.
     static bool playing();
-    /// Every body slower than the win check's rest speed and not turning, no
-    /// debris, nothing waiting for removal.
+    /// The field rests as the game sees it (`LevelScene::isResting`).
     bool atRest() const;
 
     void tick();
     /// Ticks until untilTick ticks have run (at most the play's limit) or the play ends.
     void advance(int untilTick);
-    /// Ticks from tick `from` until the field rests (after kMinGapTicks) or
-    /// maxWait ticks have passed, or the play ends.
+    /// Ticks until `RestWait(from, maxWait)` is over, or the play ends.
     void settle(int from, int maxWait = kMaxWaitTicks);
-    /// Settles the slow start: the first tap can come on kFirstTapTick at the earliest.
+    void settle(const RestWait& wait);
+    /// Ticks until `RestWait::atStart()` is over: the first tap can come on
+    /// kFirstTapTick at the earliest.
     void settleStart();
 
     /// Every block and bomb, in the order of the records that made them. Call

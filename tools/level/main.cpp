@@ -210,15 +210,29 @@ private:
     int saved_ = -1;
 };
 
-// Sets up the game (its settings at their defaults, saved nowhere) and
-// checks that the level file is there; says what went wrong otherwise.
-bool startGame(const Options& options, const std::string& resources, long seed, const mw::Size& frame = mw::Size(640, 960))
+// Sets up the game (its settings at their defaults, saved nowhere); says so
+// when the piece atlases do not load.
+bool launchGame(const std::string& resources, long seed, const mw::Size& frame = mw::Size(640, 960))
 {
     if (!LevelSimulation::launch(resources, seed, frame)) {
-        std::cerr << "marblewick-level: cannot set up the game (resources in " << resources << "?)\n";
+        std::cerr << "marblewick-level: cannot load the piece atlases from " << resources << "\n";
         return false;
     }
-    return levelFileFound(options.files.front());
+    return true;
+}
+
+// Sets up the game and checks that the level file is there and that the game
+// can play it (as check finds); says what went wrong otherwise.
+bool startGame(const Options& options, const std::string& resources, long seed, const mw::Size& frame = mw::Size(640, 960))
+{
+    if (!launchGame(resources, seed, frame) || !levelFileFound(options.files.front())) {
+        return false;
+    }
+    long level = levelFromName(options.files.front());
+    if (options.values.count("--level") && !parseInt(options.get("--level"), level)) {
+        return false;
+    }
+    return LevelCheck::reportLoadErrors(options.files.front(), static_cast<int>(level), std::cerr) == 0;
 }
 
 LevelSolver::Options solverOptionsFor(const Options& options, const PlayArgs& args)
@@ -525,10 +539,9 @@ int check(const Options& options, const std::string& resources)
     bool launched = false;
     {
         QuietStdout quiet;
-        launched = LevelSimulation::launch(resources, 1);
+        launched = launchGame(resources, 1);
     }
     if (!launched) {
-        std::cerr << "marblewick-level: cannot load the piece atlases from " << resources << "\n";
         return 1;
     }
     int errors = 0;

@@ -127,8 +127,23 @@ bool speak(const std::string& program, const Speech& speech, Clip& clip, std::st
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
+    // espeak-ng opens its sound output even when it writes a file, and the
+    // sound server's client library then makes folders in the home and the
+    // temporary folder: a server address where nothing listens keeps it from
+    // starting one or writing anything.
+    std::vector<std::string> environment{"PULSE_SERVER=unix:" + dir.file("no-sound-server")};
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "PULSE_SERVER=", 13) != 0) {
+            environment.emplace_back(*entry);
+        }
+    }
+    std::vector<char*> envp;
+    for (auto& e : environment) {
+        envp.push_back(e.data());
+    }
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
     if (spawned != 0) {
         error = "cannot run " + program + ": " + std::strerror(spawned);
         return false;

@@ -20,8 +20,10 @@ bool readWav(const std::vector<std::uint8_t>& bytes, Clip& clip, std::string& er
 
 /// Speaks speech.text with the speech synthesiser program (espeak-ng, run
 /// directly without a shell; the text goes through a file, never the command
-/// line) using the speech's voice, pitch and speed. The result is the
-/// synthesiser's own output, before any shift.
+/// line) using the speech's voice, pitch and speed, into a WAVE file in a
+/// temporary folder of its own (removed after). It runs with no sound server
+/// to reach, so that it writes nothing else. The result is the synthesiser's
+/// own output, before any shift.
 bool speak(const std::string& program, const Speech& speech, Clip& clip, std::string& error);
 
 } // namespace mwsound

@@ -137,14 +137,25 @@
         requestAnimationFrame(frame);
       }
     }
+    // Until the rest of the files are in, a cover over the canvas takes the
+    // touches (the splash lasts nine seconds: on a slow line the level select
+    // could otherwise open without its pictures).
     async function loadRest() {
+      $('rest').hidden = false;
+      let got = 0;
       try {
-        const bytes = await download(rest.file, () => {});
+        const bytes = await download(rest.file, (count) => {
+          got += count;
+          $('rest-text').textContent = 'Loading the levels… ' + Math.floor((100 * got) / rest.bytes) + '%';
+        });
         unpack(page.fs, { files: rest.files, bytes: bytes });
         state.rest = true;
       } catch (error) {
         console.error('marblewick: the rest of the game\'s files did not load: ' + error);
+        $('rest-text').textContent = 'Some of the game did not load: reload the page to try again.';
+        return;
       }
+      $('rest').hidden = true;
     }
     function stopped() {
       $('canvas').style.visibility = 'hidden';

@@ -4,6 +4,7 @@
 #include "playfield/LevelScene.h"
 #include "playfield/LevelSolution.h"
 #include "playfield/PhysicsSprite.h"
+#include "playfield/RestWait.h"
 #include "PlayFieldFixture.h"
 
 namespace {
@@ -37,21 +38,26 @@ protected:
     /// A finger's tap at a design point, delivered before the next tick.
     void tap(const mw::Vec2& at)
     {
-        play_->addTap({play_->getTicks(), at.x, at.y});
+        lastTap_ = play_->getTicks();
+        play_->addTap({lastTap_, at.x, at.y});
         ticks(1);
     }
 
-    /// Ticks until the field rests (at most 20 s); false when it never does.
+    /// Ticks until the field has come to rest since the last tap, by the rule
+    /// the guide waits by (at most 20 s); false when it never does.
     bool settle()
     {
+        const RestWait wait(lastTap_);
         for (int i = 0; i < 20 * 60; ++i) {
             ticks(1);
-            if (play_->getLevelScene()->isResting()) {
+            if (play_->getLevelScene()->isResting() && wait.isOver(*play_->getLevelScene())) {
                 return true;
             }
         }
         return false;
     }
+
+    int lastTap_ = 0;
 };
 
 TEST_F(HintGuideTest, EachTapsPieceIsFoundOnceTheFieldRestsWhereverItHasMoved)

@@ -34,7 +34,7 @@ TEST_F(LevelFileReaderTest, ReadsRecordsBetweenAnyNumberOfSeparators)
     const auto many = parse("==\n==\nwood\n1\n1\n100\n50\n0\n==\n\n==\n==\nbimble\n2\n2\n160.5\n80\n90\n==\n");
     for (const auto* result : {&single, &many}) {
         ASSERT_EQ(result->records.size(), 2u);
-        EXPECT_EQ(result->refused, 0);
+        EXPECT_TRUE(result->refusals.empty());
         EXPECT_EQ(result->records[0].type, Type::Wood);
         EXPECT_EQ(result->records[1].type, Type::Bimble);
         EXPECT_EQ(result->records[1].widthRatio, 2);
@@ -103,7 +103,7 @@ TEST_F(LevelFileReaderTest, RefusesBadRecordsOneByOne)
         ASSERT_EQ(result.records.size(), 2u);
         EXPECT_EQ(result.records[0].type, Type::Wood);
         EXPECT_EQ(result.records[1].type, Type::Bimble);
-        EXPECT_EQ(result.refused, 1);
+        EXPECT_EQ(result.refusals.size(), 1u);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find("t.txt:8:"), std::string::npos) << warnings[0];
     }
@@ -117,7 +117,7 @@ TEST_F(LevelFileReaderTest, StrayLineCostsOnlyItsOwnRecord)
     ASSERT_EQ(result.records.size(), 1u);
     EXPECT_EQ(result.records[0].type, Type::Bimble);
     EXPECT_EQ(result.records[0].line, 6);
-    EXPECT_EQ(result.refused, 1);
+    EXPECT_EQ(result.refusals.size(), 1u);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("t.txt:1:"), std::string::npos);
 }
@@ -127,7 +127,7 @@ TEST_F(LevelFileReaderTest, RecordCutShortByEndOfFileOrMissingLineFeeds)
     EXPECT_EQ(parse("wood\n1\n1\n100\n100\n0\nwood\n1\n1").records.size(), 1u);
     const auto noFeeds = parse("wood\r1\r1\r100\r100\r0\r");
     EXPECT_TRUE(noFeeds.records.empty());
-    EXPECT_EQ(noFeeds.refused, 1);
+    EXPECT_EQ(noFeeds.refusals.size(), 1u);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[1].find("t.txt:1:"), std::string::npos);
 
@@ -140,7 +140,7 @@ TEST_F(LevelFileReaderTest, RecordCutShortByEndOfFileOrMissingLineFeeds)
         warnings.clear();
         const auto oneLine = parse(std::string(text) + "\n==== wood section ====\n");
         EXPECT_TRUE(oneLine.records.empty());
-        EXPECT_EQ(oneLine.refused, 1);
+        EXPECT_EQ(oneLine.refusals.size(), 1u);
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find("t.txt:1:"), std::string::npos) << warnings[0];
     }
@@ -155,7 +155,7 @@ TEST_F(LevelFileReaderTest, RefusesRecordsBeyondTheLimit)
     }
     const auto result = parse(text);
     EXPECT_EQ(result.records.size(), LevelFileReader::kMaxRecords);
-    EXPECT_EQ(result.refused, 3000);
+    EXPECT_EQ(result.refusals.size(), 3000u);
     EXPECT_EQ(warnings.size(), 3000u);
 }
 

@@ -3,7 +3,10 @@
 #include <fstream>
 
 #include "playfield/Bimble.h"
+#include "engine/textures/SpriteFrameCache.h"
+
 #include "playfield/Config.h"
+#include "playfield/LevelFileReader.h"
 #include "playfield/LevelScene.h"
 #include "playfield/PhysicsSprite.h"
 #include "PlayFieldFixture.h"
@@ -247,6 +250,17 @@ TEST_F(PlayFieldTest, CageFacesStruggleWhileMovingAndRestAfter)
     }
 }
 
+TEST_F(PlayFieldTest, ACageLaidOnItsSideShowsItsFacesUprightBeforeTheFirstTick)
+{
+    LevelSimulation& play = start(record("bimble", 1, 3, 160, 125, 90) + record("wood", 3, 1, 260, 45));
+    Bimble* cage = static_cast<Bimble*>(level(play)->getBimbleList()->objectAtIndex(0));
+    ASSERT_FLOAT_EQ(cage->getRotation(), 90.0f);
+    ASSERT_EQ(cage->getFaces().size(), 3u);
+    for (const auto& face : cage->getFaces()) {
+        EXPECT_FLOAT_EQ(face->getRotation(), -90.0f);
+    }
+}
+
 TEST_F(PlayFieldTest, OnLevel23BlocksAndCagesCannotRiseButBombsCan)
 {
     for (const int levelNo : {23, 22}) {
@@ -275,24 +289,66 @@ TEST_F(PlayFieldTest, OnLevel23BlocksAndCagesCannotRiseButBombsCan)
     }
 }
 
-TEST_F(PlayFieldTest, LevelCountsOnlyThePiecesItCreates)
+TEST_F(PlayFieldTest, ADamagedFileOrAtlasGivesALevelThatIsNotPlayedAndNeverWon)
 {
-    // wood 2 x 3, wood 4 x 2 and bomb 2 x 2 have no frame in the atlas, ice has
-    // no piece, "stone" and the 0-wide block are refused: none of them counts,
-    // so the level stays winnable.
-    LevelSimulation& play = start(kPlain + record("wood", 2, 3, 160, 200) + record("wood", 4, 2, 160, 300) +
-                                  record("bomp", 2, 2, 100, 300) + record("stone", 1, 1, 1, 1) +
-                                  record("wood", 0, 1, 160, 200) + record("ice", 1, 1, 100, 100));
-    EXPECT_EQ(level(play)->getTotalBarrierCount(), 1);
-    EXPECT_EQ(level(play)->getWoodList()->count(), 1u);
-    EXPECT_EQ(level(play)->getBompList()->count(), 0u);
-    EXPECT_EQ(level(play)->getTotalBimbleCount(), 1);
-    // Loading again into a fresh world gives the same totals.
-    Level* again = level(play);
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;             // of the first load error
+        const char* error;    // in its text
+        bool atlasGone = false;  // the pieces' atlas is not loaded
+    };
+    std::string oversize = kPlain;
+    oversize.resize(LevelFileReader::kMaxFileBytes + 1, '\n');
+    const std::string garbage("\x89PNG\r\n\x1a\n\x00\xff\xfe wood \x01\n\x7f\x80==\n\xc3", 26);
+    const Case cases[] = {
+        {"an empty file", "", 0, "no level lines (missing or empty file)"},
+        {"garbage", garbage, 1, "record refused: unknown piece type"},
+        {"a file over the size limit", oversize, 0, "larger than 1048576 bytes"},
+        {"no cage", record("wood", 3, 1, 200, 45), 0, "at least one cage and one block or bomb"},
+        {"no block or bomb", record("bimble", 1, 1, 60, 45), 0, "at least one cage and one block or bomb"},
+        {"a record cut short", kPlain + "wood\n1\n", 15, "record refused: wood record cut short"},
+        {"ice", kPlain + record("ice", 1, 1, 100, 100), 15, "ice is not supported"},
+        {"a size without a frame", kPlain + record("wood", 5, 2, 160, 200), 15, "missing frame wood_5_2.png"},
+        {"the pieces' atlas missing", kPlain, 1, "missing frame cage_1_1.png", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.atlasGone) {
+            mw::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile("playComItem.plist");
+        }
+        LevelSimulation& play = start(c.text);
+        Level* loaded = level(play);
+        EXPECT_FALSE(loaded->isPlayable());
+        ASSERT_FALSE(loaded->getLoadErrors().empty());
+        EXPECT_EQ(loaded->getLoadErrors().front().line, c.line);
+        EXPECT_NE(loaded->getLoadErrors().front().text.find(c.error), std::string::npos)
+            << loaded->getLoadErrors().front().text;
+        // Nothing is shown, a tap on a piece hits nothing, and the field never ends.
+        for (mw::Array* list : {loaded->getBimbleList(), loaded->getWoodList(), loaded->getBompList()}) {
+            for (mw::Ref* piece : *list) {
+                EXPECT_EQ(static_cast<mw::Node*>(piece)->getParent(), nullptr);
+            }
+        }
+        EXPECT_FALSE(play.getLevelScene()->MouseDown(metres(200, 45)));
+        const LevelSimulation::Outcome outcome = play.run(10 * 60);
+        EXPECT_EQ(outcome.state, GAME_PLAYING);
+        EXPECT_EQ(outcome.stars, 3);
+        if (c.atlasGone) {
+            ASSERT_TRUE(LevelSimulation::launch(MW_RESOURCE_DIR, kSeed));
+        }
+    }
+    // The same pieces whole are played.
+    LevelSimulation& whole = start(kPlain);
+    EXPECT_TRUE(level(whole)->isPlayable());
+    EXPECT_TRUE(level(whole)->getLoadErrors().empty());
+    // Loading again into a fresh world gives the same totals, and a null world nothing.
+    Level* again = level(whole);
     b2World world(b2Vec2(0, -1));
     Config* config = LevelSimulation::getConfig();
     ASSERT_TRUE(again->loadLevelData(&world, *config, true));
     EXPECT_EQ(again->getTotalBarrierCount(), 1);
+    EXPECT_EQ(again->getTotalBimbleCount(), 1);
     EXPECT_FALSE(again->loadLevelData(nullptr, *config, true));
 }
 

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -16,12 +17,15 @@
 #include "engine/runtime/FileUtils.h"
 #include "engine/runtime/TableHostBridge.h"
 #include "engine/runtime/Touch.h"
+#include "engine/textures/Texture2D.h"
 #include "engine/textures/TextureCache.h"
 
 #include "app/GameApp.h"
 #include "promo/QuitLayer.h"
 #include "promo/RecommendLayer.h"
+#include "support/DrawCapture.h"
 #include "support/HttpTestServer.h"
+#include "support/OnScreen.h"
 #include "support/TestFolder.h"
 #include "support/StageTest.h"
 
@@ -33,6 +37,12 @@ std::string app(const std::string& id, const std::string& type, const std::strin
 {
     return R"({"id": ")" + id + R"(", "name": "N", "type": ")" + type + R"(", "description": "D", "icon": ")" + icon +
            R"(", "icon346x200": ")" + large + R"(", "url": "https://example.com/)" + id + R"("})";
+}
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 class Dismissals : public QuitLayerDelegate {
@@ -180,31 +190,26 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
     struct Case {
         const char* name;
         std::string largePicture; ///< "" for none, else the bytes on disk
-        bool decoded;             ///< the banner had it decoded into the texture cache
         bool recommended;
     };
     serveFeed(app("one", "1", "one.png", "one_big.png"));
     RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
     ASSERT_TRUE(runUntil([&] { return banner->getCurAppDict() != nullptr; }));
     NetTransfer::abortAll(); // the pictures are ours to place below
-    std::ifstream png(std::string(MW_RESOURCE_DIR) + "/quit_bg_quitGame.png", std::ios::binary);
-    const std::string pngBytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
-    const Case cases[] = {{"no file", "", false, false},
-                          {"an empty file", "\n", false, false},
-                          {"a picture on disk, not decoded yet", pngBytes, false, false},
-                          {"a picture the banner decoded", pngBytes, true, true}};
+    const std::string pngBytes = bytesOf(fs::path(MW_RESOURCE_DIR) / "quit_bg_quitGame.png");
+    const Case cases[] = {{"no file", "", false},
+                          {"an empty file", "\n", false},
+                          {"a file that is no picture", "this is no picture\n", false},
+                          {"a picture on disk, never decoded before", pngBytes, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         opened.clear();
         dismissals.count = 0;
-        fs::remove(dir_ / "save" / "one_big.png");
+        const fs::path large = dir_ / "save" / "one_big.png";
+        fs::remove(large);
+        mw::TextureCache::getInstance()->removeAllTextures();
         if (!c.largePicture.empty()) {
-            std::ofstream(dir_ / "save" / "one_big.png", std::ios::binary) << (c.largePicture == "\n" ? "" : c.largePicture);
-        }
-        if (c.decoded) {
-            const std::string large = (dir_ / "save" / "one_big.png").string();
-            banner->loadRecommendImage();
-            ASSERT_TRUE(runUntil([&] { return mw::TextureCache::getInstance()->getTextureForKey(large) != nullptr; }));
+            std::ofstream(large, std::ios::binary) << (c.largePicture == "\n" ? "" : c.largePicture);
         }
         // Held here: closing drops the stage's reference, and the checks below read the dialog after that.
         const mw::RefPtr<QuitLayer> dialog(QuitLayer::create());
@@ -214,12 +219,92 @@ TEST_F(PromotionTest, TheQuitDialogPromotesTheDefaultGameWithoutAPicture)
         ticks(1);
         ASSERT_NE(dialog->getPicture(), nullptr);
         EXPECT_EQ(dialog->getShowsRecommended(), c.recommended);
+        EXPECT_EQ(dialog->getPicture()->getTexture()->getFile() == large.string(), c.recommended);
         dialog->downPress(nullptr);
         EXPECT_EQ(opened, std::vector<std::string>{c.recommended ? "https://example.com/one" : QuitLayer::kDefaultGameUrl});
         EXPECT_EQ(dismissals.count, 1);
         EXPECT_EQ(dialog->getParent(), nullptr);
     }
     NetTransfer::resetAbort();
+}
+
+TEST_F(PromotionTest, TheQuitDialogDrawsTheExampleFeedsLargePictureOfTheBannersAppAndATapOnItOpensTheApp)
+{
+    // The example feed of tools/feed-server, its addresses pointing at this server.
+    const fs::path example = fs::path(MW_SOURCE_DIR) / "tools" / "feed-server" / "example";
+    for (const auto& entry : fs::directory_iterator(example)) {
+        fs::copy_file(entry.path(), dir_ / "served" / entry.path().filename());
+    }
+    std::string feed = bytesOf(example / "feed.json");
+    for (std::size_t at; (at = feed.find("{base}")) != std::string::npos;) {
+        feed.replace(at, 6, server_->url("/files"));
+    }
+    std::ofstream(dir_ / "served" / "feed.json") << feed;
+
+    // The dialog's art at 2 pixels a point, as on a 640 x 960 phone.
+    director->setContentScaleFactor(2.0f);
+    RecommendLayer* banner = RecommendLayer::sharedRecommendLayer();
+    scene->addChild(banner, 6);
+    RecommendInfo* info = banner->getRecommendInfo();
+    ASSERT_TRUE(runUntil([&] { return banner->isVisible(); })) << "the banner shows an app of the feed";
+    ASSERT_NE(banner->getAppList(), nullptr);
+    ASSERT_EQ(banner->getAppList()->count(), 2u);
+    // Both apps' pictures on disk, so whichever app the dialog promotes has its own.
+    for (mw::Ref* object : *banner->getAppList()) {
+        auto* app = static_cast<mw::Dictionary*>(object);
+        ASSERT_TRUE(runUntil([&] {
+            info->requestCheckRecommendInfo(app);
+            return RecommendInfo::isExistFile(RecommendInfo::textOf(app, "icon346x200Name"));
+        }));
+    }
+    ASSERT_TRUE(runUntil([&] { return !info->isDownloadBusy(); }));
+    // Coming back to the home screen from another screen drops every texture nothing holds.
+    mw::TextureCache::getInstance()->removeUnusedTextures();
+
+    // The first dialog decodes the picture; the second finds it in the texture cache.
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        opened.clear();
+        const mw::RefPtr<QuitLayer> dialog(QuitLayer::create());
+        scene->addChild(dialog.get(), 99);
+        ticks(1);
+        mw::Dictionary* app = banner->getCurAppDict();
+        ASSERT_NE(app, nullptr);
+        const std::string large = RecommendInfo::textOf(app, "icon346x200Name");
+        EXPECT_TRUE(dialog->getShowsRecommended());
+
+        // Drawn with the app's own 346 x 200 picture, at 2 pixels a point.
+        mw::Sprite* picture = dialog->getPicture();
+        ASSERT_NE(picture, nullptr);
+        const mw::Texture2D* texture = picture->getTexture();
+        EXPECT_EQ(texture->getFile(), large);
+        EXPECT_EQ(texture->getPixelsWide(), 346);
+        EXPECT_EQ(texture->getPixelsHigh(), 200);
+        EXPECT_EQ(bytesOf(large), bytesOf(example / fs::path(large).filename())) << "the example feed's picture";
+        const auto draws = testsupport::drawCalls(dialog.get());
+        const auto drawn = std::find_if(draws.begin(), draws.end(), [&](const mw::NullRenderer::DrawCall& d) {
+            return d.texture == texture->getName();
+        });
+        ASSERT_NE(drawn, draws.end()) << "the dialog draws the picture";
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const mw::Vertex& v : drawn->vertices) {
+            minX = std::min(minX, v.x);
+            maxX = std::max(maxX, v.x);
+            minY = std::min(minY, v.y);
+            maxY = std::max(maxY, v.y);
+        }
+        EXPECT_NEAR(maxX - minX, 173.0f, 0.01f);
+        EXPECT_NEAR(maxY - minY, 100.0f, 0.01f);
+        const mw::Rect frame = testsupport::screenRect(picture->getParent());
+        EXPECT_TRUE(frame.containsPoint(mw::Vec2(minX, minY)) && frame.containsPoint(mw::Vec2(maxX, maxY)))
+            << "inside the dialog's background";
+
+        const mw::Vec2 centre((minX + maxX) * 0.5f, (minY + maxY) * 0.5f);
+        EXPECT_FALSE(dialog->onTouchBegan(touchAt(centre.x, centre.y)));
+        EXPECT_EQ(opened, std::vector<std::string>{RecommendInfo::textOf(app, "url")});
+        EXPECT_EQ(dialog->getParent(), nullptr);
+    }
+    director->setContentScaleFactor(1.0f);
 }
 
 TEST_F(PromotionTest, BackClosesTheDialogAsCancelAndATapBesideThePictureDoesNothing)

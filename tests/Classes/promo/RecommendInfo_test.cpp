@@ -243,6 +243,7 @@ TEST_F(RecommendInfoTest, OnlyPicturesThatDecodeWithinTheirBoundAreKeptAndARefus
                 fs::remove(entry.path());
             }
         }
+        const int before = server_->requestCount();
         build("{\"apps\": [" + app("a", server_->url(c.path), server_->url("/small.png?large")) + "]}");
         auto* apps = static_cast<mw::Array*>(info_->getInfoDict()->objectForKey("apps"));
         auto* app = static_cast<mw::Dictionary*>(apps->objectAtIndex(0));
@@ -259,6 +260,8 @@ TEST_F(RecommendInfoTest, OnlyPicturesThatDecodeWithinTheirBoundAreKeptAndARefus
         EXPECT_EQ(info_->isAppRefused(app), !c.kept);
 
         // The banner asks again every 20 s: a refused picture is not fetched again.
+        // Both pictures of the first check must have been counted before.
+        ASSERT_TRUE(server_->waitForRequests(before + 2));
         const int requests = server_->requestCount();
         info_->requestCheckRecommendInfo(app);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));

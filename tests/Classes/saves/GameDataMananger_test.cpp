@@ -340,7 +340,6 @@ TEST_F(GameDataManangerTest, AnInMemoryManagerKeepsItsValuesAndTouchesNoFile)
 {
     // The writable and working folders are where a file manager would look and write.
     mw::FileUtils* files = mw::FileUtils::getInstance();
-    const std::string writable = files->getWritablePath();
     files->setWritablePath(dir_.path());
     const std::filesystem::path working = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path());
@@ -355,6 +354,6 @@ TEST_F(GameDataManangerTest, AnInMemoryManagerKeepsItsValuesAndTouchesNoFile)
         EXPECT_EQ(GameDataMananger::createInMemory()->getIntegerForKey("value", -1), -1) << "each its own document";
     }
     std::filesystem::current_path(working);
-    files->setWritablePath(writable);
+    files->setWritablePath("");
     EXPECT_TRUE(dir_.names().empty()) << "nothing written, not even at release";
 }

@@ -7,6 +7,7 @@
 #include "Classes/playfield/PlayFieldFixture.h"
 #include "Classes/screens/RecordingHost.h"
 #include "assets/Sound.h"
+#include "engine/runtime/FileUtils.h"
 #include "playfield/LevelSimulation.h"
 #include "saves/DataHelper.h"
 #include "screens/ScreenServices.h"
@@ -16,7 +17,9 @@
 /// here without an application: that config and those states, a sound player,
 /// no attempt history and a recording host (`screens()`; a test may change
 /// `services_` before it makes a screen). The level-select locks and the
-/// saved stars go through `DataHelper`, which is given the same states.
+/// saved stars go through `DataHelper`, which is given the same states. The
+/// writable folder (the promotion's cache, an application's saves) is the
+/// test's own scratch folder, and back at the default after the test.
 class ScreensTest : public PlayFieldTest {
 protected:
     void SetUp() override
@@ -25,6 +28,7 @@ protected:
         if (HasFatalFailure()) {
             return;
         }
+        mw::FileUtils::getInstance()->setWritablePath(dir_.string());
         services_.config = LevelSimulation::getConfig();
         services_.states = states();
         services_.sound = Sound::create(states());
@@ -36,6 +40,7 @@ protected:
     {
         DataHelper::setGameProgress(nullptr, {});
         services_ = {};
+        mw::FileUtils::getInstance()->setWritablePath("");
         PlayFieldTest::TearDown();
     }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +57,37 @@ TEST(HostScript, ReadsEveryCommandInTickOrder)
     EXPECT_EQ(script->getLastTick(), 31);
     EXPECT_TRUE(script->has(30, Action::Quit));
     EXPECT_FALSE(script->has(29, Action::Quit));
+}
+
+TEST(HostScript, TheFirstLineWrittenAfterALaterTickIsReportedAndTheCommandsStillRunSorted)
+{
+    struct Case {
+        std::string text;
+        int line, tick, previousLine, previousTick; // line 0: in order
+    };
+    const std::vector<Case> cases{
+        {"1 tap 1 1\n1 back\n# a note\n2 quit\n", 0, 0, 0, 0},
+        {"", 0, 0, 0, 0},
+        {"# relative ticks\n300 screenshot a.png\n\n10 tap 1 1\n5 quit\n", 4, 10, 2, 300},
+        {"10 tap 1 1\n20 back\n15 quit\n30 screenshot b.png\n", 3, 15, 2, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const auto script = HostScript::parse(c.text, error);
+        ASSERT_TRUE(script) << error;
+        const auto& disorder = script->getFirstDisorder();
+        ASSERT_EQ(disorder.has_value(), c.line != 0);
+        if (disorder) {
+            EXPECT_EQ(disorder->line, c.line);
+            EXPECT_EQ(disorder->tick, c.tick);
+            EXPECT_EQ(disorder->previousLine, c.previousLine);
+            EXPECT_EQ(disorder->previousTick, c.previousTick);
+        }
+        const auto& commands = script->getCommands();
+        EXPECT_TRUE(std::is_sorted(commands.begin(), commands.end(),
+                                   [](const auto& a, const auto& b) { return a.tick < b.tick; }));
+    }
 }
 
 TEST(HostScript, ReportsTheFirstBadLineByNumber)

@@ -77,6 +77,30 @@ TEST_F(MarblewickProgram, BadCommandLinesExitTwoWithTheUsage)
     EXPECT_NE(script.output.find("line 1"), std::string::npos) << script.output;
 }
 
+TEST_F(MarblewickProgram, AScriptWrittenOutOfTickOrderRunsSortedWithAWarningOnStandardError)
+{
+    // Written as delays, the quit would come first; ticks are absolute, so the screenshot still runs.
+    for (const bool inOrder : {false, true}) {
+        SCOPED_TRACE(inOrder ? "in order" : "out of order");
+        const fs::path shot = dir_ / "shot.png";
+        fs::remove(shot);
+        const fs::path script = dir_ / "order.script";
+        std::ofstream(script) << (inOrder ? "1 screenshot " + shot.string() + "\n3 quit\n"
+                                          : "3 quit\n1 screenshot " + shot.string() + "\n");
+        const fs::path errors = dir_ / "stderr.txt";
+        const testsupport::CommandResult run = testsupport::runCommand(
+            "{ " + kProgram + " --headless --log warn --resources " MW_RESOURCE_DIR " --writable-dir " +
+            (dir_ / "saves").string() + " --script " + script.string() + " 2>" + errors.string() + "; }");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(fs::exists(shot));
+        EXPECT_EQ(run.output.find("warning"), std::string::npos) << "standard output:\n" << run.output;
+        const std::string warning = "marblewick: warning: " + script.string() +
+                                    ": line 2 (tick 1) runs before line 1 (tick 3): ticks count from the start of "
+                                    "the run and the lines run in tick order\n";
+        EXPECT_EQ(readBytes(errors), inOrder ? "" : warning);
+    }
+}
+
 TEST_F(MarblewickProgram, WithNoDisplayAWindowedRunStopsAndNamesTheHeadlessForm)
 {
     // SDL falls back to a driver that shows nothing when no display answers.

@@ -35,6 +35,7 @@ FlowScript& FlowScript::background() { return add("background"); }
 FlowScript& FlowScript::foreground() { return add("foreground"); }
 FlowScript& FlowScript::shot(const std::string& name) { return add(kShot + name); }
 FlowScript& FlowScript::quit() { return add("quit"); }
+FlowScript& FlowScript::await(const std::string& layerClass) { return add("await " + layerClass); }
 
 FlowScript& FlowScript::wait(double seconds)
 {

@@ -36,6 +36,10 @@ public:
     /// A screenshot named name (see `GameFolder::Run::stage`).
     FlowScript& shot(const std::string& name);
     FlowScript& wait(double seconds);
+    /// Holds the script until a layer of class layerClass is on the stage
+    /// (after any transition into it); the ticks of later lines move on by
+    /// as many as that took.
+    FlowScript& await(const std::string& layerClass);
     /// Taps in the stored-solution form "TICK:X,Y ..." with ticks counted from
     /// now; the current tick moves past the last of them.
     FlowScript& play(const std::string& taps);

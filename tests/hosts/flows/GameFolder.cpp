@@ -101,8 +101,10 @@ std::vector<unsigned char> GameFolder::Run::pixels(const std::string& name, cons
 GameFolder::GameFolder()
 {
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    root_ = fs::temp_directory_path() /
-            ("mw_flows_" + std::to_string(::getpid()) + "_" + test->test_suite_name() + "_" + test->name());
+    // One level deep, also for a parameterised test, whose names hold "/".
+    std::string name = std::string(test->test_suite_name()) + "_" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    root_ = fs::temp_directory_path() / ("mw_flows_" + std::to_string(::getpid()) + "_" + name);
     fs::remove_all(root_);
     saves_ = root_ / "saves";
     fs::create_directories(saves_);
@@ -128,15 +130,21 @@ GameFolder::Run GameFolder::run(const FlowScript& script, const std::string& lab
     std::ofstream(file) << script.text(run.shots.string());
     const testsupport::CommandResult result =
         testsupport::runCommand(kGame + " --headless --log debug --seed " + kSeed + " --frame " + frame +
-                                " --resources " MW_RESOURCE_DIR " --writable-dir " + saves_.string() +
+                                " --resources " + resources_ + " --writable-dir " + saves_.string() +
                                 " --script " + file.string());
     run.status = result.status;
     run.output = result.output;
     parseLog(run);
     // A missing image, frame or position is logged as a warning: the player would see a hole.
-    std::smatch complaint;
-    EXPECT_FALSE(std::regex_search(run.output, complaint, std::regex("marblewick [WE]: .*")))
-        << label << ": " << complaint.str();
+    const std::regex complaint("marblewick [WE]: (.*)");
+    const std::regex expected(expectedComplaints_.empty() ? std::string("$^") : expectedComplaints_);
+    std::istringstream lines(run.output);
+    std::smatch found;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_search(line, found, complaint)) {
+            EXPECT_TRUE(std::regex_search(found[1].str(), expected)) << label << ": " << line;
+        }
+    }
     return run;
 }
 

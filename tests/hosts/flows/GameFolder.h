@@ -43,8 +43,15 @@ public:
 
     /// Runs the game over script in this folder at frame ("WxH" pixels); the
     /// screenshots go to a folder of their own named after label. A warning or
-    /// error in the game's log is recorded as a failure.
+    /// error in the game's log is recorded as a failure, unless it matches
+    /// the pattern given to `expectComplaints`.
     Run run(const FlowScript& script, const std::string& label, const std::string& frame = "320x480") const;
+
+    /// Later runs read the game's resources from folder instead of the build's.
+    void setResources(const std::filesystem::path& folder) { resources_ = folder.string(); }
+    /// Warnings and errors of later runs whose text matches pattern (a regular
+    /// expression) are what the test expects, not failures.
+    void expectComplaints(const std::string& pattern) { expectedComplaints_ = pattern; }
 
     /// The save folder the runs write to.
     const std::filesystem::path& saves() const { return saves_; }
@@ -59,6 +66,8 @@ public:
 private:
     std::filesystem::path root_;
     std::filesystem::path saves_;
+    std::string resources_ = MW_RESOURCE_DIR;
+    std::string expectedComplaints_;
 };
 
 /// Stage lines as the screenshots name them (banner left out).

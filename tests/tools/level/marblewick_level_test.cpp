@@ -123,6 +123,48 @@ TEST_F(LevelToolTest, SimulateEndsWithTheOutcomeAsOneJsonLine)
     }
 }
 
+TEST_F(LevelToolTest, SimulateAndRenderRefuseWhatCheckRefusesWithItsErrorInsteadOfAWin)
+{
+    // A copy of the built resources whose pieces' atlas is cut short.
+    const fs::path resources = dir / "resources";
+    fs::copy(MW_RESOURCE_DIR, resources, fs::copy_options::recursive);
+    for (const fs::path& texture : {resources / "playComItem.pvr.ccz", resources / "sd" / "playComItem.pvr.ccz"}) {
+        fs::resize_file(texture, fs::file_size(texture) / 3);
+    }
+    std::string oversize = record("bimble", 1, 1, 60, 45) + record("wood", 1, 1, 200, 45);
+    oversize.resize(1024 * 1024 + 1, '\n');
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string options;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"an empty file", write("empty.txt", ""), "", "empty.txt:0: error: no level lines (missing or empty file)"},
+        {"garbage", write("garbage.txt", std::string("\x89PNG\r\n\x1a\n\x00\xff wood\n\x02", 18)), "",
+         "garbage.txt:1: error: record refused: unknown piece type"},
+        {"a file over the size limit", write("big.txt", oversize), "",
+         "big.txt:0: error: the file is larger than 1048576 bytes"},
+        {"a cage alone", write("cage.txt", record("bimble", 1, 1, 60, 45)), "",
+         "cage.txt:0: error: a level needs at least one cage and one block or bomb"},
+        {"a cut-short pieces' atlas", kLevels + "3.txt", " --resources " + resources.string(),
+         "cannot load the piece atlases from " + resources.string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& command :
+             {"check " + c.file, "simulate " + c.file + " --json", "simulate " + c.file + " --taps \"30:200,45\"",
+              "render " + c.file + " --tick last --out " + (dir / "out.png").string()}) {
+            SCOPED_TRACE(command);
+            const auto result = run(command + c.options);
+            EXPECT_EQ(result.status, 1) << result.output;
+            EXPECT_NE(result.output.find(c.error), std::string::npos) << result.output.substr(0, 2000);
+            EXPECT_EQ(result.output.find(R"("state": "win")"), std::string::npos) << result.output.substr(0, 2000);
+        }
+        EXPECT_FALSE(fs::exists(dir / "out.png"));
+    }
+}
+
 TEST_F(LevelToolTest, RenderWritesThePlayFieldAsAPicture)
 {
     const fs::path out = dir / "level.png";

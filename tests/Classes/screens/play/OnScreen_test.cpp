@@ -118,7 +118,7 @@ TEST_F(PlayOnScreenTest, PauseOverlayAndEveryLevelCompletePanel)
         int levelNo;
         std::vector<mw::Vec2> taps;
     };
-    for (const Case& c : {Case{"the win panel", &kEmpty, 7, {}}, Case{"the last level's panel", &kEmpty, 30, {}},
+    for (const Case& c : {Case{"the win panel", &kOneBlock, 7, {kBlockAt}}, Case{"the last level's panel", &kOneBlock, 30, {kBlockAt}},
                           Case{"the fail panel", &kHeavyCage, 7, {kHeavyCageAt}}}) {
         start(c.levelNo, c.level->c_str(), c.levelNo < 30);
         ticks(1);

@@ -100,7 +100,7 @@ TEST_F(OverlayLayoutTest, TheCompletePanelsHoldTheirItemsApartAndTheStarsOnTheir
         int levelNo;
         std::vector<mw::Vec2> taps;
     };
-    for (const Case& c : {Case{&kEmpty, 7, {}}, Case{&kEmpty, 30, {}}, Case{&kHeavyCage, 7, {kHeavyCageAt}}}) {
+    for (const Case& c : {Case{&kOneBlock, 7, {kBlockAt}}, Case{&kOneBlock, 30, {kBlockAt}}, Case{&kHeavyCage, 7, {kHeavyCageAt}}}) {
         SCOPED_TRACE(c.levelNo);
         start(c.levelNo, c.level->c_str(), c.levelNo < 30);
         ticks(1);

@@ -18,10 +18,12 @@ namespace {
 
 class OverlaysTest : public PlayScreenTest {
 protected:
-    /// The complete overlay of a won play of a piece-less level levelNo.
-    KBLCompleteScene* winEmptyLevel(int levelNo)
+    /// The complete overlay of a three-star win of a one-block level levelNo.
+    KBLCompleteScene* winOneBlockLevel(int levelNo)
     {
-        start(levelNo, kEmpty.c_str(), levelNo < 30);
+        start(levelNo, kOneBlock.c_str(), levelNo < 30);
+        ticks(1);
+        tap(kBlockAt);
         EXPECT_TRUE(playToOutcome());
         ticks(1);
         return screen_->getCompleteLayer();
@@ -30,7 +32,7 @@ protected:
 
 TEST_F(OverlaysTest, ThreeStarsFlyInAThirdOfASecondApartEachWithItsOwnChime)
 {
-    KBLCompleteScene* complete = winEmptyLevel(7);
+    KBLCompleteScene* complete = winOneBlockLevel(7);
     ASSERT_NE(complete, nullptr);
     ASSERT_TRUE(complete->isWin());
     ticks(120);
@@ -60,7 +62,7 @@ TEST_F(OverlaysTest, ThreeStarsFlyInAThirdOfASecondApartEachWithItsOwnChime)
 TEST_F(OverlaysTest, StarChimesAndTheClickFollowTheMusicSetting)
 {
     states()->setIsMusics(false);
-    KBLCompleteScene* complete = winEmptyLevel(7);
+    KBLCompleteScene* complete = winOneBlockLevel(7);
     ticks(120);
     EXPECT_EQ(complete->getShownStars(), 3);
     EXPECT_TRUE(audio.framesOf("sound_get_star_1.ogg").empty());
@@ -71,7 +73,7 @@ TEST_F(OverlaysTest, StarChimesAndTheClickFollowTheMusicSetting)
 
 TEST_F(OverlaysTest, TheLastLevelsPanelHasNoSlotsNoNumberAndNoNext)
 {
-    KBLCompleteScene* complete = winEmptyLevel(30);
+    KBLCompleteScene* complete = winOneBlockLevel(30);
     ASSERT_NE(complete, nullptr);
     EXPECT_TRUE(complete->getEmptyStars().empty());
     EXPECT_EQ(complete->getLevelNumber(), nullptr);

@@ -163,5 +163,3 @@ inline const mw::Vec2 kSecondCageAt(130, 45);
 inline const std::string kHeavyCage =
     PlayFieldTest::record("bimble", 2, 2, 160, 105) + PlayFieldTest::record("wood", 3, 1, 160, 45);
 inline const mw::Vec2 kHeavyCageAt(160, 105);
-// No piece at all: won as soon as the world rests, with three stars.
-inline const std::string kEmpty;

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/math/Rect.h"
-#include "engine/runtime/FileUtils.h"
 #include "engine/scene/Menu.h"
 
 #include "app/GameApp.h"
@@ -16,6 +15,7 @@
 #include "screens/KBLMenuScene.h"
 #include "screens/KBLPauseScene.h"
 #include "playfield/LevelScene.h"
+#include "screens/ImageNo.h"
 #include "screens/MessageBoxSceen.h"
 #include "saves/NumberArray.h"
 #include "PlayScreenFixture.h"
@@ -186,7 +186,6 @@ TEST_F(PlayScreenTest, ThePauseButtonPutsUpThePauseOverlayOverAFrozenLevel)
 TEST_F(PlayScreenTest, GoingToTheBackgroundOpensThePauseOverlayOnTheNextTick)
 {
     // The application pauses the game in the states it gives its screens.
-    mw::FileUtils::getInstance()->setWritablePath(dir_.string());
     GameApp app;
     services_.states = app.getGameStates();
     KBLPlayScene* screen = start(7, kOneBlock.c_str());
@@ -239,6 +238,45 @@ TEST_F(PlayScreenTest, NextWithALockedSuccessorShowsTheMessageBoxAndPausesWithou
 
     screen->MessageBoxSceenDissmissed(screen->getMessageBox());
     EXPECT_EQ(states()->getGameState(), GAME_PLAYING);
+}
+
+TEST_F(PlayScreenTest, ALevelThatCannotBeLoadedShowsItsBoxSavesNothingAndGoesBackToTheLevelSelect)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"an empty file", ""},
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\x00\xff wood \x01\n==\n", 20)},
+        {"a cage alone", PlayFieldTest::record("bimble", 1, 1, 60, 45)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KBLPlayScene* screen = start(7, c.text.c_str());
+        ticks(1);
+        MessageBoxSceen* box = screen->getDamagedBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getParent(), screen);
+        EXPECT_EQ(box->getLocalZOrder(), KBLPlayScene::kMessageBoxZOrder);
+        EXPECT_EQ(box->getNumber()->getNo(), 7) << "the box names the level";
+        EXPECT_EQ(screen->getMessageBox(), nullptr) << "not the padlock's box";
+        // Nothing is played, so nothing is won, saved or paused over.
+        ticks(10 * 60);
+        EXPECT_EQ(states()->getGameState(), GAME_PAUSED);
+        EXPECT_EQ(screen->getCompleteLayer(), nullptr);
+        EXPECT_TRUE(overlays<KBLPauseScene>().empty());
+        EXPECT_EQ(states()->getLevelStarCount(), "");
+        EXPECT_EQ(storedStars(7), 0);
+        // A touch anywhere closes the box and leads to the level select.
+        tap(mw::Vec2(300, 20));
+        ticks(90);
+        mw::Scene* running = director->getRunningScene();
+        ASSERT_NE(running, nullptr);
+        ASSERT_FALSE(running->getChildren().empty());
+        EXPECT_NE(dynamic_cast<KBLMenuScene*>(running->getChildren().front().get()), nullptr);
+        EXPECT_EQ(states()->getLevelStarCount(), "");
+    }
 }
 
 TEST_F(PlayScreenTest, RetryAndNextBuildAFreshPlayFieldAndScenery)

@@ -275,6 +275,31 @@ TEST_F(InstalledGame, MovedInstallRunsWithoutOptionsAndDrawsWhatTheBuildTreeDraw
     EXPECT_NE(("\n" + save.output).find("\n1\n"), std::string::npos) << "one play counted:\n" << save.output;
 }
 
+TEST_F(InstalledGame, UninstallRemovesTheInstalledFilesAndTheFoldersTheInstallMade)
+{
+    // What was there before stays: a folder with another program's file, and an empty one.
+    const fs::path prefix = root_ / "prefix";
+    fs::create_directories(prefix / "share/applications");
+    std::ofstream(prefix / "share/applications/other.desktop") << "[Desktop Entry]\n";
+    fs::create_directories(prefix / "share/man/man1");
+    const std::set<std::string> before{"share", "share/applications", "share/applications/other.desktop", "share/man",
+                                       "share/man/man1"};
+    const testsupport::CommandResult install = testsupport::runCommand(
+        MW_CMAKE_COMMAND " --install " + shellQuoted(MW_BINARY_DIR) + " --prefix " + shellQuoted(prefix));
+    ASSERT_EQ(install.status, 0) << install.output;
+    ASSERT_TRUE(fs::is_regular_file(prefix / "bin/marblewick"));
+    ASSERT_TRUE(fs::is_regular_file(prefix / "share/man/man1/marblewick-level.1.gz"));
+
+    const testsupport::CommandResult uninstall =
+        testsupport::runCommand(MW_CMAKE_COMMAND " --build " + shellQuoted(MW_BINARY_DIR) + " --target uninstall");
+    ASSERT_EQ(uninstall.status, 0) << uninstall.output;
+    std::set<std::string> after;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(prefix)) {
+        after.insert(fs::relative(entry.path(), prefix).string());
+    }
+    EXPECT_EQ(after, before);
+}
+
 /// The Debian package of this build, made once for the tests that read it.
 /// Records a failure and returns an empty path when it cannot be made.
 fs::path debianPackage(const fs::path& root)
@@ -357,12 +382,12 @@ TEST_F(InstalledGame, DebianPackagePassesLintianWithNoErrorOrWarning)
     }
 }
 
+// Sanitizer builds write their source files' paths into the programs for their
+// reports (GCC's UndefinedBehaviorSanitizer ignores -ffile-prefix-map): only the
+// plain builds, which users and packagers make, have this test.
+#ifndef MW_SANITIZED
 TEST_F(InstalledGame, PackagedProgramsNameNoFolderOfTheMachineThatBuiltThem)
 {
-#ifdef MW_SANITIZED
-    GTEST_SKIP() << "sanitizer builds write their source files' paths into the programs for their reports "
-                    "(GCC's UndefinedBehaviorSanitizer ignores -ffile-prefix-map); the plain builds are checked";
-#endif
     const fs::path deb = debianPackage(root_);
     ASSERT_FALSE(deb.empty());
     const fs::path unpacked = root_ / "unpacked-paths";
@@ -374,5 +399,6 @@ TEST_F(InstalledGame, PackagedProgramsNameNoFolderOfTheMachineThatBuiltThem)
         EXPECT_EQ(text.find(MW_BINARY_DIR), std::string::npos) << program << " names the build folder";
     }
 }
+#endif
 
 } // namespace

@@ -6,7 +6,10 @@ the folder on 127.0.0.1 itself. Prints what failed and exits 1 on failure."""
 
 import functools
 import http.server
+import os
+import shutil
 import sys
+import tempfile
 import threading
 import time
 
@@ -81,20 +84,32 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     options = Options()
     options.binary_location = "/usr/bin/chromium"
+    # The browser's profile, settings, caches and sockets go into a folder of
+    # its own, removed after: none into the home, runtime or temporary
+    # folders. Short, as its socket's path must be.
+    private = tempfile.mkdtemp(prefix="mw-browser-")
+    environment = dict(os.environ)
+    for name, place in [("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"), ("XDG_CACHE_HOME", "home/.cache"),
+                        ("XDG_DATA_HOME", "home/.local/share"), ("XDG_RUNTIME_DIR", "runtime"), ("TMPDIR", "tmp")]:
+        environment[name] = os.path.join(private, place)
+        os.makedirs(environment[name], mode=0o700, exist_ok=True)
     for argument in ["--headless=new", "--no-sandbox", "--autoplay-policy=user-gesture-required",
-                     "--disable-gpu", "--mute-audio"]:
+                     "--disable-gpu", "--mute-audio", "--user-data-dir=" + os.path.join(private, "profile")]:
         options.add_argument(argument)
-    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     try:
-        check(driver, "http://127.0.0.1:%d/index.html" % server.server_address[1])
-    except AssertionError as error:
-        print("FAILED: %s" % error)
-        for entry in driver.get_log("browser"):
-            print(entry)
-        return 1
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver", env=environment), options=options)
+        try:
+            check(driver, "http://127.0.0.1:%d/index.html" % server.server_address[1])
+        except AssertionError as error:
+            print("FAILED: %s" % error)
+            for entry in driver.get_log("browser"):
+                print(entry)
+            return 1
+        finally:
+            driver.quit()
     finally:
-        driver.quit()
         server.shutdown()
+        shutil.rmtree(private, ignore_errors=True)
     print("passed")
     return 0
 

@@ -46,12 +46,14 @@ public final class HostDriver {
     private HostDriver() {}
 
     public static void main(String[] args) throws IOException {
-        MarblewickAnd.attachHost(new Activity());
+        Activity activity = new Activity();
+        MarblewickAnd.attachHost(activity);
         MarblewickRenderer.nativeSetResourcePath(args[0]);
         MarblewickRenderer.nativeSetWritablePath(args[1]);
         AssetManager.serveFrom(new File(args[0]));
         MarblewickRenderer renderer = new MarblewickRenderer(() -> now);
         MarblewickSurfaceView view = new MarblewickSurfaceView(new Context(), renderer);
+        MarblewickAnd.attachSurfaceView(view);
 
         // A surface whose first size is none: the game waits for a real one.
         phase("empty surface");
@@ -82,13 +84,28 @@ public final class HostDriver {
         view.onPause();
         frames(view, 2);
         phase("resume");
-        view.onResume();
+        resume(view);
+        frames(view, 2);
+        // Another app's music takes the focus for good: no gain follows, and
+        // the sound stays quiet, even on a new screen, until the activity comes back.
+        phase("music app");
+        audio().changeFocus(AudioManager.AUDIOFOCUS_LOSS);
+        frames(view, 2);
+        tap(view, PLAY_X, PLAY_Y);
+        back(view);
+        frames(view, 120);
+        phase("back in the game");
+        view.onPause();
+        frames(view, 2);
+        resume(view);
         frames(view, 2);
         phase("resized");
         resize(view, WIDTH * 3 / 4, HEIGHT * 3 / 4);
         frames(view, 2);
         tap(view, PLAY_X, PLAY_Y);
-        back(view);
+        // Back as a gesture (API 33 and later): the game's callback takes it.
+        phase("back gesture");
+        activity.getOnBackInvokedDispatcher().invoke();
         frames(view, 120);
         phase("second surface");
         create(view, WIDTH * 3 / 2, HEIGHT * 3 / 2);
@@ -100,15 +117,17 @@ public final class HostDriver {
         tap(view, EXIT_X, EXIT_Y);
         phase("after exit");
         back(view);
+        activity.getOnBackInvokedDispatcher().invoke();
         view.onPause();
         frames(view, 2);
-        view.onResume();
+        resume(view);
         frames(view, 60);
         // The process lives on; the user starts the game again: a new
         // activity, a new surface view, and the game launches anew.
         phase("relaunch");
         MarblewickAnd.attachHost(new Activity());
         MarblewickSurfaceView again = new MarblewickSurfaceView(new Context(), new MarblewickRenderer(() -> now));
+        MarblewickAnd.attachSurfaceView(again);
         create(again, WIDTH, HEIGHT);
         frames(again, 600);
         phase("end");
@@ -117,6 +136,12 @@ public final class HostDriver {
 
     private static void phase(String name) {
         Recorder.record("--", name);
+    }
+
+    /** The activity's onResume: the host first, then the view. */
+    private static void resume(MarblewickSurfaceView view) {
+        MarblewickAnd.activityResumed();
+        view.onResume();
     }
 
     private static AudioManager audio() {

@@ -4,12 +4,14 @@ import android.content.Context;
 import android.os.Bundle;
 import android.view.View;
 import android.view.Window;
+import android.window.OnBackInvokedDispatcher;
 
 import marblewick.standin.MainThread;
 import marblewick.standin.Recorder;
 
 public class Activity extends Context {
     private final Window window = new Window(this);
+    private final OnBackInvokedDispatcher backDispatcher = new OnBackInvokedDispatcher();
 
     protected void onCreate(Bundle savedInstanceState) {}
 
@@ -22,6 +24,10 @@ public class Activity extends Context {
     public void onWindowFocusChanged(boolean hasFocus) {}
 
     public void setContentView(View view) {}
+
+    public OnBackInvokedDispatcher getOnBackInvokedDispatcher() {
+        return backDispatcher;
+    }
 
     public Window getWindow() {
         return window;

@@ -29,7 +29,10 @@ import java.util.function.Consumer;
  * A method renamed or retyped here is a method the library no longer finds.
  *
  * The static side keeps the application's context (which lives as long as the
- * process) and only a weak reference to the activity, which it needs to finish.
+ * process) and only weak references to the activity, which it needs to
+ * finish, and to its surface view, which takes Back while the game does.
+ * attachHost, attachSurfaceView and activityResumed are the activity's own,
+ * public for the test that drives this class without an Android runtime.
  */
 public class MarblewickAnd extends Activity {
     private static final String TAG = "MarblewickAnd";
@@ -41,6 +44,7 @@ public class MarblewickAnd extends Activity {
 
     private static Context sContext;
     private static WeakReference<Activity> sActivity = new WeakReference<>(null);
+    private static WeakReference<MarblewickSurfaceView> sSurfaceView = new WeakReference<>(null);
     private static MarblewickSound sSound;
 
     private MarblewickSurfaceView surfaceView;
@@ -56,6 +60,27 @@ public class MarblewickAnd extends Activity {
         if (sSound == null) {
             sSound = new MarblewickSound(sContext);
         }
+    }
+
+    /**
+     * Makes view the one that takes Back while the game does, and has it
+     * follow whether the game does now (a process that lives on may have the
+     * game running already). UI thread, after attachHost.
+     */
+    public static void attachSurfaceView(MarblewickSurfaceView view) {
+        Activity host;
+        synchronized (MarblewickAnd.class) {
+            sSurfaceView = new WeakReference<>(view);
+            host = sActivity.get();
+        }
+        if (host != null) {
+            view.followBackKey(host, MarblewickRenderer.nativeTakesBackKey());
+        }
+    }
+
+    /** The activity came back (onResume): sound that lost the audio focus for good goes on. */
+    public static void activityResumed() {
+        withSound(MarblewickSound::activityResumed);
     }
 
     /** Lets go of activity (when it is the one attached) and of the sound it played. */
@@ -81,6 +106,7 @@ public class MarblewickAnd extends Activity {
         MarblewickRenderer.nativeSetWritablePath(getFilesDir().getAbsolutePath() + "/");
         surfaceView = new MarblewickSurfaceView(this, new MarblewickRenderer());
         setContentView(safeArea(surfaceView));
+        attachSurfaceView(surfaceView);
     }
 
     /**
@@ -147,6 +173,7 @@ public class MarblewickAnd extends Activity {
     @Override
     protected void onResume() {
         super.onResume();
+        activityResumed();
         surfaceView.onResume();
     }
 
@@ -163,6 +190,20 @@ public class MarblewickAnd extends Activity {
         Activity activity = activity();
         if (activity != null) {
             activity.runOnUiThread(activity::finish);
+        }
+    }
+
+    /**
+     * Whether the game takes Back now; the library calls it each time that
+     * changes. The surface view follows it on the UI thread: from API 33 its
+     * Back callback is registered only while the game takes Back, so that
+     * otherwise Back is the system's, with its predictive animation.
+     */
+    public static void setBackKeyTaken(boolean taken) {
+        Activity activity = activity();
+        MarblewickSurfaceView view = surfaceView();
+        if (activity != null && view != null) {
+            activity.runOnUiThread(() -> view.followBackKey(activity, taken));
         }
     }
 
@@ -316,6 +357,10 @@ public class MarblewickAnd extends Activity {
 
     private static synchronized Activity activity() {
         return sActivity.get();
+    }
+
+    private static synchronized MarblewickSurfaceView surfaceView() {
+        return sSurfaceView.get();
     }
 
     private static synchronized MarblewickSound sound() {

@@ -24,7 +24,8 @@ import java.util.Map;
  * holds this object's lock. Music is prepared asynchronously and starts once
  * prepared if it was asked to play. It plays only while the game holds the
  * audio focus: a call or another app's sound pauses music and effects, and
- * they go on when the focus comes back.
+ * they go on when the focus comes back. Focus lost for good (another app's
+ * music) never comes back by itself: the next onResume asks for it again.
  */
 final class MarblewickSound {
     private static final String TAG = "MarblewickSound";
@@ -51,8 +52,10 @@ final class MarblewickSound {
     private boolean musicWanted;
     private boolean musicLooping;
     private boolean hasFocus;
-    /** Music and effects were paused because another app took the focus for a while. */
+    /** Music and effects were paused because another app took the focus. */
     private boolean pausedForFocus;
+    /** It took the focus for good: no gain follows, only the activity's next resume lifts the pause. */
+    private boolean focusLostForGood;
 
     MarblewickSound(Context context) {
         this.context = context;
@@ -158,6 +161,21 @@ final class MarblewickSound {
         }
     }
 
+    /**
+     * The activity came back (onResume): after a permanent loss of the focus
+     * the sound goes on, and the music asks for the focus again. Not on every
+     * sound, which would take the focus from music the player started elsewhere.
+     */
+    synchronized void activityResumed() {
+        if (!focusLostForGood) {
+            return;
+        }
+        focusLostForGood = false;
+        pausedForFocus = false;
+        pool.autoResume();
+        startMusicIfReady();
+    }
+
     synchronized void release() {
         stopMusic();
         pool.release();
@@ -203,7 +221,8 @@ final class MarblewickSound {
             audioManager.abandonAudioFocus(focusListener);
             hasFocus = false;
         }
-        pausedForFocus = false;
+        // Music stopped needs no focus; effects stay quiet after a permanent loss.
+        pausedForFocus = focusLostForGood;
     }
 
     private synchronized void onAudioFocusChange(int change) {
@@ -220,6 +239,7 @@ final class MarblewickSound {
         case AudioManager.AUDIOFOCUS_LOSS_TRANSIENT_CAN_DUCK:
             // A game's sound is not worth ducking under another's: it pauses.
             hasFocus = change != AudioManager.AUDIOFOCUS_LOSS;
+            focusLostForGood = change == AudioManager.AUDIOFOCUS_LOSS;
             pausedForFocus = true;
             pool.autoPause();
             if (music != null && musicPrepared && music.isPlaying()) {

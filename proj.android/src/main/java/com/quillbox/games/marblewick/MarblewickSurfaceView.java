@@ -1,17 +1,25 @@
 package com.quillbox.games.marblewick;
 
+import android.app.Activity;
 import android.content.Context;
 import android.opengl.GLSurfaceView;
+import android.os.Build;
 import android.view.KeyEvent;
 import android.view.MotionEvent;
+import android.window.OnBackInvokedCallback;
+import android.window.OnBackInvokedDispatcher;
 
 /**
  * The game's GL surface: an OpenGL ES 2 context, touches and the Back key
  * handed to the renderer on the GL thread through queueEvent, and pause and
- * resume told to the game there too.
+ * resume told to the game there too. Back comes as a key before API 33 and
+ * through a Back callback from API 33 (predictive back, which the manifest
+ * turns on, stops the key).
  */
 public class MarblewickSurfaceView extends GLSurfaceView {
     private final MarblewickRenderer renderer;
+    /** Registered on the activity's dispatcher while the game takes Back (API 33 and later), else null. */
+    private OnBackInvokedCallback backCallback;
 
     public MarblewickSurfaceView(Context context, MarblewickRenderer renderer) {
         super(context);
@@ -84,6 +92,25 @@ public class MarblewickSurfaceView extends GLSurfaceView {
         }
         queueEvent(() -> renderer.handleKeyDown(keyCode));
         return true;
+    }
+
+    /**
+     * UI thread: from API 33 the Back callback is registered on activity's
+     * dispatcher exactly while the game takes Back (taken). A callback always
+     * registered would keep Back from the system on every screen.
+     */
+    void followBackKey(Activity activity, boolean taken) {
+        if (Build.VERSION.SDK_INT < 33 || taken == (backCallback != null)) {
+            return;
+        }
+        OnBackInvokedDispatcher dispatcher = activity.getOnBackInvokedDispatcher();
+        if (taken) {
+            backCallback = () -> queueEvent(() -> renderer.handleKeyDown(KeyEvent.KEYCODE_BACK));
+            dispatcher.registerOnBackInvokedCallback(OnBackInvokedDispatcher.PRIORITY_DEFAULT, backCallback);
+        } else {
+            dispatcher.unregisterOnBackInvokedCallback(backCallback);
+            backCallback = null;
+        }
     }
 
     /** The largest 2:3 picture (the game's shape) inside the space given; the parent centres it. */

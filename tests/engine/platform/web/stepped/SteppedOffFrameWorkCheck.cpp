@@ -1,5 +1,6 @@
 // The stepped form of mw::OffFrameWork (the web build's), run under node by
-// the web build's ctest: works run only between frames (runSteps), one step
+// the web build's ctest (a folder of its own: the native suite builds one
+// test program of each folder's files, and this is a program of its own): works run only between frames (runSteps), one step
 // each, from where they paused; a work dropped before its end never runs
 // again. Exits 1 and names each broken promise.
 #include <cstdio>
