@@ -114,8 +114,13 @@ class Browser:
             options.add_argument(argument)
         options.add_experimental_option("mobileEmulation", {"deviceMetrics": PHONE})
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        # Chromium's own scratch files go where the test cleans up.
+        # Chromium's own files (its scratch, its certificate store in the home
+        # folder, its sockets) go where the test cleans up.
         environment = dict(os.environ, TMPDIR=scratch)
+        for variable, name in [("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
+                               ("XDG_DATA_HOME", "data"), ("XDG_RUNTIME_DIR", "runtime")]:
+            environment[variable] = os.path.join(scratch, name)
+            os.makedirs(environment[variable], mode=0o700)
         service = Service(CHROMEDRIVER, log_path=os.path.join(scratch, "chromedriver.log"), env=environment)
         self.driver = webdriver.Chrome(service=service, options=options)
         self.driver.set_script_timeout(30)

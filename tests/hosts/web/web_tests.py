@@ -84,9 +84,10 @@ PANEL = design_box(160, 240, 280, 300)
 
 
 def home(page, url):
-    """Opens the site and waits for the home screen."""
+    """Opens the site and waits for the home screen, taking touches (all the game's files in)."""
     page.open(url)
     page.wait_layer("KBLMainScene")
+    page.wait("all the game's files", lambda: page.state().get("rest"))
     page.wait_still("the home screen", BELOW_SKY)
 
 
@@ -207,11 +208,9 @@ def test_saves(context):
         win_level_2(context, page, site.url)
         page.wait("the saves written", lambda: page.state().get("savesWritten", 0) > 0)
 
-        page.open(site.url)
-        page.wait_layer("KBLMainScene")
+        home(page, site.url)
         folder, stars = saved_stars(context, page, "after-reload")
         check(stars.get(2) == 3, "after a reload the save holds %s stars for level 2, not 3" % stars.get(2))
-        page.wait_still("the home screen", BELOW_SKY)
         page.tap_button("home_page_btn_play")
         page.wait_layer("KBLMenuScene")
         page.wait_still("the level select", BELOW_SKY)
@@ -276,10 +275,7 @@ def test_offline(context):
             problems = page.cdp("Page.getInstallabilityErrors")["installabilityErrors"]
             check(not problems, "the site cannot be installed: %s" % problems)
         # The server is gone: the game comes from the worker's cache alone.
-        page.open(site.url)
-        page.wait_layer("KBLMainScene")
-        page.wait("all the game's files", lambda: page.state().get("rest"))
-        page.wait_still("the home screen offline", BELOW_SKY)
+        home(page, site.url)
         context.save(page.page_picture(), "offline-home")
         to_level(page, 2)
         context.save(play_solution(page, 2), "offline-level-2-won")
