@@ -115,14 +115,21 @@ class Browser:
         options.add_experimental_option("mobileEmulation", {"deviceMetrics": PHONE})
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         # Chromium's own files (its scratch, its certificate store in the home
-        # folder, its sockets) go where the test cleans up.
-        environment = dict(os.environ, TMPDIR=scratch)
+        # folder, its sockets) go where the test cleans up. Its scratch holds
+        # a Unix socket, whose path may have at most 107 characters: a short
+        # folder of its own below /tmp, removed with the browser.
+        self.socket_folder = tempfile.mkdtemp(prefix="mw-", dir="/tmp")
+        environment = dict(os.environ, TMPDIR=self.socket_folder)
         for variable, name in [("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_CACHE_HOME", "cache"),
                                ("XDG_DATA_HOME", "data"), ("XDG_RUNTIME_DIR", "runtime")]:
             environment[variable] = os.path.join(scratch, name)
             os.makedirs(environment[variable], mode=0o700)
         service = Service(CHROMEDRIVER, log_path=os.path.join(scratch, "chromedriver.log"), env=environment)
-        self.driver = webdriver.Chrome(service=service, options=options)
+        try:
+            self.driver = webdriver.Chrome(service=service, options=options)
+        except Exception:
+            shutil.rmtree(self.socket_folder, ignore_errors=True)
+            raise
         self.driver.set_script_timeout(30)
         self.feed_url = feed_url
         self.scripts = {}  # each tab's scripts run before its pages' own
@@ -157,7 +164,10 @@ class Browser:
         return self.driver.execute_script(script, *args)
 
     def quit(self):
-        self.driver.quit()
+        try:
+            self.driver.quit()
+        finally:
+            shutil.rmtree(self.socket_folder, ignore_errors=True)
 
     def open(self, url):
         """Opens url afresh: the game starts from its launch."""
