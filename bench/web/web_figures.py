@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Figures of the web version, each against its baseline in the same run:
 
-- the bytes a first visit downloads before the home screen's first frame,
-  and the whole site's, as served (raw) and gzipped (level 6, what a static
+- the bytes a first visit downloads before the game's first frame (over a
+  phone's line of 1.5 MB/s, emulated) and before the home screen, and the
+  whole site's, as served (raw) and gzipped (level 6, what a static
   host's compression gives), against the goals of 2.5 MB and 6 MB;
 - the time from navigation to the game's first frame (the splash) and to the
   home screen on 127.0.0.1, in a fresh Chromium profile each run (the median
@@ -64,12 +65,21 @@ def sizes(site, names):
     return raw, sum(gzipped(os.path.join(site, n)) for n in names)
 
 
-def timed_visit(scratch, url, done_script):
-    """Opens url in a fresh profile; returns what done_script gives once it is not null (a list of
-    times), and for each of those times the files that had arrived by then."""
+# A phone's line for the bytes' figures: on 127.0.0.1 the files the first frame
+# does not wait for may arrive before it all the same.
+PHONE_LINE = {"offline": False, "latency": 40, "downloadThroughput": 1500000, "uploadThroughput": 750000}
+
+
+def timed_visit(scratch, url, done_script, line=None):
+    """Opens url in a fresh profile (over line, network conditions, if given); returns what
+    done_script gives once it is not null (a list of times), and for each of those times the files
+    that had arrived by then."""
     page = browser.Browser(tempfile.mkdtemp(dir=scratch))
     try:
         page.cdp("Page.addScriptToEvaluateOnNewDocument", source=TIMES)
+        if line:
+            page.cdp("Network.enable")
+            page.cdp("Network.emulateNetworkConditions", **line)
         page.driver.get(url)
         value = page.wait("the page's figures", lambda: page.js(done_script), 120)
         return value, [page.js(ARRIVED, at) for at in value]
@@ -129,11 +139,12 @@ def main(argv):
         bare = bare_page(scratch)
         bare_served = browser.SiteServer(bare)
         try:
-            game, bare_times, arrived = [], [], []
+            game_times = ("return window.mwHomeAt === undefined ? null : "
+                          "[window.mwFirstFrameAt, window.mwHomeAt];")
+            _, arrived = timed_visit(scratch, served.url, game_times, PHONE_LINE)
+            game, bare_times = [], []
             for _ in range(args.runs):
-                times, arrived = timed_visit(scratch, served.url,
-                                             "return window.mwHomeAt === undefined ? null : "
-                                             "[window.mwFirstFrameAt, window.mwHomeAt];")
+                times, _ = timed_visit(scratch, served.url, game_times)
                 game.append(times)
                 bare_at, _ = timed_visit(scratch, bare_served.url,
                                          "return window.bareFrameAt ? [window.bareFrameAt] : null;")
@@ -151,6 +162,7 @@ def main(argv):
     first = statistics.median(t[0] for t in game)
     home = statistics.median(t[1] for t in game)
     bare_ms = statistics.median(bare_times)
+    print("over a line of 1.5 MB/s:")
     print("bytes to the first frame (all the home screen needs): %.2f MB raw, %.2f MB gzip (%s raw, %s gzip; "
           "goal at most 2.5 MB)" % (first_raw / MB, first_gz / MB, verdict(first_raw <= HOME_GOAL),
                                     verdict(first_gz <= HOME_GOAL)))
