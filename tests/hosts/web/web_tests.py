@@ -10,7 +10,6 @@ TEST is one of the functions below named test_*, without the prefix. The
 exit status is 0 when it passed; a missing tool or program fails it.
 """
 import argparse
-import functools
 import http.server
 import os
 import shutil
@@ -28,7 +27,7 @@ from PIL import ImageStat  # noqa: E402
 from browser import Browser, Native, SiteServer, TestFailure, check, design_box, difference, tour  # noqa: E402
 
 # A picture of the browser against the desktop's: the mean difference of the
-# channels (0-255) and the share of pixels that differ visibly. The two draw
+# channels (0-255) and the share of blocks that differ visibly. The two draw
 # the same frame with different rasterisers (WebGL on SwiftShader, the
 # desktop's software renderer): edges and blending round apart.
 SAME_MEAN = 4.0
@@ -38,8 +37,6 @@ SAME_SHARE = 0.01
 # larger or smaller): an empty slot is paler by some 90 in blue.
 STAR_COLOUR = 8
 
-HOME_STEPS = tour.HOME_UP
-LEVEL_SELECT_STEPS = HOME_STEPS + [tour.tap("home_page_btn_play")] + tour.on("KBLMenuScene")
 # The three stars of the level-complete panel: their centres and a box around each (design points).
 STAR_START = browser.POSITIONS["complete_item_star_start"]
 STAR_MARGIN = browser.POSITIONS["complete_item_star_margin"]
@@ -66,7 +63,7 @@ class Context:
         return self.references[name]
 
     def browser(self, feed_url=""):
-        return Browser(tempfile.mkdtemp(dir=self.scratch, prefix="chromium-"), feed_url)
+        return Browser(tempfile.mkdtemp(dir=self.scratch, prefix="c-"), feed_url)
 
 
 def same_picture(what, web, desktop, box=None):
@@ -529,7 +526,7 @@ def main(argv):
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
     started = time.monotonic()
-    with tempfile.TemporaryDirectory(prefix="marblewick-web-") as scratch:
+    with tempfile.TemporaryDirectory(prefix="mw-web-") as scratch:
         try:
             test(Context(args, scratch))
         except TestFailure as failure:
