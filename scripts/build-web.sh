@@ -26,8 +26,9 @@ sudo_cmd=()
 
 # Emscripten and the tools the site's build and tests run: node for the level
 # tool, Chromium with its driver for the browser tests, dpkg-dev for apt-get
-# source, the archivers of Debian's source archives.
-packages=(emscripten nodejs python3 python3-selenium chromium chromium-driver dpkg-dev xz-utils bzip2 cmake)
+# source, the archivers of Debian's source archives, rsvg-convert for the app's
+# icons, PIL for the browser tests' pictures.
+packages=(emscripten nodejs python3 python3-selenium chromium chromium-driver dpkg-dev xz-utils bzip2 cmake librsvg2-bin python3-pil)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
