@@ -87,10 +87,11 @@ def hills():
 # ---------------------------------------------------------------- clouds
 
 def cloud_svg(w, h, colour="#ffffff", shade="#dcefff", outline=OUT):
-    """A puffy cloud filling w x h points: puffs along a flat bottom."""
+    """A puffy cloud filling w x h points: puffs along a flat bottom. Every puff,
+    outline included, stays inside the picture, so none is cut flat at its edge."""
     s = ""
     b = h - 3.0
-    puffs = [(0.22, 0.62, 0.26), (0.45, 0.42, 0.36), (0.7, 0.55, 0.28), (0.86, 0.72, 0.16), (0.1, 0.78, 0.14)]
+    puffs = [(0.22, 0.6, 0.26), (0.45, 0.48, 0.3), (0.7, 0.55, 0.28), (0.86, 0.72, 0.16), (0.12, 0.76, 0.14)]
     for (fx, fy, fr) in puffs:
         s += circle(fx * w, fy * h, fr * h * 1.25 + 1.8, outline)
     s += '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s"/>\n' % (
