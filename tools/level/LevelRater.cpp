@@ -41,11 +41,11 @@ constexpr std::int32_t kUntappable = 2;
 constexpr std::int32_t kNotRun = -1;
 
 // What a thinker's move costs, as the exit status of the child that tried it
-// (0 to 255, lower is better): lives lost times kCagesPerLife plus cages lost,
+// (0 to 255, lower is better): lives lost times kLifeCost plus cages lost,
 // both capped. Looking two moves ahead, a safe move's cost is the least cost
 // of the move after it, and a move that is not safe costs kUnsafe more than
 // its own cost, so that every safe move comes first.
-constexpr int kCagesPerLife = 8;
+constexpr int kLifeCost = 8;
 constexpr int kMaxCost = 127;
 constexpr int kUnsafe = 128;
 constexpr int kFailedTry = 255;  // the child died
@@ -180,7 +180,7 @@ private:
         return open;
     }
 
-    // Taps piece and waits for rest; what that cost, lives and cages (see kCagesPerLife).
+    // Taps piece and waits for rest; what that cost, lives and cages (see kLifeCost).
     static int tapAndRest(LevelSimulation& sim, LevelPlay& play, const PhysicsSprite* piece)
     {
         Level* level = sim.getLevel();
@@ -190,9 +190,9 @@ private:
         if (play.tap(piece)) {
             play.settle(from);
         }
-        const int livesLost = std::clamp(lives - level->getLevelLives(), 0, kMaxCost / kCagesPerLife);
-        const int cagesLost = std::clamp(cages - level->getTotalBimbleCount(), 0, kCagesPerLife - 1);
-        return livesLost * kCagesPerLife + cagesLost;
+        const int livesLost = std::clamp(lives - level->getLevelLives(), 0, kMaxCost / kLifeCost);
+        const int cagesLost = std::clamp(cages - level->getTotalBimbleCount(), 0, kLifeCost - 1);
+        return livesLost * kLifeCost + cagesLost;
     }
 
     // In a child forked from this play: the cost of tapping pieces[move] now,
@@ -213,9 +213,10 @@ private:
             if (!LevelPlay::playing()) {
                 ::_exit(0);
             }
+            // The least cost of a next move; one safe move is enough to know it.
             int next = 0;  // nothing left to tap: nothing more to lose
             const std::vector<std::size_t> open = openMoves(pieces);
-            for (std::size_t i = 0; i < open.size(); ++i) {
+            for (std::size_t i = 0; i < open.size() && (i == 0 || next > 0); ++i) {
                 const int c = tryMove(sim, play, pieces, open[i], depth - 1);
                 next = i == 0 ? c : std::min(next, c);
             }
