@@ -1,6 +1,7 @@
 #include "LevelRater.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -56,6 +57,82 @@ struct Board {
     std::atomic<std::size_t> next{0};
 };
 
+// What the thinkers found at the rests they met, shared by every play of one
+// rate: a rest is known by its level, the thinker's depth and the pieces
+// tapped so far, in order, since every tap waits for rest and every play
+// starts from the same state. Plays of a thinker that made the same choices
+// so far reuse the costs instead of trying every move again.
+class ThinkerMemory {
+public:
+    /// Pieces a level may have for its rests to be remembered.
+    static constexpr std::size_t kMaxPieces = 16;
+    using Costs = std::array<std::uint8_t, kMaxPieces>;
+
+    ThinkerMemory()
+    {
+        void* memory = ::mmap(nullptr, kSlots * sizeof(Slot), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        slots_ = memory == MAP_FAILED ? nullptr : static_cast<Slot*>(memory);
+    }
+    ~ThinkerMemory()
+    {
+        if (slots_ != nullptr) {
+            ::munmap(slots_, kSlots * sizeof(Slot));
+        }
+    }
+    ThinkerMemory(const ThinkerMemory&) = delete;
+    ThinkerMemory& operator=(const ThinkerMemory&) = delete;
+
+    /// The costs remembered for the rest key, if any.
+    bool find(std::uint64_t key, Costs& costs) const
+    {
+        key |= kKeyBit;
+        for (std::size_t probe = 0; slots_ != nullptr && probe < kProbes; ++probe) {
+            const Slot& slot = slots_[(key + probe) & (kSlots - 1)];
+            const std::uint64_t state = slot.state.load(std::memory_order_acquire);
+            if (state == key) {
+                costs = slot.costs;
+                return true;
+            }
+            if (state == kFree) {
+                return false;
+            }
+        }
+        return false;
+    }
+
+    /// Remembers costs for the rest key; a full neighbourhood forgets it.
+    void remember(std::uint64_t key, const Costs& costs)
+    {
+        key |= kKeyBit;
+        for (std::size_t probe = 0; slots_ != nullptr && probe < kProbes; ++probe) {
+            Slot& slot = slots_[(key + probe) & (kSlots - 1)];
+            std::uint64_t expected = kFree;
+            if (slot.state.compare_exchange_strong(expected, kWriting, std::memory_order_acq_rel)) {
+                slot.costs = costs;
+                slot.state.store(key, std::memory_order_release);
+                return;
+            }
+            if (expected == key) {
+                return;
+            }
+        }
+    }
+
+private:
+    // A slot is free, being written, or holds a key (which has kKeyBit set).
+    static constexpr std::uint64_t kFree = 0;
+    static constexpr std::uint64_t kWriting = 2;
+    static constexpr std::uint64_t kKeyBit = 1;
+    static constexpr std::size_t kSlots = std::size_t(1) << 19;
+    static constexpr std::size_t kProbes = 32;
+
+    struct Slot {
+        std::atomic<std::uint64_t> state{kFree};
+        Costs costs{};
+    };
+    Slot* slots_ = nullptr;
+};
+
 // splitmix64: a small generator whose draws are the same everywhere.
 class Draws {
 public:
@@ -99,8 +176,8 @@ LevelRater::Result resultOf(const LevelSimulation::Outcome& outcome)
 
 class Player {
 public:
-    Player(const LevelRater::Options& options, const Job& job)
-        : options_(options), job_(job), level_(options.levels[job.level])
+    Player(const LevelRater::Options& options, const Job& job, ThinkerMemory& memory)
+        : options_(options), job_(job), level_(options.levels[job.level]), memory_(memory)
     {
     }
 
@@ -236,24 +313,43 @@ private:
     void think(LevelSimulation& sim, LevelPlay& play, const std::vector<PhysicsSprite*>& pieces, Draws& draws,
                int depth) const
     {
+        const bool remembered = pieces.size() <= ThinkerMemory::kMaxPieces;
+        // The rest's key: the level, the depth, then every piece tapped (FNV-1a).
+        std::uint64_t rest = 1469598103934665603ULL;
+        for (const std::uint64_t part : {static_cast<std::uint64_t>(job_.level), static_cast<std::uint64_t>(depth)}) {
+            rest = (rest ^ part) * 1099511628211ULL;
+        }
         while (LevelPlay::playing() && sim.getTicks() < options_.maxTicks) {
             const std::vector<std::size_t> open = openMoves(pieces);
             if (open.empty()) {
                 return;
             }
-            std::vector<int> costs;
-            for (const std::size_t move : open) {
-                costs.push_back(tryMove(sim, play, pieces, move, depth));
+            std::vector<std::uint8_t> costs(pieces.size());
+            ThinkerMemory::Costs known{};
+            if (remembered && memory_.find(rest, known)) {
+                std::copy_n(known.begin(), costs.size(), costs.begin());
+            } else {
+                for (const std::size_t move : open) {
+                    costs[move] = static_cast<std::uint8_t>(tryMove(sim, play, pieces, move, depth));
+                }
+                if (remembered) {
+                    std::copy(costs.begin(), costs.end(), known.begin());
+                    memory_.remember(rest, known);
+                }
             }
-            const int least = *std::min_element(costs.begin(), costs.end());
+            int least = kFailedTry;
+            for (const std::size_t move : open) {
+                least = std::min(least, static_cast<int>(costs[move]));
+            }
             std::vector<std::size_t> cheapest;
-            for (std::size_t i = 0; i < open.size(); ++i) {
-                if (costs[i] == least) {
-                    cheapest.push_back(open[i]);
+            for (const std::size_t move : open) {
+                if (costs[move] == least) {
+                    cheapest.push_back(move);
                 }
             }
             const std::size_t pick = cheapest[static_cast<std::size_t>(draws.between(0, static_cast<int>(cheapest.size()) - 1))];
             tapAndRest(sim, play, pieces[pick]);
+            rest = (rest ^ (pick + 1)) * 1099511628211ULL;
         }
     }
 
@@ -274,6 +370,7 @@ private:
     const LevelRater::Options& options_;
     const Job& job_;
     const LevelRater::Level& level_;
+    ThinkerMemory& memory_;
 };
 
 std::vector<Job> jobsFor(const LevelRater::Options& options, const std::vector<std::vector<LevelRater::Piece>>& barriers)
@@ -310,6 +407,7 @@ std::vector<std::int32_t> playAll(const LevelRater::Options& options, const std:
     auto* board = new (memory) Board();
     auto* slots = reinterpret_cast<std::int32_t*>(board + 1);
     std::fill(slots, slots + jobs.size(), kNotRun);
+    ThinkerMemory thinkerMemory;
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int workers = std::max(1, std::min(options.jobs > 0 ? options.jobs : cores, static_cast<int>(jobs.size())));
     std::vector<pid_t> pids;
@@ -322,7 +420,7 @@ std::vector<std::int32_t> playAll(const LevelRater::Options& options, const std:
             for (std::size_t i; (i = board->next.fetch_add(1)) < jobs.size();) {
                 const pid_t play = ::fork();
                 if (play == 0) {
-                    slots[i] = Player(options, jobs[i]).play();
+                    slots[i] = Player(options, jobs[i], thinkerMemory).play();
                     ::_exit(0);
                 }
                 if (play > 0) {
