@@ -37,7 +37,10 @@
 /// from the same state; the game's random generator is seeded with `seed`
 /// before each play, and the random orders and gaps are drawn from `seed`,
 /// the level file's name and the play's number. The figures are therefore the
-/// same whatever the number of jobs. `LevelSimulation::launch` must have run first.
+/// same whatever the number of jobs. The thinkers' plays share what they found
+/// at each rest (the rest is known by the pieces tapped so far), so that plays
+/// that chose alike so far do not try every move again.
+/// `LevelSimulation::launch` must have run first.
 class LevelRater {
 public:
     enum Adversary { kAtRest, kHurried, kCareless8, kCareless16, kThinker, kThinker2, kAdversaryCount };
