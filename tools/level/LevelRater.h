@@ -66,10 +66,8 @@ public:
         long seed = 1;
         int jobs = 0;  ///< processes playing at once; 0: one per core
         int maxTicks = LevelSimulation::kDefaultMaxTicks;
-        /// How far the thinkers look: 0 plays neither, 1 the thinker, 2 both
-        /// (the two-move thinker tries about as many moves again per rest as
-        /// there are pieces left).
-        int thinkerDepth = 1;
+        /// How far the thinkers look: 0 plays neither, 1 the thinker, 2 both.
+        int thinkerDepth = 2;
     };
 
     /// How the plays of one adversary ended.

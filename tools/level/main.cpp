@@ -8,8 +8,8 @@
 //     (--robust: only wins that 19 of 20 replays with taps moved by up to 2 ticks and 3 points also win)
 //   marblewick-level in-order FILE [--seed N] [--level N]
 //   marblewick-level rate FILE... [--orders N] [--seed N] [--jobs N] [--thinkers 0-2] [--json] [--markdown]
-//     (seeded adversaries at rest, hurried, careless and thinking ahead; --thinkers: how many moves the
-//     thinkers look ahead, 0 plays none, 2 adds the two-move thinker; --markdown: the levels' README table)
+//     (seeded adversaries at rest, hurried, careless and thinking one and two moves ahead; --thinkers 1
+//     leaves out the two-move thinker, 0 both thinkers; --markdown: the levels' README table)
 //
 // Every command takes --resources DIR (default: the installed resources beside
 // the program, else the build's). Points are design points, origin bottom

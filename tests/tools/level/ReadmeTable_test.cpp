@@ -1,6 +1,6 @@
 // The levels' README table, as `rate` wrote it with its defaults: it is fresh
 // (its fingerprint matches the level files and solutions, and it has the
-// thinker's column), it agrees with the stored solutions, and its figures show levels that are puzzles: the careless
+// thinkers' columns), it agrees with the stored solutions, and its figures show levels that are puzzles: the careless
 // adversary loses from level 6 on, some first move costs a star, and the
 // at-rest share falls group by group. The level files themselves use the whole
 // screen and every piece, and no two levels are near-copies.
@@ -67,7 +67,7 @@ Cell cellOf(const std::string& text)
 struct Row {
     int level = -1;
     std::string taps;
-    Cell atRest, hurried, careless8, careless16, thinker;
+    Cell atRest, hurried, careless8, careless16, thinker, thinker2;
     int costlyFirstMoves = -1;
 };
 
@@ -112,6 +112,7 @@ Table readTable()
         row.careless8 = cellOf(cell("careless 8"));
         row.careless16 = cellOf(cell("careless 16"));
         row.thinker = cellOf(cell("thinker"));
+        row.thinker2 = cellOf(cell("thinker 2"));
         row.costlyFirstMoves = std::stoi(cell("costly first moves"));
         table.rows[row.level] = row;
     }
@@ -155,6 +156,7 @@ TEST(ReadmeTableTest, IsFreshForTheShippedLevelsAndSolutions)
         ASSERT_TRUE(solution) << error;
         EXPECT_EQ(table.rows.at(n).taps, std::to_string(solution->taps.size()) + (solution->timed ? ", timed" : ""));
         EXPECT_GE(table.rows.at(n).thinker.threeStars, 0.0) << "the thinker's column";
+        EXPECT_GE(table.rows.at(n).thinker2.threeStars, 0.0) << "the two-move thinker's column";
     }
 }
 
