@@ -18,7 +18,14 @@
 ///   the field has come to rest;
 /// - *hurried*: random orders with a random gap of 10 to 120 ticks before each tap;
 /// - *careless 8* and *careless 16*: every piece tapped 8 or 16 ticks apart, in
-///   file order and in random orders.
+///   file order and in random orders;
+/// - *thinker*: looks one move ahead. At each rest it tries every piece that
+///   can be tapped, each in a child process forked from the play, and keeps the
+///   moves after which, once the field rests, no life is lost and no cage has
+///   left the table; it taps one of them drawn at random, or, without such a
+///   move, one of those that lose least (lives first, then cages);
+/// - *thinker 2*: the same, looking two moves ahead: it prefers the safe moves
+///   after which some second move is safe too (or nothing is left to tap).
 /// Whatever an adversary leaves is then tapped once the field rests, in its
 /// order, until nothing more can be tapped. A play ends with the game state or
 /// after `LevelSimulation::kDefaultMaxTicks`.
@@ -30,10 +37,15 @@
 /// from the same state; the game's random generator is seeded with `seed`
 /// before each play, and the random orders and gaps are drawn from `seed`,
 /// the level file's name and the play's number. The figures are therefore the
-/// same whatever the number of jobs. `LevelSimulation::launch` must have run first.
+/// same whatever the number of jobs. The thinkers' plays share what they found
+/// at each rest (the rest is known by the pieces tapped so far), so that plays
+/// that chose alike so far do not try every move again.
+/// `LevelSimulation::launch` must have run first.
 class LevelRater {
 public:
-    enum Adversary { kAtRest, kHurried, kCareless8, kCareless16, kAdversaryCount };
+    enum Adversary { kAtRest, kHurried, kCareless8, kCareless16, kThinker, kThinker2, kAdversaryCount };
+    /// The adversaries the difficulty counts: those before the thinkers.
+    static constexpr int kDifficultyAdversaries = kThinker;
     enum Result { kThreeStars, kFewerStars, kLost, kUnfinished, kResultCount };
 
     /// Random orders per adversary and level: a full rate of the 31 shipped
@@ -54,6 +66,8 @@ public:
         long seed = 1;
         int jobs = 0;  ///< processes playing at once; 0: one per core
         int maxTicks = LevelSimulation::kDefaultMaxTicks;
+        /// How far the thinkers look: 0 plays neither, 1 the thinker, 2 both.
+        int thinkerDepth = 2;
     };
 
     /// How the plays of one adversary ended.
@@ -82,8 +96,9 @@ public:
         int firstMoves = 0;  ///< blocks and bombs that can be tapped first
         std::vector<Piece> costlyFirstMoves;  ///< those whose tap, left to rest, costs a star
         /// 0 (every adversary wins three stars, no first move costs one) to 100:
-        /// the mean of the four adversaries' random orders not winning three
-        /// stars and of the share of first moves that cost a star, in percent.
+        /// the mean of the kDifficultyAdversaries adversaries' random orders not
+        /// winning three stars and of the share of first moves that cost a star,
+        /// in percent (the thinkers do not count).
         int difficulty = 0;
     };
 
@@ -96,8 +111,11 @@ public:
     /// "three stars", "fewer stars", "lost", "unfinished".
     static const char* resultName(Result result);
 
-    /// What a designer reads: per level, every adversary's shares and the
-    /// costly first moves.
+    /// The adversaries that played on some level of figures, in Adversary order.
+    static std::vector<Adversary> playedAdversaries(const std::vector<Figures>& figures);
+
+    /// What a designer reads: per level, every played adversary's shares and
+    /// the costly first moves.
     static std::string text(const std::vector<Figures>& figures);
     /// The same as one JSON array.
     static std::string json(const std::vector<Figures>& figures);

@@ -124,22 +124,34 @@ std::string LevelReadme::table(const std::vector<LevelRater::Figures>& figures, 
     for (const LevelRater::Figures& f : figures) {
         files.push_back(f.level.file);
     }
+    const std::vector<LevelRater::Adversary> played = LevelRater::playedAdversaries(figures);
+    std::string header = "| level | idea | pieces | taps |";
+    for (const LevelRater::Adversary a : played) {
+        header += std::string(" ") + LevelRater::adversaryName(a) + " |";
+    }
+    header += " costly first moves | difficulty |";
+    const std::size_t columns = played.size() + 6;
+    std::string rule = "|";
+    std::string blanks;
+    for (std::size_t c = 0; c < columns; ++c) {
+        rule += "---|";
+        blanks += c < 2 ? "" : " |";
+    }
     std::ostringstream out;
     out << kStampStart << " orders " << options.orders << ", seed " << options.seed << ", levels and solutions "
         << fingerprint(files) << " -->\n\n"
-        << "| level | idea | pieces | taps | at rest | hurried | careless 8 | careless 16 | costly first moves | "
-           "difficulty |\n"
-        << "|---|---|---|---|---|---|---|---|---|---|\n";
+        << header << "\n"
+        << rule << "\n";
     std::string heading;
     for (const LevelRater::Figures& f : figures) {
         if (groupHeading(f.level.levelNo) != heading) {
             heading = groupHeading(f.level.levelNo);
-            out << "| | **" << heading << "** | | | | | | | | |\n";
+            out << "| | **" << heading << "** |" << blanks << "\n";
         }
         out << "| " << f.level.levelNo << " | " << idea(f.level.file) << " | " << pieces(f.level.file) << " | "
             << tapsCell(f.level.file);
-        for (const LevelRater::AdversaryFigures& a : f.adversaries) {
-            out << " | " << sharesCell(a);
+        for (const LevelRater::Adversary a : played) {
+            out << " | " << sharesCell(f.adversaries[a]);
         }
         out << " | " << f.costlyFirstMoves.size() << " of " << f.firstMoves << " | " << f.difficulty << " |\n";
     }

@@ -7,8 +7,9 @@
 //   marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--robust] [--seed N] [--level N]
 //     (--robust: only wins that 19 of 20 replays with taps moved by up to 2 ticks and 3 points also win)
 //   marblewick-level in-order FILE [--seed N] [--level N]
-//   marblewick-level rate FILE... [--orders N] [--seed N] [--jobs N] [--json] [--markdown]
-//     (seeded adversaries at rest, hurried and careless; --markdown: the levels' README table)
+//   marblewick-level rate FILE... [--orders N] [--seed N] [--jobs N] [--thinkers 0-2] [--json] [--markdown]
+//     (seeded adversaries at rest, hurried, careless and thinking one and two moves ahead; --thinkers 1
+//     leaves out the two-move thinker, 0 both thinkers; --markdown: the levels' README table)
 //
 // Every command takes --resources DIR (default: the installed resources beside
 // the program, else the build's). Points are design points, origin bottom
@@ -65,7 +66,7 @@ void usage(std::ostream& out)
                  "                  [--taps \"...\"] [--frames DIR]\n"
                  "  marblewick-level solve FILE [--budget SECONDS] [--jobs N] [--all] [--robust] [--seed N] [--level N]\n"
                  "  marblewick-level in-order FILE [--seed N] [--level N]   (every block and bomb in file order)\n"
-                 "  marblewick-level rate FILE... [--orders N] [--seed N] [--jobs N] [--json] [--markdown]\n"
+                 "  marblewick-level rate FILE... [--orders N] [--seed N] [--jobs N] [--thinkers 0-2] [--json] [--markdown]\n"
                  "  marblewick-level --help | --version\n"
                  "options for all: --resources DIR, --log LEVEL\n";
 }
@@ -85,7 +86,7 @@ bool parseOptions(int argc, char** argv, Options& options)
 {
     static const char* const kKnown[] = {"--seed",      "--level", "--ticks",  "--taps", "--out", "--tick",
                                          "--resources", "--log",   "--budget", "--jobs", "--frame", "--scenery",
-                                         "--frames", "--orders"};
+                                         "--frames", "--orders", "--thinkers"};
     static const char* const kFlags[] = {"--json", "--all", "--robust", "--markdown"};
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -494,7 +495,9 @@ int rate(const Options& options, const std::string& resources)
     long orders = rater.orders;
     long seed = rater.seed;
     long jobs = rater.jobs;
+    long thinkers = rater.thinkerDepth;
     if (options.files.empty() ||
+        (options.values.count("--thinkers") && (!parseInt(options.get("--thinkers"), thinkers) || thinkers < 0 || thinkers > 2)) ||
         (options.values.count("--orders") && (!parseInt(options.get("--orders"), orders) || orders < 1 || orders > 100000)) ||
         (options.values.count("--seed") && !parseInt(options.get("--seed"), seed)) ||
         (options.values.count("--jobs") && (!parseInt(options.get("--jobs"), jobs) || jobs < 1 || jobs > 256))) {
@@ -504,6 +507,7 @@ int rate(const Options& options, const std::string& resources)
     rater.orders = static_cast<int>(orders);
     rater.seed = seed;
     rater.jobs = static_cast<int>(jobs);
+    rater.thinkerDepth = static_cast<int>(thinkers);
     for (const std::string& file : options.files) {
         rater.levels.push_back({file, levelFromName(file)});
     }

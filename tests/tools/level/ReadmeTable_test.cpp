@@ -1,6 +1,6 @@
 // The levels' README table, as `rate` wrote it with its defaults: it is fresh
-// (its fingerprint matches the level files and solutions), it agrees with the
-// stored solutions, and its figures show levels that are puzzles: the careless
+// (its fingerprint matches the level files and solutions, and it has the
+// thinkers' columns), it agrees with the stored solutions, and its figures show levels that are puzzles: the careless
 // adversary loses from level 6 on, some first move costs a star, and the
 // at-rest share falls group by group. The level files themselves use the whole
 // screen and every piece, and no two levels are near-copies.
@@ -67,7 +67,7 @@ Cell cellOf(const std::string& text)
 struct Row {
     int level = -1;
     std::string taps;
-    Cell atRest, hurried, careless8, careless16;
+    Cell atRest, hurried, careless8, careless16, thinker, thinker2;
     int costlyFirstMoves = -1;
 };
 
@@ -76,28 +76,44 @@ struct Table {
     std::map<int, Row> rows;
 };
 
+// The table's columns are found by their headings.
 Table readTable()
 {
     std::ifstream in(kLevels + "README.md");
     Table table;
+    std::map<std::string, std::size_t> column;
     std::string line;
     while (std::getline(in, line)) {
         if (line.rfind(LevelReadme::kStampStart, 0) == 0) {
             table.stamp = line;
         }
         const std::vector<std::string> cells = split(line, "|");
-        if (table.stamp.empty() || cells.size() < 12 || trim(cells[1]).empty() ||
-            trim(cells[1]).find_first_not_of("0123456789") != std::string::npos) {
+        if (table.stamp.empty() || cells.size() < 3) {
             continue;
         }
+        if (trim(cells[1]) == "level") {
+            for (std::size_t c = 1; c < cells.size(); ++c) {
+                column[trim(cells[c])] = c;
+            }
+            continue;
+        }
+        if (trim(cells[1]).empty() || trim(cells[1]).find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        auto cell = [&](const char* heading) {
+            const auto it = column.find(heading);
+            return it == column.end() || it->second >= cells.size() ? std::string("-1") : cells[it->second];
+        };
         Row row;
         row.level = std::stoi(cells[1]);
-        row.taps = trim(cells[4]);
-        row.atRest = cellOf(cells[5]);
-        row.hurried = cellOf(cells[6]);
-        row.careless8 = cellOf(cells[7]);
-        row.careless16 = cellOf(cells[8]);
-        row.costlyFirstMoves = std::stoi(cells[9]);
+        row.taps = trim(cell("taps"));
+        row.atRest = cellOf(cell("at rest"));
+        row.hurried = cellOf(cell("hurried"));
+        row.careless8 = cellOf(cell("careless 8"));
+        row.careless16 = cellOf(cell("careless 16"));
+        row.thinker = cellOf(cell("thinker"));
+        row.thinker2 = cellOf(cell("thinker 2"));
+        row.costlyFirstMoves = std::stoi(cell("costly first moves"));
         table.rows[row.level] = row;
     }
     return table;
@@ -139,6 +155,8 @@ TEST(ReadmeTableTest, IsFreshForTheShippedLevelsAndSolutions)
             LevelSolution::loadFile(LevelCheck::solutionFileFor(levelFile(n)), error);
         ASSERT_TRUE(solution) << error;
         EXPECT_EQ(table.rows.at(n).taps, std::to_string(solution->taps.size()) + (solution->timed ? ", timed" : ""));
+        EXPECT_GE(table.rows.at(n).thinker.threeStars, 0.0) << "the thinker's column";
+        EXPECT_GE(table.rows.at(n).thinker2.threeStars, 0.0) << "the two-move thinker's column";
     }
 }
 

@@ -238,19 +238,36 @@ TEST_F(LevelToolTest, RateReportsEveryAdversaryAndPrintsTheReadmeTable)
     const auto text = run("rate " + file + " --orders 8 --jobs 2");
     ASSERT_EQ(text.status, 0) << text.output;
     for (const char* line : {"(level 7): difficulty 0", "at rest     file order: three stars; 8 random orders: three stars 1.00",
-                             "careless 16 file order: three stars", "first moves that cost a star: 0 of 1"}) {
+                             "careless 16 file order: three stars", "thinker     8 random orders: three stars 1.00",
+                             "thinker 2   8 random orders: three stars 1.00", "first moves that cost a star: 0 of 1"}) {
         EXPECT_NE(text.output.find(line), std::string::npos) << line << "\n" << text.output;
     }
     const auto json = testsupport::runCommand("(" + kTool + " rate " + file + " --orders 8 --json 2>/dev/null)");
     EXPECT_NE(json.output.find(R"("hurried":{"orders":8,"three_stars":1.0000)"), std::string::npos) << json.output;
+    EXPECT_NE(json.output.find(R"("thinker":{"orders":8,"three_stars":1.0000,"fewer_stars":0.0000,"lost":0.0000,)"
+                               R"("unfinished":0.0000},"thinker 2":{"orders":8,"three_stars":1.0000,)"),
+              std::string::npos)
+        << json.output;
     const auto table = testsupport::runCommand("(" + kTool + " rate " + file + " --orders 8 --markdown 2>/dev/null)");
     EXPECT_EQ(table.output.rfind("<!-- rate: orders 8, seed 1, levels and solutions ", 0), 0u) << table.output;
-    EXPECT_NE(table.output.find("| | **Group 2** |"), std::string::npos) << table.output;
-    EXPECT_NE(table.output.find("| 7 | One block: any tap wins. | cage 1x1, block 1x1 | none | 3 stars · 1.00/0.00/0.00/0.00 | "
-                                "1.00/0.00/0.00/0.00 |"),
+    EXPECT_NE(table.output.find("| level | idea | pieces | taps | at rest | hurried | careless 8 | careless 16 | thinker | "
+                                "thinker 2 | costly first moves | difficulty |\n|---|---|---|---|---|---|---|---|---|---|---|---|\n"),
               std::string::npos)
         << table.output;
-    EXPECT_NE(run("rate " + file + " --orders 0").status, 0);
+    EXPECT_NE(table.output.find("| | **Group 2** | | | | | | | | | | |\n"), std::string::npos) << table.output;
+    EXPECT_NE(table.output.find("| 7 | One block: any tap wins. | cage 1x1, block 1x1 | none | 3 stars · 1.00/0.00/0.00/0.00 | "
+                                "1.00/0.00/0.00/0.00 | 3 stars · 1.00/0.00/0.00/0.00 | 3 stars · 1.00/0.00/0.00/0.00 | "
+                                "1.00/0.00/0.00/0.00 | 1.00/0.00/0.00/0.00 | 0 of 1 | 0 |"),
+              std::string::npos)
+        << table.output;
+    const auto shallow = run("rate " + file + " --orders 4 --thinkers 1 --jobs 2");
+    EXPECT_NE(shallow.output.find("thinker     4 random orders: three stars 1.00"), std::string::npos) << shallow.output;
+    EXPECT_EQ(shallow.output.find("thinker 2"), std::string::npos) << shallow.output;
+    const auto none = run("rate " + file + " --orders 4 --thinkers 0 --jobs 2");
+    EXPECT_EQ(none.output.find("thinker"), std::string::npos) << none.output;
+    for (const char* refused : {" --orders 0", " --thinkers 3", " --thinkers -1"}) {
+        EXPECT_EQ(run("rate " + file + refused).status, 2) << refused;
+    }
     EXPECT_NE(run("rate").status, 0);
 }
 
